@@ -1,0 +1,31 @@
+# The two commands of the README, plus a few helpers.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+EXAMPLE ?= examples/lobby/lobby.zyn
+
+.PHONY: run test deps build bench fuzz clean
+
+run: build
+	$(BUILD)/bin/zephra-designer $(EXAMPLE)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer targets, built with clang in their own tree.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZP_BUILD_FUZZ=ON -DZP_BUILD_TESTS=OFF -DZP_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-fuzz

@@ -1,0 +1,9 @@
+#include "platform/random.h"
+
+namespace zp {
+TRandom &randomGenerator()
+{
+    static TRandom r(1);
+    return r;
+}
+} // namespace zp

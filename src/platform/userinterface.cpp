@@ -1,0 +1,37 @@
+#include "platform/userinterface.h"
+
+#include <cstdio>
+
+namespace zp {
+
+TMsgResult TConsoleUserInterface::messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
+                                             const QString &caption)
+{
+    const char *prefix = kind == TMsgKind::mkError     ? "Error"
+                         : kind == TMsgKind::mkWarning ? "Warning"
+                                                       : "Information";
+    std::fprintf(stderr, "%s: %s\n", prefix, text.toLocal8Bit().constData());
+    switch (buttons) {
+    case TMsgButtons::mbOK:
+    case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
+    case TMsgButtons::mbYesNo:
+    case TMsgButtons::mbYesNoCancel: return TMsgResult::mrYes;
+    case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
+    }
+    return TMsgResult::mrNone;
+}
+
+namespace {
+TConsoleUserInterface gConsole;
+IUserInterface *gCurrent = nullptr;
+} // namespace
+
+IUserInterface &userInterface() { return gCurrent ? *gCurrent : gConsole; }
+void setUserInterface(IUserInterface *ui) { gCurrent = ui; }
+
+TMsgResult showMessage(const QString &text, TMsgKind kind, TMsgButtons buttons)
+{
+    return userInterface().messageBox(text, kind, buttons);
+}
+
+} // namespace zp
