@@ -5,21 +5,57 @@
 namespace zp::cli {
 
 namespace {
+
+struct Command {
+    const char *name;
+    const char *synopsis;
+    int (*fn)(const QStringList &);
+};
+
+const Command kCommands[] = {
+    {"check", "check LAYOUT\n      Load a layout and list its elements, size, scan range and live-data type.", cmdCheck},
+    {"resave", "resave LAYOUT OUT\n      Load a layout and save it again as OUT.", cmdResave},
+    {"render", "render LAYOUT -o OUT.png [--state layout|view] [--scan N] [--car N]\n"
+               "      Paint the design into a PNG at its design resolution.", cmdRender},
+    {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
+                 "      Run the traffic simulator in view state and write PNG frames and a log.", cmdSimulate},
+    {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},
+    {"usb-installer", "usb-installer LAYOUT|COLLECTION -o USBInstaller.zip [--password-file F]\n"
+                      "      Build a USB installer archive.", cmdUsbInstaller},
+    {"extract", "extract COLLECTION|INSTALLER -o DIR\n      Extract a collection or USB installer, ready to open.", cmdExtract},
+    {"design-set", "design-set LAYOUT -o DIR [--on-conflict rename|existing|new]\n"
+                   "      Turn a layout into a design-set folder tree.", cmdDesignSet},
+};
+
 void printUsage(FILE *to)
 {
-    std::fputs("Usage: zephra-cli COMMAND [ARGS]\n"
-               "\n"
-               "Commands:\n"
-               "  --help            show this text\n",
-               to);
+    std::fputs("Usage: zephra-cli COMMAND [ARGS]\n\nCommands:\n", to);
+    for (const auto &c : kCommands)
+        std::fprintf(to, "  %s\n", c.synopsis);
+    std::fputs("\n  zephra-cli COMMAND --help shows one command.\n", to);
 }
+
 } // namespace
 
 int run(const QStringList &args)
 {
-    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
-        printUsage(args.size() < 2 ? stderr : stdout);
-        return args.size() < 2 ? 64 : 0;
+    if (args.size() < 2) {
+        printUsage(stderr);
+        return 64;
+    }
+    if (args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
+        printUsage(stdout);
+        return 0;
+    }
+    for (const auto &c : kCommands) {
+        if (args[1] == QLatin1String(c.name)) {
+            const QStringList rest = args.mid(2);
+            if (rest.contains("--help") || rest.contains("-h")) {
+                std::printf("Usage: zephra-cli %s\n", c.synopsis);
+                return 0;
+            }
+            return c.fn(rest);
+        }
     }
     std::fprintf(stderr, "zephra-cli: unknown command \"%s\" (try --help)\n", qPrintable(args[1]));
     return 64;

@@ -1,9 +1,22 @@
 #pragma once
-// The headless commands of zephra-cli. run() returns the process exit status.
+// The headless commands of zephra-cli. Each returns the process exit status.
+// args holds the command's own arguments (after the command name).
 #include <QStringList>
 
 namespace zp::cli {
 
-int run(const QStringList &args);
+int run(const QStringList &args); // the whole argv
+
+// Layout commands (clilayout.cpp)
+int cmdCheck(const QStringList &args);
+int cmdResave(const QStringList &args);
+int cmdRender(const QStringList &args);
+// Simulation (clisimulate.cpp)
+int cmdSimulate(const QStringList &args);
+// Packaging (clipackaging.cpp)
+int cmdCollect(const QStringList &args);
+int cmdUsbInstaller(const QStringList &args);
+int cmdExtract(const QStringList &args);
+int cmdDesignSet(const QStringList &args);
 
 } // namespace zp::cli
