@@ -1,0 +1,181 @@
+#pragma once
+// The sectioned text store behind every layout, scratch and clipboard file.
+//
+// The store is an ordered list of lines. Reads and writes find their section
+// header and their key the way a plain line walk would (first match in file
+// order, keys matched as a case-insensitive "Ident=" prefix, a read ends at the
+// next "[" line, a write at the first empty line), but through an index so a
+// large layout is not walked once per key.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zp {
+
+// How a store's file is encoded on disk. A file is written back in the
+// encoding it was read in, with that encoding's byte-order mark.
+enum class TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
+
+// ---- Conversions shared by every reader of layout values -------------------
+
+// Signed decimal, or hexadecimal after "$" (an optional sign first, leading
+// blanks allowed). Fails on anything else and on values outside 32 bits; "$"
+// values up to $FFFFFFFF wrap to negative numbers as a 32-bit word does.
+bool TryStrToInt(QStringView text, int &value);
+int StrToIntDef(QStringView text, int Default);
+// Splits at Separator; runs of separators count as one and empty fields
+// (also at either end) are dropped.
+QStringList SplitFields(QStringView text, QChar Separator = QLatin1Char(','));
+// "$" and eight upper-case hexadecimal digits, e.g. $00FFFFFF.
+QString HexWord(std::uint32_t value);
+// The value rule of ReadString: a value that begins with a double quote but
+// does not end with one is trimmed; then one that begins and ends with a
+// double quote loses both.
+QString UnquoteValue(QStringView value);
+// ASCII-only upper case, as keys and headers are compared.
+QString AsciiUpper(QStringView text);
+
+// ---- TIniList: the line list with the section named on every call ----------
+
+class TIniList {
+public:
+    TIniList();
+    virtual ~TIniList();
+    TIniList(const TIniList &) = delete;
+    TIniList &operator=(const TIniList &) = delete;
+
+    QString ReadString(const QString &Section, const QString &Ident, const QString &Default) const;
+    int ReadInteger(const QString &Section, const QString &Ident, int Default) const;
+    bool ReadBoolean(const QString &Section, const QString &Ident, bool Default) const;
+    void WriteString(const QString &Section, const QString &Ident, const QString &Value);
+    void WriteInteger(const QString &Section, const QString &Ident, int Value);
+    void WriteBoolean(const QString &Section, const QString &Ident, bool Value);
+
+    // True once anything was written; never cleared.
+    bool Changed() const { return FChanged; }
+
+    // The lines, read-only (change them through the operations above).
+    const QStringList &Lines() const { return fLines; }
+    int LineCount() const { return static_cast<int>(fLines.size()); }
+    // Replaces every line with the lines of text (CR LF, a lone CR and a lone
+    // LF each end a line; a final line break gives no extra line). Does not
+    // set Changed.
+    void SetText(const QString &text);
+    // Every line followed by CR LF.
+    QString Text() const;
+    // Removes every line; does not set Changed.
+    void Clear();
+
+    // Index of the line "[Section]" (whole line, case-insensitive), -1 if none.
+    int FindSectionHeader(const QString &Section) const;
+
+protected:
+    // Splits text into lines as SetText does.
+    static QStringList SplitLines(QStringView text);
+
+    // Read walk: first line after Header (the next "[" line included, then
+    // stop) that begins with Ident + "=", case-insensitively; -1 if none.
+    int FindKeyLine(int Header, const QString &Ident) const;
+    // True when a line of the section (up to, not including, the next "["
+    // line) has exactly Ident before its first "=" (case-insensitive).
+    bool SectionHasKey(int Header, const QString &Ident) const;
+    // Index of the first line after Header that begins with "[", or LineCount().
+    int SectionEnd(int Header) const;
+
+    void ReplaceLine(int index, const QString &text);
+    void InsertLine(int index, const QString &text);
+    void RemoveLeadingEmptyLines();
+
+    bool FChanged = false;
+    bool fUnsaved = false; // written since the lines were last put on disk
+    QStringList fLines;
+
+private:
+    struct TIndex;
+    TIndex &Index() const;
+    void InvalidateIndex();
+    int WriteWalkEnd(int Header) const;
+
+    mutable std::unique_ptr<TIndex> fIndex;
+};
+
+// ---- TLargeIniFile: a store over a file with a current section -------------
+
+class TLargeIniFile : public TIniList {
+public:
+    // Loads FileName when it exists; a file that is missing or cannot be read
+    // gives an empty store, silently. An empty FileName makes an in-memory
+    // store that never writes. Initype is accepted and ignored.
+    explicit TLargeIniFile(const QString &FileName, int Initype = 1);
+    // A store over FileName that does not read the existing file: used to
+    // save a whole layout, which then replaces the old file atomically.
+    static std::unique_ptr<TLargeIniFile> CreateFresh(const QString &FileName);
+    // Writes the lines if anything was written and not yet flushed, as
+    // Flush() does, but swallows a failure (a destructor cannot report one).
+    // Callers that must know whether the file was saved call Flush() first.
+    ~TLargeIniFile() override;
+
+    const QString &Filename() const { return FFilename; }
+    const QString &CurSubKey() const { return FSection; }
+    void SetCurSubKey(const QString &Section) { FSection = Section; }
+
+    using TIniList::ReadBoolean;
+    using TIniList::ReadInteger;
+    using TIniList::ReadString;
+    using TIniList::WriteBoolean;
+    using TIniList::WriteInteger;
+    using TIniList::WriteString;
+    QString ReadString(const QString &Ident, const QString &Default) const;
+    int ReadInteger(const QString &Ident, int Default) const;
+    bool ReadBoolean(const QString &Ident, bool Default) const;
+    void WriteString(const QString &Ident, const QString &Value);
+    void WriteInteger(const QString &Ident, int Value);
+    void WriteBoolean(const QString &Ident, bool Value);
+
+    // With no current section: the section names in file order. Otherwise the
+    // text before the first "=" of every line of the current section.
+    void GetSubKeys(QStringList &list) const;
+    QStringList GetSubKeys() const;
+
+    // Cursor operations for numbered items, in file order.
+    bool FindPartialName(const QString &Ident);
+    int GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr);
+    int GetNextString(const QString &BaseName, QString &dataStr);
+    int CurrentPosition() const { return fCurrentPosition; }
+
+    // Writes every line as it stands (leading empty lines kept). Throws
+    // EUserError naming the file when it cannot be written; the old file is
+    // then untouched.
+    void SaveNow();
+    // What destruction does: if anything was written, removes the empty lines
+    // at the start and writes the file. Throws EUserError naming the file.
+    void Flush();
+
+    TTextEncoding Encoding() const { return fEncoding; }
+    void SetEncoding(TTextEncoding e) { fEncoding = e; }
+    // True when the last write had to replace characters that the ANSI code
+    // page cannot hold (they are written as 0x1A).
+    bool LastWriteLostCharacters() const { return fLostCharacters; }
+
+    // The bytes the file would hold: every line followed by CR LF, encoded.
+    QByteArray EncodedBytes() const;
+    // Decodes file bytes by their byte-order mark (ANSI without one).
+    static QString DecodeBytes(const QByteArray &bytes, TTextEncoding *encoding = nullptr);
+
+private:
+    struct TFresh {};
+    TLargeIniFile(const QString &FileName, TFresh);
+    void WriteFile(const QByteArray &bytes);
+
+    QString FFilename;
+    QString FSection;
+    int fCurrentPosition = 0;
+    TTextEncoding fEncoding = TTextEncoding::teAnsi;
+    bool fLostCharacters = false;
+};
+
+} // namespace zp
