@@ -1,0 +1,87 @@
+#include "media/picturereference.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace zp {
+
+namespace PictureReference {
+
+bool IsReference(const QString &text) { return text.startsWith(u'~'); }
+
+QStringList Lines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]+"));
+    return text.split(breaks, Qt::SkipEmptyParts);
+}
+
+QString TrimControls(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size() - 1;
+    while (first <= last && text.at(first).unicode() <= 0x20)
+        ++first;
+    while (last >= first && text.at(last).unicode() <= 0x20)
+        --last;
+    return text.mid(first, last - first + 1);
+}
+
+QString Path(const QString &text)
+{
+    const QStringList lines = Lines(text);
+    return lines.isEmpty() ? QString() : TrimControls(lines.first().mid(1));
+}
+
+QString Caption(const QString &text)
+{
+    const qsizetype lf = text.indexOf(u'\n');
+    return lf < 0 ? QString() : text.mid(lf + 1);
+}
+
+QString SecondLine(const QString &text) { return Lines(text).value(1); }
+
+QList<QPair<QString, QString>> Settings(const QString &text)
+{
+    QList<QPair<QString, QString>> result;
+    const QStringList lines = Lines(text);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList parts = lines.at(i).split(u'=');
+        if (parts.size() != 2)
+            continue;
+        result.append({TrimControls(parts.at(0)).toLower(), TrimControls(parts.at(1))});
+    }
+    return result;
+}
+
+QString Make(const QString &path, const QStringList &followingLines)
+{
+    QString text = QStringLiteral("~") + path;
+    for (const QString &line : followingLines)
+        text += QStringLiteral("\r\n") + line;
+    return text;
+}
+
+} // namespace PictureReference
+
+namespace {
+QString &baseFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void SetPictureBaseFolder(const QString &folder) { baseFolder() = folder; }
+
+QString PictureBaseFolder() { return baseFolder().isEmpty() ? QDir::currentPath() : baseFolder(); }
+
+QString ResolvePicturePath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir(PictureBaseFolder()).filePath(path));
+}
+
+} // namespace zp
