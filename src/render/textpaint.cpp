@@ -22,8 +22,11 @@ QFont toQFont(const TItemFont &font)
     f.setItalic(font.style & fsItalic);
     f.setUnderline(font.style & fsUnderline);
     f.setStrikeOut(font.style & fsStrikeOut);
-    // The displays' text drawing places glyphs by their plain advances.
+    // Glyphs on whole pixels with whole-pixel advances and no kerning, as the
+    // displays' own text drawing does: crisp edges, and every copy of the
+    // text is the face moved by whole pixels.
     f.setKerning(false);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 
