@@ -1,58 +1,740 @@
 #include "storage/configstore.h"
 
+#include "platform/ansicodec.h"
+#include "platform/atomicfile.h"
+#include "platform/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+#include <QtDebug>
+
+#include <algorithm>
+#include <limits>
+
 namespace zp {
 
-struct TIniList::TIndex {};
+namespace {
 
-bool TryStrToInt(QStringView, int &) { return false; }
-int StrToIntDef(QStringView, int Default) { return Default; }
-QStringList SplitFields(QStringView, QChar) { return {}; }
-QString HexWord(std::uint32_t value) { return QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
-QString UnquoteValue(QStringView value) { return value.toString(); }
-QString AsciiUpper(QStringView text) { return text.toString(); }
+constexpr char16_t foldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+bool equalsFolded(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) return false;
+    const QChar *pa = a.data();
+    const QChar *pb = b.data();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldAscii(pa[i].unicode()) != foldAscii(pb[i].unicode())) return false;
+    return true;
+}
+
+bool startsWithFolded(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && equalsFolded(text.left(prefix.size()), prefix);
+}
+
+std::uint32_t hashFolded(QStringView s)
+{
+    std::uint32_t h = 2166136261u;
+    for (QChar c : s) {
+        h ^= foldAscii(c.unicode());
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// Lines are never allowed to hold a line break: one would split the line in
+// two when the file is read back (and could forge a section header).
+QString sanitiseLine(QString line)
+{
+    const qsizetype nul = line.indexOf(QChar(0));
+    if (nul >= 0) line.truncate(nul);
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    return line;
+}
+
+QStringView valueAfterEquals(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+
+} // namespace
+
+// ---- Conversions ------------------------------------------------------------
+
+bool TryStrToInt(QStringView text, int &value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= n) return false;
+    if (text[i] == u'$') {
+        ++i;
+        if (i >= n) return false;
+        std::uint64_t v = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            int d;
+            if (c >= u'0' && c <= u'9') d = c - u'0';
+            else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+            else return false;
+            v = v * 16 + d;
+            if (v > 0xFFFFFFFFull) return false;
+        }
+        auto w = static_cast<std::uint32_t>(v);
+        if (negative) w = 0u - w;
+        value = static_cast<std::int32_t>(w);
+        return true;
+    }
+    std::int64_t v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int StrToIntDef(QStringView text, int Default)
+{
+    int v;
+    return TryStrToInt(text, v) ? v : Default;
+}
+
+QStringList SplitFields(QStringView text, QChar Separator)
+{
+    QStringList out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == Separator) {
+            if (i > start) out.append(text.mid(start, i - start).toString());
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+QString HexWord(std::uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString s(9, u'$');
+    for (int k = 0; k < 8; ++k) s[8 - k] = QLatin1Char(digits[(value >> (4 * k)) & 0xF]);
+    return s;
+}
+
+QString UnquoteValue(QStringView value)
+{
+    if (!value.isEmpty() && value.front() == u'"' && value.back() != u'"') {
+        while (!value.isEmpty() && isBlankOrControl(value.front())) value = value.mid(1);
+        while (!value.isEmpty() && isBlankOrControl(value.back())) value.chop(1);
+    }
+    if (!value.isEmpty() && value.front() == u'"' && value.back() == u'"')
+        return value.size() >= 2 ? value.mid(1, value.size() - 2).toString() : QString();
+    return value.toString();
+}
+
+QString AsciiUpper(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out) c = QChar(foldAscii(c.unicode()));
+    return out;
+}
+
+// ---- The index ----------------------------------------------------------------
+//
+// Built on the first lookup after the lines were replaced wholesale; kept up to
+// date by appends, inserts and in-place replacements of a line by one with the
+// same key, which is what saving and editing do. Anything else drops it and
+// the next lookup rebuilds it.
+
+struct TIniList::TIndex {
+    struct TKey {
+        std::uint32_t hash;
+        int len;         // length of the key text (before the first "=")
+        int first;       // first line holding the key; it also supplies the key text
+        std::vector<int> more; // further lines, ascending
+    };
+
+    bool valid = false;
+    std::vector<int> brackets; // lines beginning with "[", ascending
+    std::vector<int> empties;  // empty lines, ascending
+    QHash<QString, int> headers; // upper-cased bracket line -> first index
+    std::vector<TKey> keys;
+    std::vector<int> table; // open addressing: key number or -1
+    const QStringList *lines = nullptr;
+
+    void reset(const QStringList &l)
+    {
+        valid = true;
+        lines = &l;
+        brackets.clear();
+        empties.clear();
+        headers.clear();
+        keys.clear();
+        table.assign(1024, -1);
+    }
+
+    int findKey(QStringView key, std::uint32_t h) const
+    {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const int k = table[s];
+            if (k < 0) return -1;
+            const TKey &e = keys[k];
+            if (e.hash == h && e.len == key.size() &&
+                equalsFolded(QStringView((*lines)[e.first]).left(e.len), key))
+                return k;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<int> n(table.size() * 2, -1);
+        const std::size_t mask = n.size() - 1;
+        for (int k = 0; k < int(keys.size()); ++k) {
+            std::size_t s = keys[k].hash & mask;
+            while (n[s] >= 0) s = (s + 1) & mask;
+            n[s] = k;
+        }
+        table.swap(n);
+    }
+
+    // Records line i (its text already in the list) at its sorted place.
+    void add(int i)
+    {
+        const QString &line = (*lines)[i];
+        if (line.isEmpty()) {
+            empties.insert(std::upper_bound(empties.begin(), empties.end(), i), i);
+            return;
+        }
+        if (line.front() == u'[') {
+            brackets.insert(std::upper_bound(brackets.begin(), brackets.end(), i), i);
+            auto it = headers.find(AsciiUpper(line));
+            if (it == headers.end()) headers.insert(AsciiUpper(line), i);
+            else if (*it > i) *it = i;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) return;
+        const QStringView key = QStringView(line).left(eq);
+        const std::uint32_t h = hashFolded(key);
+        const int k = findKey(key, h);
+        if (k < 0) {
+            if ((keys.size() + 1) * 2 > table.size()) grow();
+            keys.push_back(TKey{h, int(eq), i, {}});
+            const std::size_t mask = table.size() - 1;
+            std::size_t s = h & mask;
+            while (table[s] >= 0) s = (s + 1) & mask;
+            table[s] = int(keys.size()) - 1;
+            return;
+        }
+        TKey &e = keys[k];
+        if (i < e.first) {
+            e.more.insert(e.more.begin(), e.first);
+            e.first = i;
+        } else {
+            e.more.insert(std::upper_bound(e.more.begin(), e.more.end(), i), i);
+        }
+    }
+
+    // Every recorded line at or after p moves one place on.
+    void shiftFrom(int p)
+    {
+        auto bump = [p](int &v) {
+            if (v >= p) ++v;
+        };
+        for (int &v : brackets) bump(v);
+        for (int &v : empties) bump(v);
+        for (auto it = headers.begin(); it != headers.end(); ++it) bump(*it);
+        for (TKey &e : keys) {
+            bump(e.first);
+            for (int &v : e.more) bump(v);
+        }
+    }
+
+    // First line holding key with lo < line <= hi; -1 if none.
+    int firstKeyLine(QStringView key, int lo, int hi) const
+    {
+        const int k = findKey(key, hashFolded(key));
+        if (k < 0) return -1;
+        const TKey &e = keys[k];
+        int found;
+        if (e.first > lo) {
+            found = e.first;
+        } else {
+            auto it = std::upper_bound(e.more.begin(), e.more.end(), lo);
+            if (it == e.more.end()) return -1;
+            found = *it;
+        }
+        return found <= hi ? found : -1;
+    }
+};
+
+// ---- TIniList -------------------------------------------------------------------
 
 TIniList::TIniList() = default;
 TIniList::~TIniList() = default;
-QString TIniList::ReadString(const QString &, const QString &, const QString &Default) const { return Default; }
-int TIniList::ReadInteger(const QString &, const QString &, int Default) const { return Default; }
-bool TIniList::ReadBoolean(const QString &, const QString &, bool Default) const { return Default; }
-void TIniList::WriteString(const QString &, const QString &, const QString &) { FChanged = true; }
-void TIniList::WriteInteger(const QString &, const QString &, int) { FChanged = true; }
-void TIniList::WriteBoolean(const QString &, const QString &, bool) { FChanged = true; }
-void TIniList::SetText(const QString &) {}
-QString TIniList::Text() const { return {}; }
-void TIniList::Clear() { fLines.clear(); }
-int TIniList::FindSectionHeader(const QString &) const { return -1; }
-QStringList TIniList::SplitLines(QStringView) { return {}; }
-int TIniList::FindKeyLine(int, const QString &) const { return -1; }
-bool TIniList::SectionHasKey(int, const QString &) const { return false; }
-int TIniList::SectionEnd(int) const { return LineCount(); }
-void TIniList::ReplaceLine(int, const QString &) {}
-void TIniList::InsertLine(int, const QString &) {}
-void TIniList::RemoveLeadingEmptyLines() {}
 
-TLargeIniFile::TLargeIniFile(const QString &FileName, int) : FFilename(FileName) {}
+TIniList::TIndex &TIniList::Index() const
+{
+    if (!fIndex) fIndex = std::make_unique<TIndex>();
+    TIndex &ix = *fIndex;
+    if (!ix.valid) {
+        ix.reset(fLines);
+        for (int i = 0; i < LineCount(); ++i) ix.add(i);
+    }
+    return ix;
+}
+
+const std::vector<int> &TIniList::BracketLines() const { return Index().brackets; }
+
+void TIniList::InvalidateIndex()
+{
+    if (fIndex) fIndex->valid = false;
+}
+
+QStringList TIniList::SplitLines(QStringView text)
+{
+    QStringList out;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            out.append(text.mid(start, i - start).toString());
+            i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) out.append(text.mid(start).toString());
+    return out;
+}
+
+void TIniList::SetText(const QString &text)
+{
+    fLines = SplitLines(text);
+    InvalidateIndex();
+}
+
+QString TIniList::Text() const
+{
+    qsizetype total = 0;
+    for (const QString &l : fLines) total += l.size() + 2;
+    QString out;
+    out.reserve(total);
+    for (const QString &l : fLines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void TIniList::Clear()
+{
+    fLines.clear();
+    InvalidateIndex();
+}
+
+int TIniList::FindSectionHeader(const QString &Section) const
+{
+    const TIndex &ix = Index();
+    return ix.headers.value(AsciiUpper(QString(u'[' + Section + u']')), -1);
+}
+
+int TIniList::SectionEnd(int Header) const
+{
+    const TIndex &ix = Index();
+    auto it = std::upper_bound(ix.brackets.begin(), ix.brackets.end(), Header);
+    return it == ix.brackets.end() ? LineCount() : *it;
+}
+
+int TIniList::WriteWalkEnd(int Header) const
+{
+    const TIndex &ix = Index();
+    auto it = std::upper_bound(ix.empties.begin(), ix.empties.end(), Header);
+    return it == ix.empties.end() ? LineCount() - 1 : *it;
+}
+
+int TIniList::FindKeyLine(int Header, const QString &Ident) const
+{
+    // The read walk examines the lines after the header up to and including
+    // the next line that begins with "[".
+    const int end = std::min(SectionEnd(Header), LineCount() - 1);
+    if (Ident.contains(u'=')) {
+        const QString prefix = Ident + u'=';
+        for (int i = Header + 1; i <= end; ++i)
+            if (startsWithFolded(fLines[i], prefix)) return i;
+        return -1;
+    }
+    return Index().firstKeyLine(Ident, Header, end);
+}
+
+bool TIniList::SectionHasKey(int Header, const QString &Ident) const
+{
+    if (Ident.contains(u'=')) return false; // a key is the text before the first "="
+    return Index().firstKeyLine(Ident, Header, SectionEnd(Header) - 1) >= 0;
+}
+
+QString TIniList::ReadString(const QString &Section, const QString &Ident, const QString &Default) const
+{
+    const int h = FindSectionHeader(Section);
+    if (h < 0) return Default;
+    const int i = FindKeyLine(h, Ident);
+    if (i < 0) return Default;
+    return UnquoteValue(QStringView(fLines[i]).mid(Ident.size() + 1));
+}
+
+int TIniList::ReadInteger(const QString &Section, const QString &Ident, int Default) const
+{
+    const QString s = ReadString(Section, Ident, QString());
+    if (s.isEmpty()) return Default;
+    return StrToIntDef(s, Default);
+}
+
+bool TIniList::ReadBoolean(const QString &Section, const QString &Ident, bool Default) const
+{
+    const QString s = ReadString(Section, Ident, QString());
+    if (s.isEmpty()) return Default;
+    return s == QLatin1String("1") || equalsFolded(s, u"TRUE");
+}
+
+void TIniList::ReplaceLine(int index, const QString &text)
+{
+    const QString &old = fLines[index];
+    bool same = old.isEmpty() == text.isEmpty();
+    if (same && !text.isEmpty()) {
+        const bool ob = old.front() == u'[';
+        const bool nb = text.front() == u'[';
+        const qsizetype oe = old.indexOf(u'=');
+        const qsizetype ne = text.indexOf(u'=');
+        same = ob == nb && (!ob || equalsFolded(old, text)) && (oe < 0) == (ne < 0) &&
+               (oe < 0 || equalsFolded(QStringView(old).left(oe), QStringView(text).left(ne)));
+    }
+    fLines[index] = text;
+    if (!same) InvalidateIndex();
+}
+
+void TIniList::InsertLine(int index, const QString &text)
+{
+    const bool keep = fIndex && fIndex->valid;
+    fLines.insert(index, text);
+    if (!keep) return;
+    if (index < LineCount() - 1) fIndex->shiftFrom(index);
+    fIndex->add(index);
+}
+
+void TIniList::RemoveLeadingEmptyLines()
+{
+    qsizetype n = 0;
+    while (n < fLines.size() && fLines[n].isEmpty()) ++n;
+    if (n == 0) return;
+    fLines.remove(0, n);
+    InvalidateIndex();
+}
+
+void TIniList::WriteString(const QString &Section, const QString &Ident, const QString &Value)
+{
+    FChanged = true;
+    fUnsaved = true;
+    const QString line = sanitiseLine(Ident + u'=' + Value);
+    const int h = FindSectionHeader(Section);
+    if (h < 0) {
+        InsertLine(LineCount(), QString());
+        InsertLine(LineCount(), sanitiseLine(u'[' + Section + u']'));
+        InsertLine(LineCount(), line);
+        return;
+    }
+    // The write walk ends at the first empty line (or the last line).
+    const int end = WriteWalkEnd(h);
+    int match = -1;
+    if (Ident.contains(u'=')) {
+        const QString prefix = Ident + u'=';
+        for (int i = h + 1; i <= end && match < 0; ++i)
+            if (startsWithFolded(fLines[i], prefix)) match = i;
+    } else {
+        match = Index().firstKeyLine(Ident, h, end);
+    }
+    if (match >= 0)
+        ReplaceLine(match, line);
+    else if (end > h && fLines[end].isEmpty())
+        InsertLine(end, line);
+    else
+        InsertLine(end + 1, line);
+}
+
+void TIniList::WriteInteger(const QString &Section, const QString &Ident, int Value)
+{
+    WriteString(Section, Ident, QString::number(Value));
+}
+
+void TIniList::WriteBoolean(const QString &Section, const QString &Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+}
+
+// ---- TLargeIniFile ------------------------------------------------------------
+
+QString TLargeIniFile::DecodeBytes(const QByteArray &bytes, TTextEncoding *encoding)
+{
+    TTextEncoding e = TTextEncoding::teAnsi;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        e = TTextEncoding::teUtf8;
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        e = bytes[0] == '\xFF' ? TTextEncoding::teUtf16LE : TTextEncoding::teUtf16BE;
+        QStringDecoder dec(e == TTextEncoding::teUtf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = dec(QByteArrayView(bytes).sliced(2));
+    } else {
+        text = decodeAnsi(bytes);
+    }
+    if (encoding) *encoding = e;
+    return text;
+}
+
+QByteArray TLargeIniFile::EncodedBytes() const
+{
+    const QString text = Text();
+    switch (fEncoding) {
+    case TTextEncoding::teAnsi: {
+        bool ok = true;
+        QByteArray b = encodeAnsi(text, &ok);
+        fLostCharacters = !ok;
+        return b;
+    }
+    case TTextEncoding::teUtf8:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TTextEncoding::teUtf16LE:
+    case TTextEncoding::teUtf16BE: {
+        const bool le = fEncoding == TTextEncoding::teUtf16LE;
+        QByteArray b;
+        b.reserve(2 + text.size() * 2);
+        b.append(le ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF);
+            const char hi = char(c.unicode() >> 8);
+            if (le) {
+                b.append(lo);
+                b.append(hi);
+            } else {
+                b.append(hi);
+                b.append(lo);
+            }
+        }
+        return b;
+    }
+    }
+    return {};
+}
+
+TLargeIniFile::TLargeIniFile(const QString &FileName, int /*Initype*/) : FFilename(FileName)
+{
+    if (FFilename.isEmpty()) return;
+    // A missing or unreadable file gives an empty store.
+    QFile f(FFilename);
+    if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return;
+    fLines = SplitLines(DecodeBytes(bytes, &fEncoding));
+}
+
 TLargeIniFile::TLargeIniFile(const QString &FileName, TFresh) : FFilename(FileName) {}
+
 std::unique_ptr<TLargeIniFile> TLargeIniFile::CreateFresh(const QString &FileName)
 {
     return std::unique_ptr<TLargeIniFile>(new TLargeIniFile(FileName, TFresh{}));
 }
-TLargeIniFile::~TLargeIniFile() = default;
-QString TLargeIniFile::ReadString(const QString &, const QString &Default) const { return Default; }
-int TLargeIniFile::ReadInteger(const QString &, int Default) const { return Default; }
-bool TLargeIniFile::ReadBoolean(const QString &, bool Default) const { return Default; }
-void TLargeIniFile::WriteString(const QString &, const QString &) {}
-void TLargeIniFile::WriteInteger(const QString &, int) {}
-void TLargeIniFile::WriteBoolean(const QString &, bool) {}
-void TLargeIniFile::GetSubKeys(QStringList &list) const { list.clear(); }
-QStringList TLargeIniFile::GetSubKeys() const { return {}; }
-bool TLargeIniFile::FindPartialName(const QString &) { return false; }
-int TLargeIniFile::GetNextItem(const QString &, QString &, QString &, QString &) { return -1; }
-int TLargeIniFile::GetNextString(const QString &, QString &) { return -1; }
-void TLargeIniFile::SaveNow() {}
-void TLargeIniFile::Flush() {}
-QByteArray TLargeIniFile::EncodedBytes() const { return {}; }
-QString TLargeIniFile::DecodeBytes(const QByteArray &, TTextEncoding *) { return {}; }
-void TLargeIniFile::WriteFile(const QByteArray &) {}
+
+TLargeIniFile::~TLargeIniFile()
+{
+    if (!fUnsaved) return;
+    try {
+        Flush();
+    } catch (const EUserError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    } catch (...) {
+        qWarning("Cannot write \"%s\"", qPrintable(FFilename));
+    }
+}
+
+QString TLargeIniFile::ReadString(const QString &Ident, const QString &Default) const
+{
+    return TIniList::ReadString(FSection, Ident, Default);
+}
+int TLargeIniFile::ReadInteger(const QString &Ident, int Default) const
+{
+    return TIniList::ReadInteger(FSection, Ident, Default);
+}
+bool TLargeIniFile::ReadBoolean(const QString &Ident, bool Default) const
+{
+    return TIniList::ReadBoolean(FSection, Ident, Default);
+}
+void TLargeIniFile::WriteString(const QString &Ident, const QString &Value)
+{
+    TIniList::WriteString(FSection, Ident, Value);
+}
+void TLargeIniFile::WriteInteger(const QString &Ident, int Value)
+{
+    TIniList::WriteInteger(FSection, Ident, Value);
+}
+void TLargeIniFile::WriteBoolean(const QString &Ident, bool Value)
+{
+    TIniList::WriteBoolean(FSection, Ident, Value);
+}
+
+void TLargeIniFile::GetSubKeys(QStringList &list) const
+{
+    list.clear();
+    if (FSection.isEmpty()) {
+        for (int i : BracketLines()) {
+            const QString &l = fLines[i];
+            const qsizetype close = l.indexOf(u']');
+            list.append(close < 0 ? l.mid(1) : l.mid(1, close - 1));
+        }
+        return;
+    }
+    const int h = FindSectionHeader(FSection);
+    if (h < 0) return;
+    const int end = SectionEnd(h);
+    for (int i = h + 1; i < end; ++i) {
+        const qsizetype eq = fLines[i].indexOf(u'=');
+        list.append(eq < 0 ? QString() : fLines[i].left(eq));
+    }
+}
+
+QStringList TLargeIniFile::GetSubKeys() const
+{
+    QStringList l;
+    GetSubKeys(l);
+    return l;
+}
+
+bool TLargeIniFile::FindPartialName(const QString &Ident)
+{
+    const int h = FindSectionHeader(FSection);
+    if (h < 0) return false;
+    const int end = SectionEnd(h);
+    for (int i = h + 1; i < end; ++i) {
+        if (fLines[i].startsWith(Ident)) {
+            fCurrentPosition = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+// line begins with a + b + c + d (case-sensitive)
+bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView c, QStringView d = {})
+{
+    if (line.size() < a.size() + b.size() + c.size() + d.size()) return false;
+    if (!line.startsWith(a)) return false;
+    line = line.mid(a.size());
+    if (!line.startsWith(b)) return false;
+    line = line.mid(b.size());
+    if (!line.startsWith(c)) return false;
+    return line.mid(c.size()).startsWith(d);
+}
+} // namespace
+
+int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr)
+{
+    FontStr.clear();
+    EffectsStr.clear();
+    TextStr.clear();
+    int pos = fCurrentPosition;
+    const int count = LineCount();
+    if (pos < 0 || pos >= count) return -1;
+    const QStringView first(fLines[pos]);
+    int n = -1;
+    if (first.startsWith(BaseName)) {
+        const qsizetype dash = first.indexOf(u'-');
+        if (dash > BaseName.size()) n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
+    }
+    if (n < 0) return -1;
+    const QString num = QString::number(n);
+    if (startsWithParts(fLines[pos], BaseName, num, u"-Font")) {
+        FontStr = UnquoteValue(valueAfterEquals(fLines[pos]));
+        ++pos;
+    }
+    if (pos >= count) return -1;
+    if (startsWithParts(fLines[pos], BaseName, num, u"-Effects")) {
+        EffectsStr = UnquoteValue(valueAfterEquals(fLines[pos]));
+        ++pos;
+    }
+    for (int k = 0; pos < count; ++k) {
+        if (!startsWithParts(fLines[pos], BaseName, num, u"-Text", QString::number(k))) break;
+        if (k > 0) TextStr += QLatin1String("\r\n");
+        TextStr += UnquoteValue(valueAfterEquals(fLines[pos]));
+        ++pos;
+    }
+    // A line that looks like an item but holds none of its keys (such as
+    // "GMess03-Font") would otherwise be returned again and again.
+    if (pos == fCurrentPosition) return -1;
+    fCurrentPosition = pos;
+    return n;
+}
+
+int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
+{
+    const int count = LineCount();
+    if (fCurrentPosition < 0 || fCurrentPosition >= count) return -1;
+    const QStringView line(fLines[fCurrentPosition]);
+    int n = -1;
+    if (line.startsWith(BaseName)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > BaseName.size()) n = StrToIntDef(line.mid(BaseName.size(), eq - BaseName.size()), -1);
+    }
+    if (n < 0) return -1;
+    // A key that does not spell its number plainly ("T01") is not consumed;
+    // returning its number would make the caller's loop repeat it for ever.
+    if (!startsWithParts(line, BaseName, QString::number(n), u"")) return -1;
+    QStringView v = valueAfterEquals(line);
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') v = v.mid(1, v.size() - 2);
+    else if (v.size() == 1 && v.front() == u'"') v = {};
+    dataStr = v.toString();
+    ++fCurrentPosition;
+    return n;
+}
+
+void TLargeIniFile::WriteFile(const QByteArray &bytes)
+{
+    writeFileAtomically(FFilename, bytes);
+    fUnsaved = false;
+}
+
+void TLargeIniFile::SaveNow()
+{
+    if (FFilename.isEmpty()) return;
+    WriteFile(EncodedBytes());
+}
+
+void TLargeIniFile::Flush()
+{
+    if (!fUnsaved) return;
+    RemoveLeadingEmptyLines();
+    if (FFilename.isEmpty()) {
+        fUnsaved = false;
+        return;
+    }
+    WriteFile(EncodedBytes());
+}
 
 } // namespace zp

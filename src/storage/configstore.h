@@ -89,6 +89,8 @@ protected:
     void ReplaceLine(int index, const QString &text);
     void InsertLine(int index, const QString &text);
     void RemoveLeadingEmptyLines();
+    // Lines beginning with "[", ascending.
+    const std::vector<int> &BracketLines() const;
 
     bool FChanged = false;
     bool fUnsaved = false; // written since the lines were last put on disk
@@ -175,7 +177,7 @@ private:
     QString FSection;
     int fCurrentPosition = 0;
     TTextEncoding fEncoding = TTextEncoding::teAnsi;
-    bool fLostCharacters = false;
+    mutable bool fLostCharacters = false;
 };
 
 } // namespace zp
