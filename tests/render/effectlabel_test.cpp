@@ -174,10 +174,10 @@ TModel model(const TLabelEffect &l, TColor bg)
     return m;
 }
 
-// Compares a rendering with the model: exact on pure pixels, within a small
-// blending tolerance where anti-aliased edges mix. Returns the number of
+// Compares a rendering with the model: exact on pure pixels, within one level
+// (blending rounds in a different order) where anti-aliased edges mix. Returns the number of
 // mismatching pixels and reports the first.
-int compareWithModel(TLabelEffect &l, TColor bg, const TModel &m, int tolerance = 4)
+int compareWithModel(TLabelEffect &l, TColor bg, const TModel &m, int tolerance = 1)
 {
     const QImage img = l.RenderToImage(bg);
     int bad = 0;
@@ -412,18 +412,18 @@ TEST(EffectLabelDrawing, GraduatedShadowRunsFromShadowColourToFaceColour)
     EXPECT_EQ(img.pixel(x, plain.bottom + 6) & 0xFFFFFF, toQColor(bg).rgb() & 0xFFFFFF);
     EXPECT_EQ(img.pixel(x, plain.bottom) & 0xFFFFFF, 0xFFFFFFu);
 
-    // A reddish shadow towards a blue face: each component steps on its own.
-    l.SetColourShadow(0x000010); // red 16
+    // Each component steps on its own: red 16 -> 0, green 0 -> 2 (steps of
+    // 0.5: 0.5 rounds to 0 and 1.5 to 2, halves to even), blue 0 -> 100.
+    l.SetColourShadow(0x000010);
     TItemFont f = l.GetFont();
-    f.colour = 0x640000; // blue 100
+    f.colour = 0x640200;
     l.SetFont(f);
     const QImage img2 = l.RenderToImage(TColor(0));
-    // red: 16 + round((5-k)*(-16)/4) -> 16,12,8,4,0; blue: round((5-k)*100/4) -> 0,25,50,75,100
-    const int red[] = {0, 4, 8, 12, 16}, blue[] = {100, 75, 50, 25, 0};
+    const int red[] = {0, 4, 8, 12, 16}, green[] = {2, 2, 1, 0, 0}, blue[] = {100, 75, 50, 25, 0}; // k = 1..5
     for (int k = 1; k <= 5; ++k) {
         const QRgb px = img2.pixel(x, plain.bottom + k);
         EXPECT_EQ(qRed(px), red[k - 1]) << "copy " << k;
-        EXPECT_EQ(qGreen(px), 0) << "copy " << k;
+        EXPECT_EQ(qGreen(px), green[k - 1]) << "copy " << k;
         EXPECT_EQ(qBlue(px), blue[k - 1]) << "copy " << k;
     }
 }
