@@ -1,0 +1,45 @@
+#pragma once
+// Fonts that travel with a design. Standard fonts stay behind; any other font a
+// layout names is looked up as a TrueType file: first among the fonts of the
+// opened collection, then among the installed fonts (fontconfig's system
+// folders before the user's own). Collection fonts are made usable by this
+// process only and withdrawn when the collection closes.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zp {
+
+// "Arial", "Courier New", "Times New Roman", "Symbol", "Wingdings" (exact case).
+bool IsStandardFont(const QString &name);
+
+// The font name of a layout font text "Name,Size,$Colour,Style".
+QString FontNameFromDescription(const QString &description);
+
+enum class TTrueTypePlatform { ttpMicrosoft = 3, ttpMacintosh = 1 };
+
+// The full font name (name id 4) from a TrueType file's "name" table, looked
+// for first on the preferred platform, then on the other. No value when the
+// file has no such record or cannot be read.
+std::optional<QString> ReadTrueTypeFullName(const QString &path, TTrueTypePlatform preferred);
+
+struct TFontFileResult {
+    bool found = false;
+    // The font file when found; the font's name when not; empty for a standard font.
+    QString text;
+};
+
+// Throws EUserError "Error Not a TrueType Font" or "Error reading Font Information"
+// (followed by a line naming the font).
+TFontFileResult FindFontFile(const QString &description);
+
+// The user font list: "full name A;path;full name B" per registered file.
+QStringList UserFontList();
+
+// Registers every *.ttf file of folder for this process and refills the list.
+void RegisterCollectionFonts(const QString &folder);
+// Empties the list and withdraws every *.ttf file of folder from this process.
+void UnregisterCollectionFonts(const QString &folder);
+
+} // namespace zp

@@ -1,0 +1,677 @@
+#include "platform/archive.h"
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace zp {
+
+namespace {
+
+QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QString zipErrorText(zip_error_t *error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
+
+QString codeText(int code, int systemErrno = 0)
+{
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_error_set(&e, code, systemErrno);
+    const QString text = zipErrorText(&e);
+    zip_error_fini(&e);
+    return text;
+}
+
+bool isUnixSymlink(zip_t *za, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0)
+        return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// One queued item: a file on disk or bytes in memory.
+struct PendingItem {
+    QString sourcePath;
+    QByteArray data;
+    bool fromMemory = false;
+    QString entryName;
+    TZipCompression compression = TZipCompression::zcAuto;
+};
+
+} // namespace
+
+struct TZipArchive::Private {
+    TZipArchive *owner = nullptr;
+    zip_t *reader = nullptr;
+    QString fileName;
+    QByteArray password;
+    QList<TZipEntry> entries;
+    QList<PendingItem> pending;
+    bool writing = false;
+
+    ~Private() { closeReader(); }
+    void closeReader()
+    {
+        if (reader) zip_discard(reader);
+        reader = nullptr;
+    }
+    void progress(const QString &entry, int percent)
+    {
+        if (owner->onProgress) owner->onProgress(entry, percent);
+    }
+    void failure(const QString &entry, int code, const QString &text)
+    {
+        if (owner->onFailure) owner->onFailure(entry, code, text);
+    }
+};
+
+// ---------------------------------------------------------------- helpers
+
+bool isCompressedMediaName(const QString &name)
+{
+    static const QStringList kStored = {
+        "jpg", "jpeg", "png", "gif", "avi", "mpg", "mpeg", "mp4", "m4v", "mov", "wmv", "asf",
+        "mkv", "webm", "flv", "zip", "mp3", "wma"};
+    const QString ext = QFileInfo(name).suffix().toLower();
+    return kStored.contains(ext);
+}
+
+bool zipNameMatches(const QString &pattern, const QString &name)
+{
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+        return true;
+    // Iterative glob with backtracking over the last '*'.
+    const QString p = pattern.toCaseFolded();
+    const QString s = name.toCaseFolded();
+    qsizetype pi = 0, si = 0, star = -1, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == '?' || p[pi] == s[si])) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = si;
+        } else if (star >= 0) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
+    return pi == p.size();
+}
+
+QString unsafeEntryNameReason(const QString &storedName)
+{
+    if (storedName.isEmpty())
+        return QStringLiteral("the entry has no name");
+    for (QChar c : storedName)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("the name holds control characters");
+    if (storedName.contains('\\'))
+        return QStringLiteral("the name is a backslash path");
+    if (storedName.startsWith('/'))
+        return QStringLiteral("the name is an absolute path");
+    if (storedName.contains(':'))
+        return QStringLiteral("the name holds a drive or stream");
+    const QStringList parts = storedName.split('/');
+    for (const QString &part : parts)
+        if (part == QLatin1String(".."))
+            return QStringLiteral("the name leads out of the folder");
+    return {};
+}
+
+QString TZipArchive::errorText(int code) { return codeText(code); }
+
+// ---------------------------------------------------------------- lifetime
+
+TZipArchive::TZipArchive() : d(std::make_unique<Private>()) { d->owner = this; }
+
+TZipArchive::~TZipArchive() = default;
+
+void TZipArchive::setPassword(const QString &password)
+{
+    // Overwrite the old bytes before they go.
+    d->password.fill('\0');
+    d->password = password.toLatin1();
+    if (d->reader)
+        zip_set_default_password(d->reader, d->password.isEmpty() ? nullptr : d->password.constData());
+}
+
+void TZipArchive::close()
+{
+    d->closeReader();
+    d->entries.clear();
+    d->pending.clear();
+    d->writing = false;
+    d->fileName.clear();
+}
+
+QString TZipArchive::fileName() const { return d->fileName; }
+
+// ---------------------------------------------------------------- reading
+
+void TZipArchive::openForReading(const QString &path)
+{
+    close();
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za) {
+        QString why;
+        if (!QFileInfo::exists(path))
+            why = QStringLiteral("the file does not exist");
+        else
+            why = codeText(err, errno);
+        throw EUserError(QStringLiteral("Cannot open archive \"%1\": %2").arg(nativePath(path), why));
+    }
+    d->reader = za;
+    d->fileName = path;
+    if (!d->password.isEmpty())
+        zip_set_default_password(za, d->password.constData());
+
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0)
+            continue;
+        TZipEntry e;
+        e.index = i;
+        e.storedName = QString::fromUtf8(st.name ? st.name : "");
+        e.name = e.storedName.section(';', 0, 0).trimmed();
+        e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        e.compressionMethod = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : 0;
+        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        e.isDirectory = e.storedName.endsWith('/');
+        e.isSymlink = isUnixSymlink(za, zip_uint64_t(i));
+        d->entries.append(e);
+    }
+}
+
+const QList<TZipEntry> &TZipArchive::entries() const { return d->entries; }
+
+int TZipArchive::count() const { return d->writing ? int(d->pending.size()) : int(d->entries.size()); }
+
+void TZipArchive::clearTags()
+{
+    for (auto &e : d->entries)
+        e.tagged = false;
+}
+
+int TZipArchive::tagMatching(const QString &pattern)
+{
+    int tagged = 0;
+    for (auto &e : d->entries) {
+        if (zipNameMatches(pattern, e.name))
+            e.tagged = true;
+        tagged += e.tagged ? 1 : 0;
+    }
+    return tagged;
+}
+
+QStringList TZipArchive::taggedNames() const
+{
+    QStringList names;
+    for (const auto &e : d->entries)
+        if (e.tagged)
+            names.append(e.name);
+    return names;
+}
+
+void TZipArchive::checkSafeToExtract(const TZipLimits &limits) const
+{
+    const QString archive = nativePath(d->fileName);
+    auto refuse = [&](const TZipEntry &e, const QString &why) {
+        throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": %3")
+                             .arg(archive, e.storedName, why));
+    };
+    const quint64 archiveSize = quint64(QFileInfo(d->fileName).size());
+    quint64 total = 0;
+    for (const auto &e : d->entries) {
+        const QString why = unsafeEntryNameReason(e.storedName);
+        if (!why.isEmpty())
+            refuse(e, why);
+        if (e.isSymlink)
+            refuse(e, QStringLiteral("the entry is a symbolic link"));
+        if (e.size > limits.maxEntrySize)
+            refuse(e, QStringLiteral("its inflated size of %1 bytes is beyond the limit of %2 bytes")
+                          .arg(e.size).arg(limits.maxEntrySize));
+        if (e.compressionMethod == ZIP_CM_STORE && !e.encrypted && e.size != e.compressedSize)
+            refuse(e, QStringLiteral("its stored size does not match its data"));
+        if (e.size > e.compressedSize * limits.maxRatio + 65536)
+            refuse(e, QStringLiteral("its inflated size of %1 bytes is far beyond its compressed size of %2 bytes")
+                          .arg(e.size).arg(e.compressedSize));
+        total += e.size;
+        if (total > limits.maxTotalSize || total > archiveSize * limits.maxRatio + 65536)
+            refuse(e, QStringLiteral("the inflated archive would pass %1 bytes")
+                          .arg(qMin(limits.maxTotalSize, archiveSize * limits.maxRatio + 65536)));
+    }
+}
+
+namespace {
+
+// Creates the folders of relative path rel under base, refusing to pass
+// through a symbolic link that was there before.
+bool makeFoldersInside(const QString &base, const QString &rel, QString *why)
+{
+    QString current = base;
+    const QStringList parts = rel.split('/', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String("."))
+            continue;
+        current += '/' + part;
+        const QFileInfo info(current);
+        if (info.isSymLink()) {
+            *why = QStringLiteral("\"%1\" is a symbolic link").arg(nativePath(current));
+            return false;
+        }
+        if (info.exists()) {
+            if (!info.isDir()) {
+                *why = QStringLiteral("\"%1\" is not a folder").arg(nativePath(current));
+                return false;
+            }
+            continue;
+        }
+        if (!QDir().mkdir(current)) {
+            *why = QStringLiteral("cannot create folder \"%1\"").arg(nativePath(current));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits)
+{
+    if (!d->reader)
+        throw EUserError(QStringLiteral("No archive is open for extracting"));
+    checkSafeToExtract(limits);
+
+    const QString base = QDir(baseDir).absolutePath();
+    if (!QDir().mkpath(base))
+        throw EUserError(QStringLiteral("Cannot create folder \"%1\"").arg(nativePath(base)));
+    const QString archive = nativePath(d->fileName);
+
+    int lastFailure = 0;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (const auto &e : std::as_const(d->entries)) {
+        if (taggedOnly && !e.tagged)
+            continue;
+        const QString rel = QDir::cleanPath(e.storedName);
+        const QString target = QDir::cleanPath(base + '/' + rel);
+        // Belt and braces: the name check above already keeps us inside.
+        if (!target.startsWith(base + '/'))
+            throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": the name leads out of the folder")
+                                 .arg(archive, e.storedName));
+        QString why;
+        const QString folderPart = e.isDirectory ? rel : QFileInfo(rel).path();
+        if (folderPart != QLatin1String(".") && !makeFoldersInside(base, folderPart, &why)) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, why));
+            continue;
+        }
+        if (e.isDirectory)
+            continue;
+        if (QFileInfo(target).isSymLink()) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e.name, lastFailure,
+                       QStringLiteral("%1: \"%2\" is a symbolic link").arg(e.storedName, nativePath(target)));
+            continue;
+        }
+
+        d->progress(e.name, 0);
+        zip_file_t *zf = zip_fopen_index(d->reader, zip_uint64_t(e.index), 0);
+        if (!zf) {
+            zip_error_t *ze = zip_get_error(d->reader);
+            lastFailure = zip_error_code_zip(ze);
+            d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, zipErrorText(ze)));
+            zip_error_clear(d->reader);
+            continue;
+        }
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            zip_fclose(zf);
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e.name, lastFailure,
+                       QStringLiteral("%1: cannot write \"%2\": %3").arg(e.storedName, nativePath(target), out.errorString()));
+            continue;
+        }
+        quint64 written = 0;
+        int lastPercent = 0;
+        bool ok = true;
+        bool tooLarge = false;
+        for (;;) {
+            const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) {
+                zip_error_t *ze = zip_file_get_error(zf);
+                lastFailure = zip_error_code_zip(ze);
+                d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, zipErrorText(ze)));
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            written += quint64(n);
+            if (written > e.size) {
+                tooLarge = true;
+                ok = false;
+                break;
+            }
+            if (out.write(buffer.constData(), n) != n) {
+                lastFailure = ZIP_ER_WRITE;
+                d->failure(e.name, lastFailure,
+                           QStringLiteral("%1: cannot write \"%2\": %3").arg(e.storedName, nativePath(target), out.errorString()));
+                ok = false;
+                break;
+            }
+            const int percent = e.size ? int(written * 100 / e.size) : 100;
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                d->progress(e.name, percent);
+            }
+        }
+        zip_fclose(zf);
+        if (ok && !out.flush()) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e.name, lastFailure,
+                       QStringLiteral("%1: cannot write \"%2\": %3").arg(e.storedName, nativePath(target), out.errorString()));
+            ok = false;
+        }
+        if (ok) {
+            // The entry's time comes back with the file, so unchanged files compare equal later.
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(d->reader, zip_uint64_t(e.index), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME))
+                out.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
+        }
+        out.close();
+        if (!ok) {
+            out.remove();
+            if (tooLarge)
+                throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": it inflates beyond its declared size")
+                                     .arg(archive, e.storedName));
+            continue;
+        }
+        if (lastPercent != 100)
+            d->progress(e.name, 100);
+    }
+    return lastFailure;
+}
+
+// ---------------------------------------------------------------- writing
+
+void TZipArchive::create(const QString &path)
+{
+    close();
+    d->fileName = path;
+    d->writing = true;
+}
+
+void TZipArchive::addFile(const QString &sourcePath, const QString &entryName, TZipCompression compression)
+{
+    PendingItem item;
+    item.sourcePath = sourcePath;
+    item.entryName = entryName;
+    item.compression = compression;
+    d->pending.append(item);
+}
+
+void TZipArchive::addData(const QByteArray &data, const QString &entryName, TZipCompression compression)
+{
+    PendingItem item;
+    item.data = data;
+    item.fromMemory = true;
+    item.entryName = entryName;
+    item.compression = compression;
+    d->pending.append(item);
+}
+
+int TZipArchive::pendingCount() const { return int(d->pending.size()); }
+
+namespace {
+
+// A libzip source that reads one queued item and reports its progress and
+// failures under the item's name.
+struct ItemSource {
+    TZipArchive::Private *archive = nullptr;
+    const PendingItem *item = nullptr;
+    QFile file;
+    quint64 size = 0;
+    quint64 done = 0;
+    qint64 mtime = 0;
+    int lastPercent = -1;
+    bool failed = false;
+    zip_error_t error;
+
+    ItemSource() { zip_error_init(&error); }
+    ~ItemSource() { zip_error_fini(&error); }
+
+    QString source() const { return item->fromMemory ? item->entryName : nativePath(item->sourcePath); }
+
+    zip_int64_t fail(int code, const QString &why)
+    {
+        zip_error_set(&error, code, 0);
+        if (!failed) {
+            failed = true;
+            archive->failure(item->entryName, code, QStringLiteral("%1: %2").arg(source(), why));
+        }
+        return -1;
+    }
+
+    bool statSource()
+    {
+        if (item->fromMemory) {
+            size = quint64(item->data.size());
+            mtime = clockSeconds();
+            return true;
+        }
+        const QFileInfo info(item->sourcePath);
+        if (!info.exists() || !info.isFile())
+            return false;
+        size = quint64(info.size());
+        mtime = info.lastModified().toSecsSinceEpoch();
+        return true;
+    }
+    static qint64 clockSeconds() { return zp::clock().now().toSecsSinceEpoch(); }
+
+    void progress()
+    {
+        const int percent = size ? int(done * 100 / size) : 100;
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            archive->progress(item->entryName, percent);
+        }
+    }
+
+    static zip_int64_t callback(void *userdata, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        auto *self = static_cast<ItemSource *>(userdata);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            self->done = 0;
+            self->lastPercent = -1;
+            if (!self->item->fromMemory) {
+                self->file.setFileName(self->item->sourcePath);
+                if (!self->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                    return self->fail(ZIP_ER_OPEN, self->file.errorString());
+            }
+            self->progress();
+            return 0;
+        case ZIP_SOURCE_READ: {
+            qint64 n = 0;
+            if (self->item->fromMemory) {
+                n = qMin<qint64>(qint64(len), self->item->data.size() - qint64(self->done));
+                std::memcpy(data, self->item->data.constData() + self->done, size_t(n));
+            } else {
+                n = self->file.read(static_cast<char *>(data), qint64(len));
+                if (n < 0)
+                    return self->fail(ZIP_ER_READ, self->file.errorString());
+            }
+            self->done += quint64(n);
+            self->progress();
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            self->file.close();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->error);
+            if (!st)
+                return -1;
+            if (!self->statSource())
+                return self->fail(ZIP_ER_NOENT, QStringLiteral("the file does not exist"));
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            st->size = self->size;
+            st->mtime = time_t(self->mtime);
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, len);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+// The smallest valid archive: an end-of-central-directory record alone.
+QByteArray emptyArchiveBytes()
+{
+    QByteArray b("PK\x05\x06", 4);
+    b.append(QByteArray(18, '\0'));
+    return b;
+}
+
+} // namespace
+
+int TZipArchive::write()
+{
+    if (!d->writing)
+        throw EUserError(QStringLiteral("No archive is being built"));
+    const QString target = d->fileName;
+    const QString shown = nativePath(target);
+
+    // libzip removes an archive left with no entries; write an empty one ourselves.
+    if (d->pending.isEmpty()) {
+        QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+        out.setAutoRemove(false);
+        if (!out.open() || out.write(emptyArchiveBytes()) != 22 || !out.flush()) {
+            out.remove();
+            d->failure(QFileInfo(target).fileName(), ZIP_ER_WRITE,
+                       QStringLiteral("%1: %2").arg(shown, out.errorString()));
+            return ZIP_ER_WRITE;
+        }
+        out.close();
+        const QString tmp = out.fileName();
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
+            const int e = errno;
+            QFile::remove(tmp);
+            d->failure(QFileInfo(target).fileName(), ZIP_ER_RENAME,
+                       QStringLiteral("%1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(e))));
+            return ZIP_ER_RENAME;
+        }
+        d->writing = false;
+        return 0;
+    }
+
+    // libzip writes into a new file beside the target and renames it over the
+    // target only in zip_close, so the old archive survives every failure.
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za) {
+        d->failure(QFileInfo(target).fileName(), err, QStringLiteral("%1: %2").arg(shown, codeText(err, errno)));
+        return err;
+    }
+
+    bool anyFailed = false;
+    int failCode = 0;
+    for (const PendingItem &item : std::as_const(d->pending)) {
+        auto *src = new ItemSource;
+        src->archive = d.get();
+        src->item = &item;
+        zip_source_t *zs = zip_source_function(za, &ItemSource::callback, src);
+        if (!zs) {
+            delete src;
+            failCode = ZIP_ER_MEMORY;
+            d->failure(item.entryName, failCode, QStringLiteral("%1: %2").arg(item.entryName, codeText(failCode)));
+            anyFailed = true;
+            break;
+        }
+        const QByteArray name = item.entryName.toUtf8();
+        const zip_int64_t index = zip_file_add(za, name.constData(), zs, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(zs);
+            zip_error_t *ze = zip_get_error(za);
+            failCode = zip_error_code_zip(ze);
+            d->failure(item.entryName, failCode, QStringLiteral("%1: %2").arg(item.entryName, zipErrorText(ze)));
+            anyFailed = true;
+            break;
+        }
+        bool store = item.compression == TZipCompression::zcStore ||
+                     (item.compression == TZipCompression::zcAuto && isCompressedMediaName(item.entryName));
+        // Level 6, zlib's and Info-ZIP's default: libzip's own default is 9, far slower for little gain.
+        zip_set_file_compression(za, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : 6);
+        if (!d->password.isEmpty() &&
+            zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, d->password.constData()) != 0) {
+            zip_error_t *ze = zip_get_error(za);
+            failCode = zip_error_code_zip(ze);
+            d->failure(item.entryName, failCode, QStringLiteral("%1: %2").arg(item.entryName, zipErrorText(ze)));
+            anyFailed = true;
+            break;
+        }
+    }
+
+    if (!anyFailed) {
+        // An item source reports its own failure; anything else is the archive's.
+        int reported = 0;
+        const auto previous = onFailure;
+        onFailure = [&](const QString &entry, int code, const QString &text) {
+            ++reported;
+            if (previous) previous(entry, code, text);
+        };
+        const int rc = zip_close(za);
+        onFailure = previous;
+        if (rc == 0) {
+            d->pending.clear();
+            d->writing = false;
+            return 0;
+        }
+        zip_error_t *ze = zip_get_error(za);
+        failCode = zip_error_code_zip(ze);
+        if (failCode == 0)
+            failCode = ZIP_ER_WRITE;
+        if (!reported)
+            d->failure(QFileInfo(target).fileName(), failCode, QStringLiteral("%1: %2").arg(shown, zipErrorText(ze)));
+    }
+    zip_discard(za);
+    return failCode;
+}
+
+} // namespace zp

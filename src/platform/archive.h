@@ -1,0 +1,123 @@
+#pragma once
+// ZIP archives over libzip: building collections and installers (optionally
+// under the traditional PKWARE password), listing and tagging entries by
+// wildcard, and extracting them into a folder.
+//
+// An archive being written goes to a file beside its target and is renamed
+// over it only when complete, so a failure leaves the previous file as it was.
+// Archives being read come from outside: before anything is extracted every
+// entry is checked, and names that could land outside the target folder,
+// symbolic links and sizes beyond a sane bound are refused.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace zp {
+
+enum class TZipCompression {
+    zcAuto,    // stored when the name says the data is compressed already, else deflated
+    zcDeflate,
+    zcStore
+};
+
+struct TZipEntry {
+    qint64 index = -1;
+    QString storedName;   // exactly as held in the archive
+    QString name;         // storedName up to its first ';', trimmed
+    quint64 size = 0;     // inflated size as the archive declares it
+    quint64 compressedSize = 0;
+    int compressionMethod = 0;
+    bool encrypted = false;
+    bool isDirectory = false;
+    bool isSymlink = false;
+    bool tagged = false;
+};
+
+// Limits applied before extracting; the defaults suit designs with large movies.
+struct TZipLimits {
+    quint64 maxEntrySize = quint64(4) << 30;  // 4 GiB
+    quint64 maxTotalSize = quint64(16) << 30; // 16 GiB
+    // Deflate cannot expand data more than about 1032:1; a larger declared
+    // ratio is a lie or a bomb.
+    quint64 maxRatio = 1100;
+};
+
+// True for names whose data is compressed already (pictures, movies, archives).
+bool isCompressedMediaName(const QString &name);
+
+// Case-insensitive wildcard match with '*' and '?'; "*.*" matches every name.
+bool zipNameMatches(const QString &pattern, const QString &name);
+
+// Why an entry name is unsafe to extract, or empty when it is safe.
+QString unsafeEntryNameReason(const QString &storedName);
+
+class TZipArchive {
+public:
+    // percent is 0..100 for the item named.
+    using ProgressFn = std::function<void(const QString &entryName, int percent)>;
+    // An item could not be written or extracted; text names the item and the problem.
+    using FailureFn = std::function<void(const QString &entryName, int code, const QString &text)>;
+
+    TZipArchive();
+    ~TZipArchive();
+    TZipArchive(const TZipArchive &) = delete;
+    TZipArchive &operator=(const TZipArchive &) = delete;
+
+    ProgressFn onProgress;
+    FailureFn onFailure;
+
+    // Password used to encrypt added items and to decrypt items on extraction;
+    // empty for none. Never logged.
+    void setPassword(const QString &password);
+    void clearPassword() { setPassword(QString()); }
+
+    // ---- reading
+    // Throws EUserError naming the file when it cannot be opened as an archive.
+    void openForReading(const QString &path);
+    const QList<TZipEntry> &entries() const;
+    int count() const;
+    void clearTags();
+    // Tags every entry whose name matches; returns how many entries are tagged now.
+    int tagMatching(const QString &pattern);
+    QStringList taggedNames() const;
+    // Checks every entry (names, links, sizes) and throws EUserError naming the
+    // archive and the first bad entry; nothing is written then.
+    void checkSafeToExtract(const TZipLimits &limits = {}) const;
+    // Extracts the tagged entries (all entries when taggedOnly is false) into
+    // baseDir, creating folders and restoring stored paths. Hostile archives are
+    // refused up front with EUserError. Item failures (bad password, CRC, disk)
+    // go to onFailure, the half-written file is removed and the next item is
+    // tried. Returns the last failure code, 0 when all went well.
+    int extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits = {});
+
+    // ---- writing
+    // Starts a new archive that replaces path when write() succeeds.
+    void create(const QString &path);
+    // Queues a file to be stored under entryName (a bare name or a relative path).
+    void addFile(const QString &sourcePath, const QString &entryName,
+                 TZipCompression compression = TZipCompression::zcAuto);
+    void addData(const QByteArray &data, const QString &entryName,
+                 TZipCompression compression = TZipCompression::zcAuto);
+    int pendingCount() const;
+    // Writes everything queued and moves the archive into place. Returns 0 on
+    // success; otherwise the failure was reported through onFailure, the
+    // previous file at the target is untouched and the code is returned.
+    int write();
+
+    // Discards anything unwritten and forgets the file.
+    void close();
+    QString fileName() const;
+
+    // The text for a failure code of this layer.
+    static QString errorText(int code);
+
+    struct Private; // public only so the item sources in the .cpp can reach it
+
+private:
+    std::unique_ptr<Private> d;
+};
+
+} // namespace zp
