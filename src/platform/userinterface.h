@@ -9,7 +9,7 @@
 namespace zp {
 
 enum class TMsgKind { mkError, mkWarning, mkInformation, mkConfirmation };
-enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore };
+enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore, mbYesNoIgnore };
 enum class TMsgResult { mrNone, mrOK, mrCancel, mrYes, mrNo, mrAbort, mrIgnore };
 
 class IUserInterface {
@@ -22,6 +22,8 @@ public:
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString folderName(const QString &caption, const QString &dir) = 0;
     virtual void setStatusText(const QString &text) = 0;
+    // The status text shown now, so a long operation can put it back afterwards.
+    virtual QString statusText() const { return QString(); }
     virtual void setProgress(int percent) = 0; // 0..100
     virtual void beep() = 0;
 };

@@ -11,7 +11,8 @@ TMsgResult TScriptedUserInterface::messageBox(const QString &text, TMsgKind kind
     case TMsgButtons::mbOK:
     case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
     case TMsgButtons::mbYesNo:
-    case TMsgButtons::mbYesNoCancel: return TMsgResult::mrYes;
+    case TMsgButtons::mbYesNoCancel:
+    case TMsgButtons::mbYesNoIgnore: return TMsgResult::mrYes;
     case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
     }
     return TMsgResult::mrNone;

@@ -27,6 +27,7 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override;
     QString folderName(const QString &, const QString &) override;
     void setStatusText(const QString &text) override { statusTexts.append(text); }
+    QString statusText() const override { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
     void setProgress(int percent) override { progress.append(percent); }
     void beep() override { ++beeps; }
 
