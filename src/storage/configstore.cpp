@@ -626,6 +626,13 @@ QStringList TLargeIniFile::GetSubKeys() const
     return l;
 }
 
+bool TLargeIniFile::HasKey(const QString &Ident) const
+{
+    if (FSection.isEmpty()) return false;
+    const int h = FindSectionHeader(FSection);
+    return h >= 0 && SectionHasKey(h, Ident);
+}
+
 bool TLargeIniFile::FindPartialName(const QString &Ident)
 {
     const int h = FindSectionHeader(FSection);

@@ -73,9 +73,10 @@ public:
     // Index of the line "[Section]" (whole line, case-insensitive), -1 if none.
     int FindSectionHeader(const QString &Section) const;
 
-protected:
     // Splits text into lines as SetText does.
     static QStringList SplitLines(QStringView text);
+
+protected:
 
     // Read walk: first line after Header (the next "[" line included, then
     // stop) that begins with Ident + "=", case-insensitively; -1 if none.
@@ -142,6 +143,8 @@ public:
     // text before the first "=" of every line of the current section.
     void GetSubKeys(QStringList &list) const;
     QStringList GetSubKeys() const;
+    // True when GetSubKeys would list Ident (compared case-insensitively).
+    bool HasKey(const QString &Ident) const;
 
     // Cursor operations for numbered items, in file order.
     bool FindPartialName(const QString &Ident);

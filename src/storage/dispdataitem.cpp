@@ -1,70 +1,355 @@
 #include "storage/dispdataitem.h"
 
+#include "platform/ansicodec.h"
+#include "platform/userinterface.h"
 #include "storage/configstore.h"
+#include "storage/privateclipboard.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zp {
 
-QString DataMaskText(const DataMaskRecord &) { return {}; }
-void SetDataMaskText(DataMaskRecord &, const QString &) {}
-int DataMaskByte3(const DataMaskRecord &) { return -1; }
-void SetDataMaskByte3(DataMaskRecord &, int) {}
+// ---- Match-condition text form ---------------------------------------------------
+
+QString DataMaskText(const DataMaskRecord &record)
+{
+    QString out;
+    for (int b = 0; b < 3; ++b) {
+        const std::uint8_t mask = std::uint8_t(record.Mask >> (8 * b));
+        const char data = char(record.Data >> (8 * b));
+        out += mask != 0 ? decodeAnsi(QByteArrayView(&data, 1)) : QStringLiteral("*");
+    }
+    return out;
+}
+
+void SetDataMaskText(DataMaskRecord &record, const QString &text)
+{
+    const QString three = (QStringLiteral("   ") + text).right(3);
+    for (int b = 0; b < 3; ++b) {
+        const std::uint32_t clear = ~(std::uint32_t(0xFF) << (8 * b));
+        record.Mask &= clear;
+        record.Data &= clear;
+        if (three[b] == u'*') continue;
+        const auto code = std::uint8_t(encodeAnsi(QString(three[b])).at(0));
+        record.Mask |= std::uint32_t(0xFF) << (8 * b);
+        record.Data |= std::uint32_t(code) << (8 * b);
+    }
+}
+
+int DataMaskByte3(const DataMaskRecord &record)
+{
+    return (record.Mask >> 24) != 0 ? int(record.Data >> 24) : -1;
+}
+
+void SetDataMaskByte3(DataMaskRecord &record, int number)
+{
+    record.Mask &= 0x00FFFFFF;
+    record.Data &= 0x00FFFFFF;
+    if (number >= 0 && number <= 255) {
+        record.Mask |= 0xFF000000u;
+        record.Data |= std::uint32_t(number) << 24;
+    }
+}
+
+// ---- TDispDataItem -----------------------------------------------------------------
+
+namespace {
+
+// A field of an encoded value: absent, a number, or something else.
+bool fieldNumber(const QStringList &fields, int i, int &value)
+{
+    return i < fields.size() && TryStrToInt(fields[i], value);
+}
+
+// Numbers outside a field's range are treated like text that is not a number:
+// the field keeps its value, so a damaged layout cannot put an effect
+// enumeration out of its range.
+template <typename T>
+void setRanged(const QStringList &fields, int i, int lo, int hi, T &field)
+{
+    int v;
+    if (fieldNumber(fields, i, v) && v >= lo && v <= hi) field = static_cast<T>(v);
+}
+
+} // namespace
 
 void TDispDataItem::Assign(const TDispDataItem &Source)
 {
-    const auto ems = fEMSNum;
+    const std::int32_t ems = fEMSNum;
     *this = Source;
     fEMSNum = ems;
 }
-void TDispDataItem::LoadFromStrings(const QString &, const QString &, const QString &TextStr) { fText = TextStr; }
-void TDispDataItem::SaveToConfigIni(TLargeIniFile &, const QString &) const {}
-void TDispDataItem::LoadFromConfigIni(TLargeIniFile &, const QString &) {}
-QString TDispDataItem::FontString() const { return {}; }
-QString TDispDataItem::EffectsString() const { return {}; }
-QStringList TDispDataItem::TextLines() const { return {}; }
+
+QString TDispDataItem::FontString() const
+{
+    QString s = fFont.name + u',' + QString::number(fFont.size) + u',' + HexWord(fFont.colour) + u',' +
+                QString::number(fFont.style);
+    if (!EmptyGeneric()) {
+        for (std::uint32_t w : {fFlagsR.Mask, fFlagsR.Data, fFloorR.Mask, fFloorR.Data, fMessR.Mask, fMessR.Data,
+                                fextraFlags, fSecondary.Word()})
+            s += u',' + HexWord(w);
+    }
+    return s;
+}
+
+QString TDispDataItem::EffectsString() const
+{
+    return QStringList{QString::number(int(fAlignment)),         HexWord(fColourHighlight),
+                       HexWord(fColourShadow),                   QString::number(int(fDepthHighlight)),
+                       QString::number(int(fDepthShadow)),       QString::number(int(fDirectionHighlight)),
+                       QString::number(int(fDirectionShadow)),   QString::number(int(fStyleHighlight)),
+                       QString::number(int(fStyleShadow))}
+        .join(u',');
+}
+
+QStringList TDispDataItem::TextLines() const { return TIniList::SplitLines(fText); }
+
+void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &EffectsStr, const QString &TextStr)
+{
+    if (!FontStr.isEmpty()) {
+        const QStringList f = SplitFields(FontStr);
+        if (!f.isEmpty()) fFont.name = f[0];
+        int v;
+        if (fieldNumber(f, 1, v)) fFont.size = v;
+        if (fieldNumber(f, 2, v)) fFont.colour = TColor(v);
+        if (fieldNumber(f, 3, v)) fFont.style = v;
+        std::uint32_t *match[] = {&fFlagsR.Mask, &fFlagsR.Data, &fFloorR.Mask, &fFloorR.Data,
+                                  &fMessR.Mask,  &fMessR.Data,  &fextraFlags,  nullptr};
+        for (int k = 0; k < 8; ++k) {
+            const int i = 4 + k;
+            std::uint32_t w;
+            if (i >= f.size()) w = 0;
+            else if (TryStrToInt(f[i], v)) w = std::uint32_t(v);
+            else continue;
+            if (match[k]) *match[k] = w;
+            else fSecondary = TSecondary_Num_record::FromWord(w);
+        }
+    }
+    if (!EffectsStr.isEmpty()) {
+        const QStringList e = SplitFields(EffectsStr);
+        int v;
+        setRanged(e, 0, 0, 2, fAlignment);
+        if (fieldNumber(e, 1, v)) fColourHighlight = TColor(v);
+        if (fieldNumber(e, 2, v)) fColourShadow = TColor(v);
+        setRanged(e, 3, 0, 10, fDepthHighlight);
+        setRanged(e, 4, 0, 10, fDepthShadow);
+        setRanged(e, 5, 0, int(edUpLeft), fDirectionHighlight);
+        setRanged(e, 6, 0, int(edUpLeft), fDirectionShadow);
+        setRanged(e, 7, 0, int(eoGraduated), fStyleHighlight);
+        setRanged(e, 8, 0, int(eoGraduated), fStyleShadow);
+    }
+    fText = TextStr;
+}
+
+void TDispDataItem::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
+{
+    ConfigIni.WriteString(BaseName + QStringLiteral("Font"), FontString());
+    ConfigIni.WriteString(BaseName + QStringLiteral("Effects"), EffectsString());
+    const QStringList lines = TextLines();
+    for (int k = 0; k < lines.size(); ++k)
+        ConfigIni.WriteString(BaseName + QStringLiteral("Text") + QString::number(k), u'"' + lines[k] + u'"');
+}
+
+void TDispDataItem::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
+{
+    const QString font = ConfigIni.ReadString(BaseName + QStringLiteral("Font"), QString());
+    const QString effects = ConfigIni.ReadString(BaseName + QStringLiteral("Effects"), QString());
+    QString text;
+    for (int k = 0;; ++k) {
+        const QString key = BaseName + QStringLiteral("Text") + QString::number(k);
+        if (!ConfigIni.HasKey(key)) break;
+        if (k > 0) text += QLatin1String("\r\n");
+        text += ConfigIni.ReadString(key, QString());
+    }
+    LoadFromStrings(font, effects, text);
+}
+
 bool TDispDataItem::Empty() const { return fText.isEmpty() && EmptyGeneric(); }
+
 bool TDispDataItem::EmptyGeneric() const { return EmptyMc() && fextraFlags == 0 && EmptySecondary(); }
+
 bool TDispDataItem::EmptyMc() const { return fFlagsR.Mask == 0 && fFloorR.Mask == 0 && fMessR.Mask == 0; }
+
 bool TDispDataItem::EmptySecondary() const { return fSecondary.Word() == 0; }
 
-TDispDataList::TDispDataList(int Elements) : fCount(Elements < 0 ? 0 : Elements > MaxCount ? MaxCount : Elements) {}
+// ---- TDispDataList ---------------------------------------------------------------------
+
+TDispDataList::TDispDataList(int Elements) : fCount(std::clamp(Elements, 0, MaxCount)) {}
+
 TDispDataList::~TDispDataList() = default;
+
 TDispDataItem *TDispDataList::GetDataItem(int Index) const
 {
     return Index >= 0 && Index < fCount ? fData[Index].get() : nullptr;
 }
+
 void TDispDataList::SetDataItem(int Index, std::unique_ptr<TDispDataItem> Item)
 {
     if (Index >= 0 && Index < fCount) fData[Index] = std::move(Item);
 }
+
 std::unique_ptr<TDispDataItem> TDispDataList::TakeDataItem(int Index)
 {
     if (Index < 0 || Index >= fCount) return {};
     return std::move(fData[Index]);
 }
+
 QString TDispDataList::GetShortStr(int Index) const
 {
-    auto *i = GetDataItem(Index);
-    return i ? i->fText : QString();
+    const TDispDataItem *item = GetDataItem(Index);
+    return item ? item->fText : QString();
 }
+
 void TDispDataList::SetShortStr(int Index, const QString &Value)
 {
     if (Index < 0 || Index >= fCount) return;
     if (!fData[Index]) fData[Index] = std::make_unique<TDispDataItem>();
     fData[Index]->fText = Value;
 }
-void TDispDataList::Clear() { for (auto &p : fData) p.reset(); }
-void TDispDataList::Assign(const TDispDataList &) {}
-void TDispDataList::ClearBlank() {}
-void TDispDataList::ClearMatchEMSItem(std::int32_t) {}
-TDispDataItem *TDispDataList::FindExtraFlagMatch(std::uint32_t) const { return nullptr; }
-bool TDispDataList::MCDataEmpty() const { return true; }
-bool TDispDataList::SecondaryDataEmpty() const { return true; }
-void TDispDataList::ResizeFonts(int) {}
-bool TDispDataList::HasTrafficPlaceholder() const { return false; }
-void TDispDataList::SaveToConfigIni(TLargeIniFile &, const QString &) const {}
-void TDispDataList::LoadFromConfigIni(TLargeIniFile &, const QString &) {}
-QString TDispDataList::CopyToClipBoard(int, int) const { return {}; }
-QString TDispDataList::CutToClipBoard(int, int) { return {}; }
-void TDispDataList::PasteFromClipBoard(int, bool) {}
+
+void TDispDataList::Clear()
+{
+    for (auto &p : fData) p.reset();
+}
+
+void TDispDataList::Assign(const TDispDataList &Source)
+{
+    if (&Source == this) return;
+    Clear();
+    fCount = Source.fCount;
+    for (int i = 0; i < SlotCount; ++i)
+        if (Source.fData[i]) fData[i] = std::make_unique<TDispDataItem>(*Source.fData[i]);
+}
+
+void TDispDataList::ClearBlank()
+{
+    for (auto &p : fData)
+        if (p && p->fText.isEmpty() && p->fextraFlags == 0) p.reset();
+}
+
+void TDispDataList::ClearMatchEMSItem(std::int32_t Value)
+{
+    for (auto &p : fData) {
+        if (p && p->fEMSNum == Value) {
+            p->fText.clear();
+            p->fEMSNum = -1;
+        }
+    }
+}
+
+TDispDataItem *TDispDataList::FindExtraFlagMatch(std::uint32_t CmpFlags) const
+{
+    for (int i = 1; i < fCount; ++i)
+        if (fData[i] && (fData[i]->fextraFlags & CmpFlags) != 0) return fData[i].get();
+    return nullptr;
+}
+
+bool TDispDataList::MCDataEmpty() const
+{
+    return std::all_of(fData.begin(), fData.end(), [](const auto &p) { return !p || p->EmptyMc(); });
+}
+
+bool TDispDataList::SecondaryDataEmpty() const
+{
+    return std::all_of(fData.begin(), fData.end(), [](const auto &p) { return !p || p->EmptySecondary(); });
+}
+
+void TDispDataList::ResizeFonts(int Value)
+{
+    for (auto &p : fData)
+        if (p && !p->fText.isEmpty()) p->fFont.size = int(std::lround(double(p->fFont.size) * Value / 100.0));
+}
+
+bool TDispDataList::HasTrafficPlaceholder() const
+{
+    for (const auto &p : fData) {
+        if (!p || !p->fText.contains(u'{')) continue;
+        for (char d = '1'; d <= '9'; ++d)
+            if (p->fText.contains(QStringLiteral("{%1}").arg(QLatin1Char(d)))) return true;
+    }
+    return false;
+}
+
+void TDispDataList::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
+{
+    for (int i = 0; i < fCount; ++i)
+        if (fData[i] && !fData[i]->fText.isEmpty())
+            fData[i]->SaveToConfigIni(ConfigIni, BaseName + QString::number(i) + u'-');
+}
+
+void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
+{
+    Clear();
+    if (!ConfigIni.FindPartialName(BaseName)) return;
+    // One working item for the whole list: a block without Font or Effects
+    // keeps the values of the block decoded before it.
+    TDispDataItem work;
+    QString font, effects, text;
+    for (;;) {
+        const int n = ConfigIni.GetNextItem(BaseName, font, effects, text);
+        if (n < 0) break;
+        if (n >= fCount || text.isEmpty()) continue;
+        work.LoadFromStrings(font, effects, text);
+        fData[n] = std::make_unique<TDispDataItem>(work);
+    }
+}
+
+QString TDispDataList::CopyToClipBoard(int Index, int CopyCount) const
+{
+    TLargeIniFile clip{QString()};
+    clip.SetCurSubKey(QStringLiteral("0"));
+    clip.WriteInteger(QStringLiteral("itemcount"), CopyCount);
+    const int last = std::min<qint64>(qint64(Index) + CopyCount, fCount);
+    for (int i = std::max(Index, 0); i < last; ++i) {
+        const TDispDataItem *item = fData[i].get();
+        if (item && !item->fText.isEmpty())
+            item->SaveToConfigIni(clip, QStringLiteral("Clip") + QString::number(i - Index) + u'-');
+    }
+    clip.Flush();
+    const QString text = clip.Text();
+    SetPrivateClipboardText(text);
+    return text;
+}
+
+QString TDispDataList::CutToClipBoard(int Index, int CutCount)
+{
+    CutCount = std::min(CutCount, fCount - Index);
+    const QString text = CopyToClipBoard(Index, CutCount);
+    if (Index < 0 || Index >= fCount || CutCount <= 0) return text;
+    for (int i = Index; i < fCount; ++i)
+        fData[i] = i + CutCount < fCount ? std::move(fData[i + CutCount]) : nullptr;
+    return text;
+}
+
+void TDispDataList::PasteFromClipBoard(int Index, bool Insert)
+{
+    const QString text = GetPrivateClipboardText();
+    if (!text.contains(QLatin1String("itemcount="))) {
+        showMessage(QString::fromLatin1(kNoElementsToPaste), TMsgKind::mkWarning, TMsgButtons::mbOK);
+        return;
+    }
+    TLargeIniFile clip{QString()};
+    clip.SetText(text);
+    clip.SetCurSubKey(QStringLiteral("0"));
+    const int n = std::min(clip.ReadInteger(QStringLiteral("itemcount"), 0), fCount - Index);
+    if (Index < 0 || n <= 0) return;
+    if (Insert) {
+        for (int i = fCount - 1; i >= Index; --i)
+            fData[i] = i - n >= Index ? std::move(fData[i - n]) : nullptr;
+    }
+    for (int k = 0; k < n; ++k) {
+        TDispDataItem item;
+        item.LoadFromConfigIni(clip, QStringLiteral("Clip") + QString::number(k) + u'-');
+        auto &slot = fData[Index + k];
+        if (item.fText.isEmpty()) {
+            slot.reset();
+        } else if (slot) {
+            slot->Assign(item);
+        } else {
+            slot = std::make_unique<TDispDataItem>(item);
+        }
+    }
+}
 
 } // namespace zp
