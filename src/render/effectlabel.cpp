@@ -62,14 +62,12 @@ struct TPassGeometry {
     int height;
     int minOffset;
     int shift;
-    TAlignment alignment;
-    const QFont *font;
-    const QString *text;
+    const TLabelText *text; // laid out once, drawn for every copy
 
-    // The client rectangle moved for a copy k pixels along `step`.
-    QRect rectFor(int k, QPoint step) const
+    // Top-left of the client rectangle moved for a copy k pixels along `step`.
+    QPoint originFor(int k, QPoint step) const
     {
-        return QRect(k * step.x() - minOffset - shift, k * step.y() - minOffset, width, height);
+        return QPoint(k * step.x() - minOffset - shift, k * step.y() - minOffset);
     }
 };
 
@@ -85,9 +83,8 @@ void effectPass(QImage &work, const TPassGeometry &g, int depth, TEffectDirectio
         mask.fill(Qt::transparent);
         {
             QPainter mp(&mask);
-            mp.setFont(*g.font);
             mp.setPen(Qt::black);
-            drawLabelText(mp, g.rectFor(depth, step), g.alignment, *g.text);
+            g.text->draw(mp, g.originFor(depth, step));
         }
         for (int y = 0; y < g.height; ++y) {
             const QRgb *m = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
@@ -105,7 +102,6 @@ void effectPass(QImage &work, const TPassGeometry &g, int depth, TEffectDirectio
     const int last = several ? 1 : depth;
 
     QPainter p(&work);
-    p.setFont(*g.font);
     for (int k = depth; k >= last; --k) {
         int rgb[3];
         for (int i = 0; i < 3; ++i) {
@@ -115,7 +111,7 @@ void effectPass(QImage &work, const TPassGeometry &g, int depth, TEffectDirectio
                 rgb[i] += divRoundHalfEven((depth - k) * (component(fontColour, 8 * i) - c), depth - 1);
         }
         p.setPen(QColor(rgb[0], rgb[1], rgb[2]));
-        drawLabelText(p, g.rectFor(k, step), g.alignment, *g.text);
+        g.text->draw(p, g.originFor(k, step));
     }
 }
 
@@ -221,9 +217,8 @@ void TLabelEffect::Compose()
     if (fCaption.isEmpty() || fWidth <= 0 || fHeight <= 0)
         return;
 
-    const QFont font = toQFont(fFont);
-    const QString text = normaliseLineBreaks(fCaption);
-    const TPassGeometry g{fWidth, fHeight, MinOffset(), AlignmentShift(), fAlignment, &font, &text};
+    const TLabelText text(fCaption, toQFont(fFont), fAlignment, QSize(fWidth, fHeight));
+    const TPassGeometry g{fWidth, fHeight, MinOffset(), AlignmentShift(), &text};
 
     QImage work(fWidth, fHeight, QImage::Format_ARGB32_Premultiplied);
     work.fill(Qt::transparent);
@@ -234,9 +229,8 @@ void TLabelEffect::Compose()
                fStyleHighlight, true);
     {
         QPainter p(&work);
-        p.setFont(font);
         p.setPen(toQColor(fFont.colour));
-        drawLabelText(p, g.rectFor(0, QPoint()), fAlignment, text);
+        text.draw(p, g.originFor(0, QPoint()));
     }
 
     // Keep only the part that holds text: most of a label's area is clear,

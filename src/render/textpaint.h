@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QTextLayout>
 
 class QPainter;
 
@@ -33,16 +34,35 @@ int fontPixelSize(int points);
 // the style bits applied.
 QFont toQFont(const TItemFont &font);
 
-// Flags of the label's text drawing: top-aligned, horizontally as given, word
-// breaking and tab expansion on, '&' marks the next character underlined and
-// "&&" draws one '&'.
-int labelTextFlags(TAlignment alignment);
-
 // Line breaks of stored texts (CR LF, lone CR, lone LF) as Qt's '\n'.
 QString normaliseLineBreaks(const QString &text);
 
-// Draws `text` into `rect` with the painter's current font and pen, using
-// labelTextFlags(alignment). Text that does not fit is clipped to `rect`.
+// A caption laid out the way labels draw text in a rectangle: from the top,
+// each line aligned left, right or centred, broken at word boundaries to fit
+// the width (a word longer than the width stays whole), tabs expanded every
+// eight average character widths from the line's start whatever the
+// alignment, '&' underlining the next character and "&&" drawing one '&'.
+// Laid out once, drawn at any position in the painter's pen colour.
+class TLabelText
+{
+public:
+    TLabelText(const QString &caption, const QFont &font, TAlignment alignment, QSize size);
+    TLabelText(const TLabelText &) = delete;
+    TLabelText &operator=(const TLabelText &) = delete;
+
+    // Draws into the rectangle of the layout's size at `topLeft`, clipped to it.
+    void draw(QPainter &p, QPoint topLeft) const;
+
+    // Width and height the lines take (before clipping).
+    QSize extent() const { return fExtent; }
+
+private:
+    QTextLayout fLayout;
+    QSize fSize;
+    QSize fExtent;
+};
+
+// One-off drawing of `text` into `rect` with the painter's font and pen.
 void drawLabelText(QPainter &p, const QRect &rect, TAlignment alignment, const QString &text);
 
 } // namespace zp

@@ -560,6 +560,36 @@ TEST(EffectLabelDrawing, LineBreaksAndWordBreaking)
     EXPECT_EQ(render(QStringLiteral("Up Down"), 60), render(QStringLiteral("Up\nDown"), 60));
 }
 
+TEST(EffectLabelDrawing, TabsExpandFromTheLineStartAtEveryAlignment)
+{
+    auto render = [](const QString &caption, TAlignment a) {
+        return makeLabel(caption, a, {}, 0xFFFFFF, 300, 40, 15).RenderToImage(TColor(0));
+    };
+    const TExtent leftTab = inkExtent(render(QStringLiteral("A\tB"), taLeftJustify), 0);
+    const int tabWidth = leftTab.right - leftTab.left;
+    for (TAlignment a : {taLeftJustify, taCenter, taRightJustify}) {
+        SCOPED_TRACE(int(a));
+        const TExtent tab = inkExtent(render(QStringLiteral("A\tB"), a), 0);
+        const TExtent blank = inkExtent(render(QStringLiteral("A B"), a), 0);
+        EXPECT_EQ(tab.right - tab.left, tabWidth);
+        EXPECT_GT(tab.right - tab.left, blank.right - blank.left + 20);
+        if (a == taRightJustify) {
+            EXPECT_EQ(tab.right, blank.right);
+        }
+    }
+}
+
+TEST(EffectLabelDrawing, EachCopyIsClippedToItsOwnRectangle)
+{
+    // Centred text wider than the label, shadow 4 to the right: the shift is
+    // 2, so the shadow's rectangle starts 2 pixels into the label and nothing
+    // of it shows left of that, although its text runs further left.
+    TEffects e;
+    e.ds = 4; e.dirs = edRight; e.cs = 0x0000FF;
+    TLabelEffect l = makeLabel(QStringLiteral("WWWWWWWWWW"), taCenter, e, 0x000000, 60, 40, 15);
+    EXPECT_EQ(inkExtent(l.RenderToImage(TColor(0)), 0).left, 2);
+}
+
 TEST(EffectLabelDrawing, NothingIsDrawnForAnEmptyCaptionOrArea)
 {
     TEffects e;
