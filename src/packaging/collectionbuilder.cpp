@@ -1,0 +1,277 @@
+#include "packaging/collectionbuilder.h"
+
+#include "media/tgaimage.h"
+#include "packaging/fileops.h"
+#include "packaging/userfonts.h"
+#include "packaging/zipreport.h"
+#include "platform/archive.h"
+#include "platform/errors.h"
+#include "platform/tempfolder.h"
+#include "platform/userinterface.h"
+#include "storage/configstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace zp {
+
+namespace {
+
+const char kAborted[] = "Collection Aborted";
+
+// Element classes whose own "Font..." keys describe built-in glyph sets, not fonts to carry.
+bool classSkipsOwnFontKeys(const QString &cls)
+{
+    return cls == QLatin1String("TFMTDisplay") || cls == QLatin1String("TFloorDisplay") ||
+           cls == QLatin1String("TArrowDisplay") || cls == QLatin1String("TDestinationDisplay");
+}
+
+quint32 be32(const uchar *p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+TPngTransparency PngTransparencyOf(const QString &path)
+{
+    auto bad = [&](const QString &why) {
+        return EUserError(QStringLiteral("Could not convert PNG file: %1\n%2").arg(shown(path), why));
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw bad(f.errorString());
+    if (f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        throw bad(QStringLiteral("the file is not a PNG picture"));
+    int colourType = -1;
+    for (;;) {
+        const QByteArray head = f.read(8);
+        if (head.size() < 8)
+            break;
+        const quint32 length = be32(reinterpret_cast<const uchar *>(head.constData()));
+        const QByteArray type = head.mid(4, 4);
+        if (type == "IHDR") {
+            const QByteArray ihdr = f.read(qMin<quint32>(length, 13));
+            if (ihdr.size() < 13)
+                throw bad(QStringLiteral("the PNG header is cut short"));
+            colourType = uchar(ihdr[9]);
+            f.seek(f.pos() + (length - 13) + 4);
+            continue;
+        }
+        if (colourType < 0)
+            throw bad(QStringLiteral("the PNG header is missing"));
+        if (type == "tRNS") {
+            if (colourType == 3) {
+                // Palette alphas: one fully transparent entry is a colour key; anything graded is partial.
+                const QByteArray alphas = f.read(qMin<quint32>(length, 256));
+                int transparent = 0, graded = 0;
+                for (char a : alphas) {
+                    if (uchar(a) == 0)
+                        ++transparent;
+                    else if (uchar(a) != 255)
+                        ++graded;
+                }
+                if (graded == 0 && transparent == 1)
+                    return TPngTransparency::ptSingleColour;
+                return graded == 0 && transparent == 0 ? TPngTransparency::ptNone : TPngTransparency::ptPartial;
+            }
+            return TPngTransparency::ptSingleColour;
+        }
+        if (type == "IDAT" || type == "IEND")
+            break;
+        if (!f.seek(f.pos() + qint64(length) + 4))
+            break;
+    }
+    if (colourType < 0)
+        throw bad(QStringLiteral("the PNG header is missing"));
+    return colourType == 4 || colourType == 6 ? TPngTransparency::ptPartial : TPngTransparency::ptNone;
+}
+
+bool ConvertPngForCollection(QString &path, const QString &tempFolder)
+{
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("png"))
+        return false;
+    const TPngTransparency kind = PngTransparencyOf(path);
+    if (kind == TPngTransparency::ptSingleColour)
+        throw EUserError(QStringLiteral("Could not convert PNG file: ") + shown(path) + '\n' + kAborted);
+
+    QImageReader reader(path, "png");
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EUserError(QStringLiteral("Could not convert PNG file: %1\n%2\n%3")
+                             .arg(shown(path), reader.errorString(), QLatin1String(kAborted)));
+    const QString base = tempFolder + '/' + QFileInfo(path).completeBaseName();
+    if (kind == TPngTransparency::ptPartial) {
+        const QString target = base + QStringLiteral(".tga");
+        SaveImageAsTga(image.convertToFormat(QImage::Format_ARGB32), target);
+        path = target;
+    } else {
+        const QString target = base + QStringLiteral(".jpg");
+        QImageWriter writer(target, "jpg");
+        writer.setQuality(90);
+        if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
+            throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(shown(target), writer.errorString()));
+        path = target;
+    }
+    return true;
+}
+
+QString RenameClashingEntry(const QString &name, int counter)
+{
+    const QString digits = QString::number(counter);
+    const qsizetype dot = name.lastIndexOf('.');
+    const bool hasExt = dot >= 0 && name.indexOf('/', dot) < 0 && name.indexOf('\\', dot) < 0;
+    QString base = hasExt ? name.left(dot) : name;
+    const QString ext = hasExt ? name.mid(dot + 1) : QString();
+    const qsizetype position = 9 - digits.size(); // 1-based
+    if (base.size() >= position)
+        base.insert(position - 1, digits);
+    else
+        base.append(digits);
+    return hasExt ? base + '.' + ext : base;
+}
+
+void CheckDesignSaved(const QString &designFilename)
+{
+    if (designFilename.isEmpty())
+        throw EUserError(QStringLiteral("Current work must be saved\nor a previous file must be opened"));
+}
+
+void CheckLayoutNotReadOnly(const QString &layoutPath)
+{
+    const QFileInfo info(layoutPath);
+    if (info.exists() && !info.isWritable())
+        throw EUserError(QStringLiteral("Design:\"") + shown(layoutPath) + QStringLiteral("\" is ReadOnly.") + '\n' +
+                         QStringLiteral("Please Save Design under a different name and try again."));
+}
+
+void BuildCollection(const QString &layoutPath, const QString &archivePath, const QString &referenceFolder)
+{
+    IUserInterface &ui = userInterface();
+    TStatusKeeper keeper;
+    ui.setStatusText(QStringLiteral("Creating Collection"));
+    ui.setProgress(5);
+
+    const QString base =
+        referenceFolder.isEmpty() ? QFileInfo(layoutPath).absolutePath() : QDir(referenceFolder).absolutePath();
+    // Converted pictures live here and go with it, whatever happens.
+    TPrivateFolder scratch(QStringLiteral("zephra-collect-"));
+
+    TLargeIniFile store(layoutPath);
+    store.SetCurSubKey(QString());
+    const QStringList sections = store.GetSubKeys();
+    ui.setProgress(25);
+
+    TZipArchive zip;
+    zip.create(QFileInfo(archivePath).absoluteFilePath());
+
+    QStringList sources;    // each collected file, in order
+    QStringList entryNames; // parallel: its entry name
+    QStringList askedFonts;
+    QHash<QString, QString> converted; // PNG source -> its converted file
+    QString elementClass;
+
+    for (const QString &section : sections) {
+        store.SetCurSubKey(section);
+        const QStringList keys = store.GetSubKeys();
+        for (const QString &key : keys) {
+            if (key.isEmpty())
+                continue;
+            const QString value = store.ReadString(key, QString());
+            if (key.contains(QLatin1String("type"))) {
+                elementClass = value;
+                continue;
+            }
+            QString path;
+            if (key.contains(QLatin1String("Font"))) {
+                if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
+                    continue;
+                const TFontFileResult font = FindFontFile(value);
+                if (!font.found) {
+                    if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
+                        askedFonts.append(font.text);
+                        if (showMessage(QStringLiteral("Font ") + font.text + QStringLiteral(" not found so Abort or Ignore?"),
+                                        TMsgKind::mkWarning, TMsgButtons::mbAbortIgnore) == TMsgResult::mrAbort)
+                            throw EUserError(QStringLiteral("Could not find File ") + font.text + '\n' + kAborted);
+                    }
+                    continue;
+                }
+                path = font.text;
+            } else {
+                if (!value.startsWith('~'))
+                    continue;
+                const QString reference = value.mid(1).trimmed();
+                if (reference.isEmpty()) {
+                    // Nothing to carry; the empty reference stays as it was written.
+                    store.WriteString(key, QStringLiteral("\"~\""));
+                    continue;
+                }
+                path = ReferenceFilePath(reference, base);
+                if (!QFileInfo(path).isFile())
+                    throw EUserError(QStringLiteral("Could not find File ") + reference + '\n' + kAborted + '\n' +
+                                     QStringLiteral("INI string: ") + value);
+            }
+
+            if (QFileInfo(path).suffix().toLower() == QLatin1String("png")) {
+                // One conversion per source, each in its own folder, so two references to
+                // one PNG give one entry and two different "logo.png" never overwrite each other.
+                auto done = converted.constFind(path);
+                if (done != converted.cend()) {
+                    path = done.value();
+                } else {
+                    const QString source = path;
+                    ConvertPngForCollection(path, scratch.newSubfolder());
+                    converted.insert(source, path);
+                }
+            }
+
+            QString entry;
+            const qsizetype known = sources.indexOf(path);
+            if (known >= 0) {
+                entry = entryNames[known];
+            } else {
+                entry = QFileInfo(path).fileName();
+                for (int n = 1; entryNames.contains(entry, Qt::CaseInsensitive); ++n)
+                    entry = RenameClashingEntry(entry, n);
+                sources.append(path);
+                entryNames.append(entry);
+                zip.addFile(path, entry);
+            }
+            if (value.startsWith('~'))
+                store.WriteString(key, QStringLiteral("\"~") + entry + '"');
+        }
+    }
+
+    store.Flush();
+    zip.addFile(layoutPath, QFileInfo(layoutPath).fileName());
+    TZipReporter reporter(zip, false);
+    reporter.clearFailure();
+    const int code = zip.write();
+    ui.setProgress(100);
+    if (code != 0 || reporter.failureCode() != 0) {
+        ReportZipError(reporter.failureCode() ? reporter.failureCode() : code, QStringLiteral("Zipping Collection"),
+                       reporter.failureText());
+        throw EUserError(QStringLiteral("Error in Collection Process\nCollection Aborted"));
+    }
+    ui.setStatusText(QStringLiteral("Collection Created"));
+}
+
+void CollectForTransfer(const QString &designFilename, const QString &archivePath)
+{
+    CheckDesignSaved(designFilename);
+    TStatusKeeper keeper;
+    userInterface().setStatusText(QStringLiteral("Creating Collection"));
+    userInterface().setProgress(5);
+    TPrivateFolder scratch(QStringLiteral("zephra-collect-"));
+    const QString copy = scratch.filePath(QFileInfo(ChangeFileExt(designFilename, QStringLiteral("clt"))).fileName());
+    QString why;
+    if (!CopyFileKeepingTime(designFilename, copy, &why))
+        throw EUserError(QStringLiteral("Cannot read \"%1\": %2").arg(shown(designFilename), why));
+    BuildCollection(copy, archivePath, QFileInfo(designFilename).absolutePath());
+}
+
+} // namespace zp

@@ -1,0 +1,186 @@
+#include "packaging/designset.h"
+
+#include "packaging/collectionbuilder.h"
+#include "packaging/fileops.h"
+#include "packaging/userfonts.h"
+#include "packaging/zipreport.h"
+#include "platform/errors.h"
+#include "platform/userinterface.h"
+#include "storage/configstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zp {
+
+namespace {
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+bool classSkipsOwnFontKeys(const QString &cls)
+{
+    return cls == QLatin1String("TFMTDisplay") || cls == QLatin1String("TFloorDisplay") ||
+           cls == QLatin1String("TArrowDisplay") || cls == QLatin1String("TDestinationDisplay");
+}
+
+// The "Images" subfolder for a reference; later tests win. Empty: none matched,
+// and the file goes into "Images" itself.
+QString categoryOf(const QString &key, const QString &elementClass)
+{
+    QString category;
+    if (elementClass == QLatin1String("TRealTimeDisplay") || elementClass == QLatin1String("TChannelingDisplay"))
+        category = QStringLiteral("Priority Messages");
+    if (key.contains(QLatin1String("Background")))
+        category = QStringLiteral("BackGrounds");
+    if (key.contains(QLatin1String("FScan")))
+        category = QStringLiteral("Floors");
+    if (key.contains(QLatin1String("Direction")))
+        category = QStringLiteral("Arrows");
+    if (key.contains(QLatin1String("FMessage")))
+        category = QStringLiteral("Floor Messages");
+    if (key.contains(QLatin1String("TMessage")))
+        category = QStringLiteral("Scheduled Messages");
+    if (key.contains(QLatin1String("PMessage")))
+        category = QStringLiteral("Priority Messages");
+    if (key.contains(QLatin1String("Dest")))
+        category = QStringLiteral("Floors");
+    return category;
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+void copyOrAbort(const QString &from, const QString &to)
+{
+    if (samePath(from, to))
+        return;
+    QString why;
+    if (!CopyFileKeepingTime(from, to, &why))
+        throw EUserError(QStringLiteral("Could not Copy file: ") + shown(from) + '\n' + QStringLiteral("To File: ") +
+                         shown(to) + '\n' + QStringLiteral("Design Set Aborted"));
+}
+
+} // namespace
+
+QStringList DesignSetFolders()
+{
+    return {QStringLiteral("Designs"),
+            QStringLiteral("Collections"),
+            QStringLiteral("Images/Arrows"),
+            QStringLiteral("Images/Floors"),
+            QStringLiteral("Images/BackGrounds"),
+            QStringLiteral("Images/Priority Messages"),
+            QStringLiteral("Images/Floor Messages"),
+            QStringLiteral("Images/Scheduled Messages"),
+            QStringLiteral("Images/Fonts")};
+}
+
+QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
+{
+    CheckDesignSaved(designFilename);
+    IUserInterface &ui = userInterface();
+    TStatusKeeper keeper;
+    ui.setStatusText(QStringLiteral("Processing Design"));
+    ui.setProgress(5);
+
+    const QString root = QDir(rootFolder).absolutePath();
+    for (const QString &sub : DesignSetFolders())
+        if (!QDir().mkpath(root + '/' + sub))
+            throw EUserError(QStringLiteral("Cannot create folder \"%1\"").arg(shown(root + '/' + sub)));
+
+    const QFileInfo design(designFilename);
+    const QString designFolder = design.absolutePath();
+    const QString layoutBase = design.completeBaseName();
+    const QString copy = root + QStringLiteral("/Designs/") + layoutBase + QStringLiteral(".zyn");
+    if (!samePath(designFilename, copy)) {
+        QString why;
+        if (!CopyFileKeepingTime(designFilename, copy, &why))
+            throw EUserError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(shown(designFilename), shown(copy), why));
+    }
+
+    TLargeIniFile store(copy);
+    store.SetCurSubKey(QString());
+    const QStringList sections = store.GetSubKeys();
+    QStringList askedFonts;
+    QString elementClass;
+
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        ui.setProgress(sections.size() > 1 ? int(100 / (sections.size() - 1) * i) : 0);
+        store.SetCurSubKey(sections[i]);
+        const QStringList keys = store.GetSubKeys();
+        for (const QString &key : keys) {
+            if (key.isEmpty())
+                continue;
+            const QString value = store.ReadString(key, QString());
+            if (key.contains(QLatin1String("type"))) {
+                elementClass = value;
+                continue;
+            }
+            QString category;
+            QString source;
+            if (key.contains(QLatin1String("Font"))) {
+                if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
+                    continue;
+                category = QStringLiteral("Fonts");
+                const TFontFileResult font = FindFontFile(value);
+                if (!font.found) {
+                    if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
+                        askedFonts.append(font.text);
+                        if (showMessage(QStringLiteral("Font ") + font.text + QStringLiteral(" not found so Abort or Ignore?"),
+                                        TMsgKind::mkWarning, TMsgButtons::mbAbortIgnore) == TMsgResult::mrAbort)
+                            throw EUserError(QStringLiteral("Could not find File ") + font.text + '\n' +
+                                             QStringLiteral("Collection Aborted"));
+                    }
+                    continue;
+                }
+                source = font.text;
+            } else {
+                if (!value.startsWith('~'))
+                    continue;
+                const QString reference = value.mid(1).trimmed();
+                // An empty reference ("no picture") has nothing to copy.
+                if (reference.isEmpty())
+                    continue;
+                ui.setStatusText(QStringLiteral("Processing File: ") + reference);
+                category = categoryOf(key, elementClass);
+                source = ReferenceFilePath(reference, designFolder);
+            }
+
+            const QString folder = root + QStringLiteral("/Images") + (category.isEmpty() ? QString() : '/' + category);
+            const QString existing = folder + '/' + QFileInfo(source).fileName();
+            QString target = existing;
+            if (!QFileInfo::exists(existing) || SameSizeAndTime(existing, source) || samePath(existing, source)) {
+                copyOrAbort(source, existing);
+            } else {
+                const QFileInfo t(existing);
+                const QString suffix = t.suffix().isEmpty() ? QString() : '.' + t.suffix();
+                const QString renamed = t.absolutePath() + '/' + t.completeBaseName() + '-' + layoutBase + suffix;
+                const TMsgResult answer = showMessage(
+                    QStringLiteral("Matching file found \rExisting file: ") + shown(existing) + '\r' +
+                        QStringLiteral("New File: ") + shown(source) + '\r' + QStringLiteral("Renamed New File: ") +
+                        shown(renamed) + '\r' + QStringLiteral("Select Yes to rename NewFile") + '\r' +
+                        QStringLiteral("Select No to use Existing File") + '\r' +
+                        QStringLiteral("Select Ignore to use New File"),
+                    TMsgKind::mkWarning, TMsgButtons::mbYesNoIgnore);
+                if (answer == TMsgResult::mrYes) {
+                    copyOrAbort(source, renamed);
+                    target = renamed;
+                } else if (answer == TMsgResult::mrIgnore) {
+                    copyOrAbort(source, existing);
+                }
+            }
+            if (category != QLatin1String("Fonts")) {
+                const QString inImages = category.isEmpty() ? QString() : category + '\\';
+                store.WriteString(key, QStringLiteral("~..\\Images\\") + inImages + QFileInfo(target).fileName());
+            }
+        }
+    }
+    store.Flush();
+    ui.setProgress(100);
+    return copy;
+}
+
+} // namespace zp

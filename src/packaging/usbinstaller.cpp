@@ -1,0 +1,91 @@
+#include "packaging/usbinstaller.h"
+
+#include "packaging/collectionbuilder.h"
+#include "packaging/fileops.h"
+#include "packaging/packagingsettings.h"
+#include "packaging/zipreport.h"
+#include "platform/ansicodec.h"
+#include "platform/archive.h"
+#include "platform/errors.h"
+#include "platform/tempfolder.h"
+#include "platform/userinterface.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace zp {
+
+QByteArray AutorunScript(const QString &collectionFileName)
+{
+    const QString q = QStringLiteral("\"");
+    const QString task = q + QStringLiteral("AutoZYN") + q;
+    const QStringList lines = {
+        QStringLiteral("REM Script Built Zephra PI Designer"),
+        QStringLiteral("SHOW /PANELADDRESS /TASK=") + task,
+        QStringLiteral("SHOW /TIME /TASK=") + task,
+        QStringLiteral("MESSAGE ") + q + QStringLiteral("Installing design ") + collectionFileName + QStringLiteral("....") + q,
+        QStringLiteral("INSTALL ") + q + collectionFileName + q + QStringLiteral("  /TASK=") + task,
+    };
+    return encodeAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void MakeUsbInstaller(const QString &designFilename, const QString &collectionFilename, const QString &target,
+                      const QString &password)
+{
+    TStatusKeeper keeper;
+    // The plain layout's copy and its collection live here and go with it.
+    TPrivateFolder scratch(QStringLiteral("zephra-usb-"));
+
+    QString collection = collectionFilename;
+    if (collection.isEmpty()) {
+        // A design never saved has nothing on disk to collect.
+        CheckDesignSaved(designFilename);
+        const QString name = QFileInfo(designFilename).fileName();
+        collection = scratch.filePath(ChangeFileExt(name, QStringLiteral("zip")));
+        const QString layoutCopy = scratch.filePath(ChangeFileExt(name, QStringLiteral("clt")));
+        QString why;
+        if (!CopyFileKeepingTime(designFilename, layoutCopy, &why))
+            throw EUserError(QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(designFilename), why));
+        BuildCollection(layoutCopy, collection, QFileInfo(designFilename).absolutePath());
+    } else if (!QFileInfo(collection).isFile()) {
+        throw EUserError(QStringLiteral("Configuration File not Found\n") + QDir::toNativeSeparators(collection));
+    }
+
+    const QString program = InstallerProgramArchive();
+    if (!QFileInfo(program).isFile())
+        throw EUserError(QStringLiteral("Cannot read the installer program archive \"%1\": the file does not exist")
+                             .arg(QDir::toNativeSeparators(program)));
+
+    const QString collectionName = QFileInfo(collection).fileName();
+    TZipArchive zip;
+    zip.setPassword(password);
+    zip.create(QFileInfo(target).absoluteFilePath());
+    zip.addData(AutorunScript(collectionName), QStringLiteral("Autorun.qvl"), TZipCompression::zcDeflate);
+    zip.addFile(program, QStringLiteral("USBInstallerExe.zip"), TZipCompression::zcStore);
+    zip.addFile(collection, collectionName, TZipCompression::zcStore);
+    int code = 0;
+    int reported = 0;
+    QString text;
+    {
+        TZipReporter reporter(zip, false);
+        reporter.clearFailure();
+        code = zip.write();
+        reported = reporter.failureCode();
+        text = reporter.failureText();
+    }
+    zip.clearPassword();
+    zip.close();
+    if (code != 0 || reported != 0) {
+        ReportZipError(reported ? reported : code, QStringLiteral("Making USB Installer"), text);
+        throw EUserError(QStringLiteral("Error in Making USB Installer Process\nInstaller Aborted"));
+    }
+    showMessage(QStringLiteral("USB Installer Made"), TMsgKind::mkInformation);
+}
+
+void MakeUsbInstaller(const QString &designFilename, const QString &collectionFilename, const QString &target)
+{
+    MakeUsbInstaller(designFilename, collectionFilename, target, InstallerPassword());
+}
+
+} // namespace zp
