@@ -1,19 +1,158 @@
 #include "storage/timeperiods.h"
 
+#include "platform/errors.h"
+#include "platform/userinterface.h"
 #include "storage/configstore.h"
+#include "storage/privateclipboard.h"
+
+#include <QDir>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace zp {
 
-std::int32_t DateToDayNumber(const QDate &) { return -1; }
-QDate DayNumberToDate(std::int32_t) { return {}; }
+namespace {
+
+const qint64 kDayZero = QDate(1600, 1, 1).toJulianDay();
+const qint64 kLastDay = QDate(3999, 12, 31).toJulianDay() - kDayZero;
+
+// Two digits at text[at], or -1.
+int twoDigits(QStringView text, int at)
+{
+    const QChar a = text[at], b = text[at + 1];
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return -1;
+    return (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
+}
+
+// "mm/dd/yyyy": the separators are not checked.
+std::int32_t parseDate(QStringView t)
+{
+    if (t.size() != 10) return -1;
+    const int month = twoDigits(t, 0);
+    const int day = twoDigits(t, 3);
+    const int hi = twoDigits(t, 6);
+    const int lo = twoDigits(t, 8);
+    if (month < 0 || day < 0 || hi < 0 || lo < 0) return -1;
+    int year = hi * 100 + lo;
+    if (year < 100) year += year >= 90 ? 1900 : 2000;
+    if (month < 1 || month > 12 || year < 1600 || year > 3999) return -1;
+    const QDate d(year, month, day);
+    return d.isValid() ? DateToDayNumber(d) : -1;
+}
+
+// "hh:mm"
+std::int32_t parseTime(QStringView t)
+{
+    if (t.size() != 5) return -1;
+    const int h = twoDigits(t, 0);
+    const int m = twoDigits(t, 3);
+    if (h < 0 || m < 0 || h > 23 || m > 59) return -1;
+    return h * 3600 + m * 60;
+}
+
+QString dateText(std::int32_t day)
+{
+    const QDate d = DayNumberToDate(day);
+    if (!d.isValid()) return QStringLiteral("00/00/0000");
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString timeText(std::int32_t seconds)
+{
+    if (seconds < 0 || seconds > 86399) return QStringLiteral("99:99");
+    return QStringLiteral("%1:%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg(seconds % 3600 / 60, 2, 10,
+                                                                                      QLatin1Char('0'));
+}
+
+bool decimal(const QString &t, int &value)
+{
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const qsizetype start = (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    for (qsizetype i = start; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9') return false;
+    value = t.toInt(&ok);
+    return ok;
+}
+
+// Name=value lines of a clipboard text by upper-cased name; the first line
+// of a name counts.
+QHash<QString, QString> clipValues(const QString &text)
+{
+    QHash<QString, QString> values;
+    for (const QString &l : TIniList::SplitLines(text)) {
+        const qsizetype eq = l.indexOf(u'=');
+        if (eq < 0) continue;
+        const QString name = AsciiUpper(QStringView(l).left(eq));
+        if (!values.contains(name)) values.insert(name, l.mid(eq + 1));
+    }
+    return values;
+}
+
+} // namespace
+
+std::int32_t DateToDayNumber(const QDate &date)
+{
+    if (!date.isValid()) return -1;
+    const qint64 d = date.toJulianDay() - kDayZero;
+    return d < 0 || d > kLastDay ? -1 : std::int32_t(d);
+}
+
+QDate DayNumberToDate(std::int32_t day)
+{
+    if (day < 0 || day > kLastDay) return {};
+    return QDate::fromJulianDay(kDayZero + day);
+}
 bool IsValidTimePeriod(const TimePeriodRecord &rec)
 {
     return rec.StartDate >= 0 && rec.StartTime >= 0 && rec.EndDate >= 0 && rec.EndTime >= 0 && rec.ActiveDays != 0 &&
            rec.DisplayFor != 0 && rec.TimeMessNum != 0 && rec.ValidDirection != 0;
 }
-bool TimePeriodApplies(const TimePeriodRecord &, std::int32_t, int, int, int) { return false; }
-QString TimePeriodToText(const TimePeriodRecord &) { return {}; }
-TimePeriodRecord TextToTimePeriod(const QString &) { return {}; }
+bool TimePeriodApplies(const TimePeriodRecord &rec, std::int32_t day, int weekday, int seconds, int direction)
+{
+    return rec.StartDate <= day && day <= rec.EndDate && weekday >= 0 && weekday < 7 &&
+           (rec.ActiveDays >> weekday & 1) != 0 && rec.StartTime <= seconds && seconds <= rec.EndTime &&
+           (rec.ValidDirection & direction) != 0;
+}
+
+QString TimePeriodToText(const TimePeriodRecord &rec)
+{
+    // Always "/" and ":", whatever the machine's locale: the reader ignores the
+    // separators, and a file then reads the same everywhere.
+    return QStringList{dateText(rec.StartDate),           timeText(rec.StartTime),
+                       dateText(rec.EndDate),             timeText(rec.EndTime),
+                       QString::number(rec.ActiveDays),   QString::number(rec.DisplayFor),
+                       QString::number(rec.TimeMessNum),  QString::number(rec.ValidDirection)}
+        .join(u',');
+}
+
+TimePeriodRecord TextToTimePeriod(const QString &text)
+{
+    QStringList f = SplitFields(text, u',');
+    for (QString &x : f) x = x.trimmed();
+    auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+    TimePeriodRecord r;
+    r.StartDate = parseDate(field(0));
+    r.StartTime = parseTime(field(1));
+    r.EndDate = parseDate(field(2));
+    r.EndTime = parseTime(field(3));
+    int v;
+    auto number = [&](int i) {
+        if (!decimal(field(i), v))
+            throw EUserError(QStringLiteral("'%1' is not a valid integer value").arg(field(i)));
+        return v;
+    };
+    r.ActiveDays = std::uint8_t(number(4));
+    r.DisplayFor = std::uint16_t(number(5));
+    r.TimeMessNum = std::uint8_t(number(6));
+    r.ValidDirection = decimal(field(7), v) ? std::uint8_t(v) : 3;
+    return r;
+}
 
 TTimePeriodCollection::TTimePeriodCollection(int Elements)
     : fRecCount(Elements < 0 ? 0 : Elements > MaxRecords ? MaxRecords : Elements) {}
@@ -50,10 +189,89 @@ void TTimePeriodCollection::Assign(const TTimePeriodCollection &Source)
     fData = Source.fData;
     FindMaxRecordUsed();
 }
-void TTimePeriodCollection::SaveToConfigIni(TLargeIniFile &, const QString &) const {}
-int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &, const QString &) { return -1; }
-QString TTimePeriodCollection::CopyToClipBoard(int, int) const { return {}; }
-QString TTimePeriodCollection::CutToClipBoard(int, int) { return {}; }
-void TTimePeriodCollection::PasteFromClipBoard(int, bool) {}
+void TTimePeriodCollection::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
+{
+    for (int i = 0; i < fRecCount; ++i)
+        if (IsValidRecord(i)) ConfigIni.WriteString(BaseName + QString::number(i), TimePeriodToText(fData[i]));
+}
+
+int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
+{
+    Clear();
+    int last = -1;
+    if (ConfigIni.FindPartialName(BaseName)) {
+        QString value;
+        for (;;) {
+            const int n = ConfigIni.GetNextString(BaseName, value);
+            if (n < 0) break;
+            last = n;
+            if (value.isEmpty() || n >= fRecCount) continue;
+            try {
+                fData[n] = TextToTimePeriod(value);
+            } catch (const EUserError &e) {
+                QString where = BaseName + QString::number(n);
+                if (!ConfigIni.Filename().isEmpty())
+                    where += QStringLiteral(" of \"%1\"").arg(QDir::toNativeSeparators(ConfigIni.Filename()));
+                throw EUserError(e.message() + QStringLiteral(" in ") + where);
+            }
+        }
+    }
+    FindMaxRecordUsed();
+    return last;
+}
+
+QString TTimePeriodCollection::CopyToClipBoard(int Index, int CopyCount) const
+{
+    QString text = QStringLiteral("timecount=") + QString::number(CopyCount) + QStringLiteral("\r\n");
+    const int last = int(std::min<qint64>(qint64(Index) + CopyCount, fRecCount));
+    for (int i = std::max(Index, 0); i < last; ++i)
+        if (IsValidRecord(i))
+            text += QStringLiteral("ClipTime") + QString::number(i - Index) + u'=' + TimePeriodToText(fData[i]) +
+                    QStringLiteral("\r\n");
+    SetPrivateClipboardText(text);
+    return text;
+}
+
+QString TTimePeriodCollection::CutToClipBoard(int Index, int CutCount)
+{
+    const QString text = CopyToClipBoard(Index, CutCount);
+    CutCount = std::min(CutCount, fRecCount - Index);
+    if (Index < 0 || Index >= fRecCount || CutCount <= 0) return text;
+    for (int i = Index; i < fRecCount; ++i)
+        fData[i] = i + CutCount < fRecCount ? fData[i + CutCount] : TimePeriodRecord{};
+    FindMaxRecordUsed();
+    return text;
+}
+
+void TTimePeriodCollection::PasteFromClipBoard(int Index, bool Insert)
+{
+    const QString text = GetPrivateClipboardText();
+    if (text.isEmpty()) {
+        showMessage(QString::fromLatin1(kNoElementsToPaste), TMsgKind::mkWarning, TMsgButtons::mbOK);
+        return;
+    }
+    if (Index < 0) return;
+    const QHash<QString, QString> values = clipValues(text);
+    qint64 n = StrToIntDef(values.value(QStringLiteral("TIMECOUNT")), 0);
+    const qint64 items = StrToIntDef(values.value(QStringLiteral("ITEMCOUNT")), 0);
+    if (4 * items > n) n = 4 * items; // pasted messages bring their four periods, empty or not
+    if (n <= 0) return;
+    if (Insert && Index + n < MaxRecords) {
+        for (int i = MaxRecords - 1; i >= Index + n; --i) fData[i] = fData[i - n];
+    }
+    for (qint64 k = 0; k < n && Index + k < fRecCount; ++k) {
+        TimePeriodRecord rec;
+        const QString v = values.value(QStringLiteral("CLIPTIME") + QString::number(k));
+        if (!v.isEmpty()) {
+            try {
+                rec = TextToTimePeriod(v);
+            } catch (const EUserError &) {
+                rec = {}; // a damaged line pastes as an empty period
+            }
+        }
+        fData[Index + k] = rec;
+    }
+    FindMaxRecordUsed();
+}
 
 } // namespace zp
