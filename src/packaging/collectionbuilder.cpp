@@ -143,8 +143,9 @@ void CheckDesignSaved(const QString &designFilename)
 
 void CheckLayoutNotReadOnly(const QString &layoutPath)
 {
+    // Read-only: the owner's write bit is off (the file attribute's counterpart here), or we may not write it.
     const QFileInfo info(layoutPath);
-    if (info.exists() && !info.isWritable())
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         throw EUserError(QStringLiteral("Design:\"") + shown(layoutPath) + QStringLiteral("\" is ReadOnly.") + '\n' +
                          QStringLiteral("Please Save Design under a different name and try again."));
 }

@@ -112,7 +112,7 @@ TEST_F(ArchiveTest, WrittenArchiveIsReadByInfoZipWithNamesOrderAndMethods)
     EXPECT_EQ(QFile::permissions(target), QFile::permissions(work("probe")));
     QFile::remove(work("probe"));
     // Nothing but the archive is left beside it.
-    EXPECT_EQ(QDir(work("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"Lobby.zip"}));
+    EXPECT_EQ(sortedFiles(work("out")), QStringList({"Lobby.zip"}));
 
     // Each item reported its own progress, ending at 100, in archive order.
     QStringList finished;
@@ -168,7 +168,7 @@ TEST_F(ArchiveTest, ItemFailureLeavesThePreviousArchiveUntouched)
     EXPECT_EQ(rec.failures[0].first, "gone.jpg");
     EXPECT_TRUE(rec.failures[0].second.contains(work("gone.jpg"))) << rec.failures[0].second.toStdString();
     EXPECT_EQ(readBytes(target), QByteArray("previous archive bytes"));
-    EXPECT_EQ(QDir(fWork).entryList(QDir::Files | QDir::Hidden), QStringList({"Lobby.zip", "ok.bmp"}));
+    EXPECT_EQ(sortedFiles(fWork), QStringList({"Lobby.zip", "ok.bmp"}));
 }
 
 TEST_F(ArchiveTest, TagsByCaseInsensitiveWildcardAndExtractsTaggedWithTheirTimes)

@@ -13,7 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace zp::test {
+
+// Files in dir, sorted by byte order.
+inline QStringList sortedFiles(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    names.sort(Qt::CaseSensitive);
+    return names;
+}
 
 struct ToolResult {
     int exitCode = -1;
