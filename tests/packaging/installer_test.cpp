@@ -1,0 +1,361 @@
+#include "common/scripteduserinterface.h"
+#include "media/picturereference.h"
+#include "packaging/collectionbuilder.h"
+#include "packaging/collectionopener.h"
+#include "packaging/packagingsettings.h"
+#include "packaging/packagingtestutil.h"
+#include "packaging/usbinstaller.h"
+#include "packaging/userfonts.h"
+#include "platform/ansicodec.h"
+#include "platform/archive.h"
+#include "platform/errors.h"
+#include "platform/settings.h"
+#include "storage/configstore.h"
+#include "surface/masterpanel.h"
+
+#include <QCoreApplication>
+
+using namespace zp;
+using namespace zp::test;
+
+namespace {
+
+const QByteArray kAutorunLobby = "REM Script Built Zephra PI Designer\r\n"
+                                 "SHOW /PANELADDRESS /TASK=\"AutoZYN\"\r\n"
+                                 "SHOW /TIME /TASK=\"AutoZYN\"\r\n"
+                                 "MESSAGE \"Installing design Lobby.zip....\"\r\n"
+                                 "INSTALL \"Lobby.zip\"  /TASK=\"AutoZYN\"\r\n";
+
+// Settings of our own for the test, so the user's file is never read or written.
+class SettingsGuard {
+public:
+    explicit SettingsGuard(const QString &path) : fSettings(path) { setSettings(&fSettings); }
+    ~SettingsGuard() { setSettings(nullptr); }
+    TSettings &operator*() { return fSettings; }
+
+private:
+    TSettings fSettings;
+};
+
+class InstallerTest : public TempDirFixture {
+protected:
+    void SetUp() override
+    {
+        TempDirFixture::SetUp();
+        fSettingsGuard = std::make_unique<SettingsGuard>(work("settings.ini"));
+    }
+    void TearDown() override
+    {
+        fSettingsGuard.reset();
+        TempDirFixture::TearDown();
+    }
+    // A small design: a background picture and one floor display with a picture item.
+    QString lobby(const QString &folder = QStringLiteral("design"))
+    {
+        const QString dir = work(folder);
+        QDir().mkpath(dir + "/pics");
+        EXPECT_TRUE(patternImage(64, 48, 1).save(dir + "/pics/back.jpg"));
+        EXPECT_TRUE(patternImage(16, 16, 2).save(dir + "/pics/one.jpg"));
+        const QStringList lines = {"[Master]", "BackgroundFileName=\"~pics\\back.jpg\"", "MinScanSlot=1",
+                                   "MaxScanSlot=31", "", "[0]", "type=TFloorDisplay",
+                                   "Location=10,10,100,60,0,V,U,Floor Position", "Font=Arial,15,$00FFFFFF,0",
+                                   "FScan1-Font=Arial,12,$00FFFFFF,0", "FScan1-Text0=\"~pics\\one.jpg\""};
+        writeBytes(dir + "/Lobby.zyn", encodeAnsi(lines.join("\r\n") + "\r\n"));
+        return dir + "/Lobby.zyn";
+    }
+    QByteArray unzipOne(const QString &archive, const QString &entry, const QString &password)
+    {
+        QProcess p;
+        p.start("unzip", {"-p", "-P", password, archive, entry});
+        p.waitForFinished(60000);
+        return p.readAllStandardOutput();
+    }
+    QStringList allTexts() const
+    {
+        QStringList t = ui.statusTexts;
+        for (const auto &m : ui.messages)
+            t << m.text << m.caption;
+        return t;
+    }
+    void expectNoPasswordShown(const QString &password)
+    {
+        for (const QString &t : allTexts())
+            EXPECT_FALSE(t.contains(password)) << t.toStdString();
+    }
+
+    TScriptedUserInterface ui;
+    std::unique_ptr<SettingsGuard> fSettingsGuard;
+};
+
+struct RawItem {
+    const char *name;
+    QByteArray data;
+};
+
+void writeArchive(const QString &path, const QList<RawItem> &items, const QString &password = QString())
+{
+    TZipArchive zip;
+    zip.setPassword(password);
+    zip.create(path);
+    for (const RawItem &i : items)
+        zip.addData(i.data, i.name);
+    ASSERT_EQ(zip.write(), 0);
+}
+
+} // namespace
+
+TEST_F(InstallerTest, InstallerFromAPlainLayoutIsReadByInfoZip)
+{
+    const QString design = lobby();
+    const QString target = work("stick/USBInstaller.zip");
+    QDir().mkpath(work("stick"));
+    writeBytes(target, "an older installer");
+
+    MakeUsbInstaller(design, QString(), target);
+
+    EXPECT_EQ(infoZipNames(target), QStringList({"Autorun.qvl", "USBInstallerExe.zip", "Lobby.zip"}));
+    EXPECT_EQ(runTool("unzip", {"-P", "GLOMBERT", "-t", target}).exitCode, 0);
+    EXPECT_NE(runTool("unzip", {"-P", "glombert", "-t", target}).exitCode, 0);
+    EXPECT_EQ(unzipOne(target, "Autorun.qvl", "GLOMBERT"), kAutorunLobby);
+    QFile standIn(StandInInstallerProgramArchive());
+    ASSERT_TRUE(standIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unzipOne(target, "USBInstallerExe.zip", "GLOMBERT"), standIn.readAll());
+    writeBytes(work("Lobby-inner.zip"), unzipOne(target, "Lobby.zip", "GLOMBERT"));
+    EXPECT_EQ(infoZipNames(work("Lobby-inner.zip")), QStringList({"back.jpg", "one.jpg", "Lobby.clt"}));
+
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().text, "USB Installer Made");
+    EXPECT_EQ(ui.messages.last().kind, TMsgKind::mkInformation);
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+    EXPECT_EQ(sortedFiles(work("stick")), QStringList({"USBInstaller.zip"}));
+    expectNoPasswordShown("GLOMBERT");
+}
+
+TEST_F(InstallerTest, RoundTripUnwrapsOpensAndLoadsTheLayout)
+{
+    const QString target = work("USBInstaller.zip");
+    MakeUsbInstaller(lobby(), QString(), target);
+
+    const qint64 pid = QCoreApplication::applicationPid();
+    {
+        TCollectionFolders folders;
+        const QString collection = folders.UnwrapUsbInstaller(target);
+        EXPECT_TRUE(collection.startsWith(fTemp + QString("/ZYN-UC%1-").arg(pid))) << collection.toStdString();
+        EXPECT_TRUE(collection.endsWith("/Lobby.zip"));
+        EXPECT_TRUE(IsUnwrappedInstallerPath(collection));
+
+        const QString design = folders.OpenCollection(collection);
+        EXPECT_TRUE(design.startsWith(fTemp + QString("/ZYN%1-").arg(pid))) << design.toStdString();
+        EXPECT_TRUE(design.endsWith("/Lobby.clt"));
+        EXPECT_FALSE(IsUnwrappedInstallerPath(design));
+
+        // The layout loads from the working folder with its pictures.
+        SetPictureBaseFolder(QFileInfo(design).absolutePath());
+        TLargeIniFile store(design);
+        TMasterPanel panel;
+        panel.LoadConfigData(store);
+        SetPictureBaseFolder(QString());
+        EXPECT_TRUE(panel.LoadErrors().empty());
+        EXPECT_EQ(panel.ChildCount(), 1);
+        EXPECT_EQ(panel.BackgroundFileName(), "back.jpg");
+        EXPECT_EQ(panel.GetBackground().Width(), 64);
+    }
+    // Both working folders go with the editor.
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+}
+
+TEST_F(InstallerTest, CollectionIsPackedAsItIsAndAFailureKeepsTheOldInstaller)
+{
+    const QString design = lobby();
+    CollectForTransfer(design, work("Lobby.zip"));
+    const QString target = work("USBInstaller.zip");
+    MakeUsbInstaller(work("somewhere/Lobby.clt"), work("Lobby.zip"), target);
+    EXPECT_EQ(unzipOne(target, "Lobby.zip", "GLOMBERT"), readBytes(work("Lobby.zip")));
+
+    // A plain layout whose picture went missing: the collection fails, the installer stays.
+    const QByteArray before = readBytes(target);
+    QFile::remove(work("design/pics/one.jpg"));
+    ui.messages.clear();
+    try {
+        MakeUsbInstaller(design, QString(), target);
+        ADD_FAILURE() << "not aborted";
+    } catch (const EUserError &e) {
+        EXPECT_TRUE(e.message().startsWith("Could not find File pics\\one.jpg\nCollection Aborted")) << e.message().toStdString();
+    }
+    EXPECT_EQ(readBytes(target), before);
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+    for (const auto &m : ui.messages)
+        EXPECT_NE(m.text, "USB Installer Made");
+
+    // A missing collection or installer program is named.
+    EXPECT_THROW(MakeUsbInstaller(design, work("nowhere.zip"), target), EUserError);
+    (*(*fSettingsGuard)).writeString(kInstallerSection, kInstallerProgramKey, work("missing-installer.zip"));
+    CollectForTransfer(lobby("design2"), work("Lobby.zip"));
+    try {
+        MakeUsbInstaller(design, work("Lobby.zip"), target);
+        ADD_FAILURE();
+    } catch (const EUserError &e) {
+        EXPECT_TRUE(e.message().contains(work("missing-installer.zip"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(readBytes(target), before);
+}
+
+TEST_F(InstallerTest, PasswordAndInstallerProgramComeFromTheSettings)
+{
+    TSettings &s = **fSettingsGuard;
+    s.writeString(kInstallerSection, kInstallerPasswordKey, "Zq7#pass");
+    writeBytes(work("real/USBInstallerExe.zip"), QByteArray("the display's own installer archive").repeated(50));
+    s.writeString(kInstallerSection, kInstallerProgramKey, work("real/USBInstallerExe.zip"));
+
+    const QString target = work("USBInstaller.zip");
+    MakeUsbInstaller(lobby(), QString(), target);
+    EXPECT_EQ(runTool("unzip", {"-P", "Zq7#pass", "-t", target}).exitCode, 0);
+    EXPECT_NE(runTool("unzip", {"-P", "GLOMBERT", "-t", target}).exitCode, 0);
+    EXPECT_EQ(unzipOne(target, "USBInstallerExe.zip", "Zq7#pass"), readBytes(work("real/USBInstallerExe.zip")));
+
+    // Opening uses the same setting.
+    TCollectionFolders folders;
+    EXPECT_TRUE(folders.UnwrapUsbInstaller(target).endsWith("/Lobby.zip"));
+    expectNoPasswordShown("Zq7#pass");
+}
+
+TEST_F(InstallerTest, UnwrapFindsExactlyOneCollection)
+{
+    writeArchive(work("Good.zip"), {{"Lobby.clt", "[Master]\r\n"}});
+    writeArchive(work("NoLayout.zip"), {{"back.jpg", "jpeg"}});
+    const QByteArray good = readBytes(work("Good.zip"));
+    const QByteArray noLayout = readBytes(work("NoLayout.zip"));
+
+    struct Case {
+        const char *label;
+        QList<RawItem> items;
+        const char *error; // nullptr: not an installer (empty result)
+    };
+    const QList<Case> cases = {
+        {"a plain collection", {{"Lobby.clt", "[Master]\r\n"}, {"back.jpg", "x"}}, nullptr},
+        {"autorun without the program", {{"Autorun.qvl", "REM"}, {"Lobby.zip", good}}, nullptr},
+        {"no collection", {{"Autorun.qvl", "REM"}, {"USBInstallerExe.zip", "exe"}},
+         "No Collection found in UsbInstaller\nOnly UsbInstallers with one Collection supported."},
+        {"two collections", {{"Autorun.qvl", "REM"}, {"USBInstallerExe.zip", "exe"}, {"A.zip", good}, {"B.zip", good}},
+         "More then one Collection in UsbInstaller!\nOnly UsbInstallers with one Collection supported."},
+        {"collection without a layout", {{"autorun.QVL", "REM"}, {"NoLayout.zip", noLayout}, {"usbinstallerexe.ZIP", "exe"}},
+         "No valid Collection found in UsbInstaller\nOnly UsbInstallers with one Collection supported."},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = work(QString("case%1.zip").arg(++n));
+        writeArchive(path, c.items, "GLOMBERT");
+        TCollectionFolders folders;
+        try {
+            const QString result = folders.UnwrapUsbInstaller(path);
+            EXPECT_EQ(c.error, nullptr) << "no error";
+            EXPECT_TRUE(result.isEmpty());
+        } catch (const EUserError &e) {
+            EXPECT_EQ(e.message(), QString(c.error ? c.error : "<none>"));
+        }
+    }
+    TCollectionFolders folders;
+    EXPECT_TRUE(folders.UnwrapUsbInstaller(work("Lobby.zyn")).isEmpty());
+}
+
+TEST_F(InstallerTest, CollectionLayoutIsFoundOrTheArchiveRefused)
+{
+    struct Case {
+        const char *label;
+        QList<RawItem> items;
+        const char *layout;  // the answer, or nullptr for an error
+        const char *error;   // its first line(s)
+    };
+    const QList<Case> cases = {
+        {"one layout", {{"back.jpg", "x"}, {"Lobby.CLT", "[Master]"}}, "Lobby.CLT", nullptr},
+        {"mini design", {{"Lobby.clt", "[Master]"}, {"Lobby.bnd", "x"}}, nullptr, "BND File Found in Zip file!\nThis is a Mini Design!\n"},
+        {"no layout", {{"back.jpg", "x"}}, nullptr, "No Valid CLT File Found in Zip file!\n"},
+        {"three layouts", {{"a.clt", "x"}, {"b.clt", "x"}, {"c.bnd", "x"}}, nullptr, "No Valid CLT File Found in Zip file!\n"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = work(QString("c%1.zip").arg(++n));
+        writeArchive(path, c.items);
+        try {
+            EXPECT_EQ(FindCollectionLayout(path), QString(c.layout ? c.layout : "<error expected>"));
+        } catch (const EUserError &e) {
+            EXPECT_EQ(e.message(), QString(c.error ? c.error : "<no error expected>") + path);
+        }
+    }
+    EXPECT_TRUE(FindCollectionLayout(work("design/Lobby.zyn")).isEmpty());
+
+    // A mini design is refused before any working folder is made.
+    TCollectionFolders folders;
+    EXPECT_THROW(folders.OpenCollection(work("c2.zip")), EUserError);
+    EXPECT_TRUE(tempLeftovers().isEmpty());
+}
+
+TEST_F(InstallerTest, CollectionFontsAreUsableWhileOpenAndCollectedAgain)
+{
+    // A collection carrying a font no one has installed.
+    QByteArray font = readBytes("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    auto utf16 = [](const char *s) {
+        QByteArray b;
+        for (const char *p = s; *p; ++p)
+            b.append('\0').append(*p);
+        return b;
+    };
+    font.replace(utf16("Liberation"), utf16("Zephratest")).replace("Liberation", "Zephratest");
+    writeBytes(work("design/zephra.ttf"), font);
+    writeBytes(work("design/Sign.zyn"),
+               "[0]\r\ntype=TMessageDisplay\r\nFont=Zephratest Sans,20,$00FFFFFF,0\r\n");
+    writeArchive(work("Sign.zip"), {{"Sign.clt", readBytes(work("design/Sign.zyn"))}, {"zephra.ttf", font}});
+
+    TCollectionFolders folders;
+    const QString design = folders.OpenCollection(work("Sign.zip"));
+    const QString folder = folders.CollectionFolder();
+    EXPECT_EQ(UserFontList(), QStringList({"Zephratest Sans;" + folder + "/zephra.ttf;Zephratest Sans"}));
+    // Save rebuilds the collection from the working folder, font included.
+    BuildCollection(design, work("Sign-saved.zip"));
+    EXPECT_EQ(infoZipNames(work("Sign-saved.zip")), QStringList({"zephra.ttf", "Sign.clt"}));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    folders.CloseCollectionFolder();
+    EXPECT_TRUE(UserFontList().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(FindFontFile("Zephratest Sans,20,$00FFFFFF,0").found);
+}
+
+TEST_F(InstallerTest, HostileCollectionIsRefusedAndADamagedEntryReported)
+{
+    // A "collection" that tries to write beside the working folder.
+    writeArchive(work("Hostile.zip"), {{"Lobby.clt", "[Master]\r\n"}});
+    {
+        QByteArray b = readBytes(work("Hostile.zip"));
+        // Same length as "Lobby.clt", so only the name changes.
+        b.replace("Lobby.clt", "../ev.clt");
+        writeBytes(work("Hostile.zip"), b);
+    }
+    TCollectionFolders folders;
+    try {
+        folders.OpenCollection(work("Hostile.zip"));
+        ADD_FAILURE() << "opened";
+    } catch (const EUserError &e) {
+        EXPECT_TRUE(e.message().contains("Hostile.zip") && e.message().contains("../ev.clt")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fTemp + "/ev.clt"));
+
+    // A damaged picture is reported; the layout still opens.
+    writeArchive(work("Damaged.zip"), {{"back.bmp", QByteArray(5000, 'b')}, {"Lobby.clt", "[Master]\r\n"}});
+    {
+        QByteArray b = readBytes(work("Damaged.zip"));
+        const qsizetype data = b.indexOf("back.bmp") + 8; // start of the (deflated) data
+        b[data + 2] = char(b[data + 2] ^ 0x55);
+        writeBytes(work("Damaged.zip"), b);
+    }
+    const QString design = folders.OpenCollection(work("Damaged.zip"));
+    EXPECT_TRUE(QFileInfo(design).isFile());
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("Error in zip action: back.bmp: ")) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[1].text.startsWith("An Zip error occured while extractingError: back.bmp: "))
+        << ui.messages[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folders.CollectionFolder() + "/back.bmp"));
+}
