@@ -1,25 +1,399 @@
+// zephra-cli check / resave / render: a layout loaded through the master
+// panel, listed, saved again, or painted into a PNG.
 #include "app/commands.h"
 
+#include "media/graphic.h"
+#include "media/picturereference.h"
+#include "media/qvpicture.h"
+#include "platform/atomicfile.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/userinterface.h"
+#include "storage/configstore.h"
+#include "surface/basedisplay.h"
+#include "surface/masterpanel.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace zp::cli {
 
-int cmdCheck(const QStringList &)
+namespace {
+
+void err(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+void out(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
+
+// Collects the messages loading shows, so the command prints them its own way.
+class TCollectingUserInterface : public IUserInterface {
+public:
+    TCollectingUserInterface() : fPrevious(&userInterface()) { setUserInterface(this); }
+    ~TCollectingUserInterface() override { setUserInterface(fPrevious); }
+    TCollectingUserInterface(const TCollectingUserInterface &) = delete;
+    TCollectingUserInterface &operator=(const TCollectingUserInterface &) = delete;
+
+    TMsgResult messageBox(const QString &text, TMsgKind, TMsgButtons buttons, const QString &) override
+    {
+        messages << text;
+        switch (buttons) {
+        case TMsgButtons::mbOK:
+        case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
+        case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
+        default: return TMsgResult::mrYes;
+        }
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+    void setStatusText(const QString &) override {}
+    void setProgress(int) override {}
+    void beep() override {}
+
+    QStringList messages;
+
+private:
+    IUserInterface *fPrevious;
+};
+
+// Restores the picture base folder when a command ends.
+class TPictureFolderScope {
+public:
+    explicit TPictureFolderScope(const QString &folder) : fPrevious(PictureBaseFolder())
+    {
+        SetPictureBaseFolder(folder);
+    }
+    ~TPictureFolderScope() { SetPictureBaseFolder(fPrevious); }
+
+private:
+    QString fPrevious;
+};
+
+// Empty when the file can be read; otherwise why not.
+QString unreadableReason(const QString &path)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("file not found");
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a layout file");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    return QString();
 }
 
-int cmdResave(const QStringList &)
+// A loaded layout: the store, the panel and what went wrong while loading.
+struct TLoadedLayout {
+    QString path;
+    std::unique_ptr<TLargeIniFile> ini;
+    std::unique_ptr<TMasterPanel> panel;
+    QStringList problems; // "[section]: message" lines
+};
+
+// Returns nullopt (after printing why) when the file cannot be read.
+std::optional<TLoadedLayout> loadLayout(const QString &path)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    const QString reason = unreadableReason(path);
+    if (!reason.isEmpty()) {
+        err(QStringLiteral("zephra-cli: cannot read layout \"%1\": %2").arg(path, reason));
+        return std::nullopt;
+    }
+    TLoadedLayout l;
+    l.path = path;
+    l.ini = std::make_unique<TLargeIniFile>(path);
+    l.panel = std::make_unique<TMasterPanel>();
+    if (l.ini->FindSectionHeader(QStringLiteral("Master")) < 0)
+        l.problems << QStringLiteral("no [Master] section: not a layout written by this system");
+    TCollectingUserInterface ui;
+    l.panel->LoadConfigData(*l.ini);
+    for (const auto &e : l.panel->LoadErrors())
+        l.problems << QStringLiteral("[%1]: %2").arg(e.Section, QString(e.Message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return l;
 }
 
-int cmdRender(const QStringList &)
+// Every picture reference of the layout ("~" values) that is missing or
+// cannot be shown: "[section] key: "path": reason".
+QStringList pictureProblems(TLargeIniFile &ini)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    QStringList problems;
+    ini.SetCurSubKey(QString());
+    const QStringList sections = ini.GetSubKeys();
+    for (const QString &section : sections) {
+        ini.SetCurSubKey(section);
+        const int header = ini.FindSectionHeader(section);
+        for (int i = header + 1; i >= 1 && i < ini.LineCount(); ++i) {
+            const QString &line = ini.Lines()[i];
+            if (line.startsWith(QLatin1Char('[')))
+                break;
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            const QString value = UnquoteValue(QStringView(line).mid(eq + 1));
+            if (!PictureReference::IsReference(value))
+                continue;
+            const QString ref = PictureReference::Path(value);
+            if (ref.isEmpty())
+                continue;
+            const QString where = QStringLiteral("[%1] %2: \"%3\"").arg(section, line.left(eq), ref);
+            const QString file = ResolvePicturePath(ref);
+            if (!QFileInfo(file).isFile()) {
+                problems << where + QStringLiteral(": picture file not found (") + file + QLatin1Char(')');
+                continue;
+            }
+            const QString ext = QFileInfo(file).suffix();
+            const TQVPictObjClass kind = GetPictObjFormats().FindExt(ext);
+            if (!kind) {
+                problems << where + QStringLiteral(": Unknown picture file extension (.%1)").arg(ext);
+                continue;
+            }
+            // Still pictures are decoded to prove they can be shown; movies,
+            // streams and Flash are only looked for.
+            const QString cls = QString::fromLatin1(kind->ClassName);
+            if (cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
+                cls == QLatin1String("TStrmQVPictObj")) {
+                try {
+                    TPicture picture;
+                    picture.LoadFromFile(file);
+                } catch (const EUserError &e) {
+                    problems << where + QStringLiteral(": ") + e.message();
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+QString liveDataTypeText(TLiveDataType t)
+{
+    static const std::pair<TLiveDataType, const char *> names[] = {
+        {ldtTraffic, "ldtTraffic"},         {ldtStock, "ldtStock"},       {ldtForced, "ldtForced"},
+        {ldtDestination, "ldtDestination"}, {ldtDestForced, "ldtDestForced"}, {ldtEms, "ldtEms"},
+        {ldtMultiCar, "ldtMultiCar"},       {ldtGenericCar, "ldtGenericCar"}, {ldtMultiLarge, "ldtMultiLarge"},
+        {ldtIntercom, "ldtIntercom"},
+    };
+    QStringList members;
+    for (const auto &[bit, name] : names)
+        if (t & bit)
+            members << QString::fromLatin1(name);
+    return members.isEmpty() ? QString::number(t) : QStringLiteral("%1 (%2)").arg(t).arg(members.join(QStringLiteral(", ")));
+}
+
+// Parses "--name value" options; positional arguments in order. Returns
+// false (after printing why) on an unknown option or a missing value.
+bool parseArgs(const QString &command, const QStringList &args, const QStringList &valued, QStringList &positional,
+               QMap<QString, QString> &options)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            if (!valued.contains(a)) {
+                err(QStringLiteral("zephra-cli %1: unknown option \"%2\" (try zephra-cli %1 --help)").arg(command, a));
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                err(QStringLiteral("zephra-cli %1: option %2 needs a value").arg(command, a));
+                return false;
+            }
+            options[a] = args[++i];
+        } else {
+            positional << a;
+        }
+    }
+    return true;
+}
+
+bool parseInt(const QString &command, const QString &option, const QString &text, int low, int high, int &value)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < low || v > high) {
+        err(QStringLiteral("zephra-cli %1: %2 must be a whole number from %3 to %4, not \"%5\"")
+                .arg(command, option)
+                .arg(low)
+                .arg(high)
+                .arg(text));
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+void printProblems(const QString &path, const QStringList &problems)
+{
+    for (const QString &p : problems)
+        err(QStringLiteral("%1: %2").arg(path, p));
+}
+
+} // namespace
+
+int cmdCheck(const QStringList &args)
+{
+    QStringList positional;
+    QMap<QString, QString> options;
+    if (!parseArgs(QStringLiteral("check"), args, {}, positional, options))
+        return 64;
+    if (positional.size() != 1) {
+        err(QStringLiteral("zephra-cli check: expected one layout file (try zephra-cli check --help)"));
+        return 64;
+    }
+    const QString path = positional[0];
+    TPictureFolderScope folder(QFileInfo(path).absolutePath());
+    std::optional<TLoadedLayout> l = loadLayout(path);
+    if (!l)
+        return 1;
+    TMasterPanel &panel = *l->panel;
+
+    out(QStringLiteral("layout: %1").arg(path));
+    out(QStringLiteral("design size: %1 x %2").arg(panel.Width()).arg(panel.Height()));
+    out(QStringLiteral("scan range: %1 - %2").arg(panel.MinScanSlot()).arg(panel.MaxScanSlot()));
+    out(QStringLiteral("live-data type: %1").arg(liveDataTypeText(panel.GetLiveDataType())));
+    out(QStringLiteral("background: %1").arg(panel.BackgroundFileName().isEmpty() ? QStringLiteral("(none)")
+                                                                                  : panel.BackgroundFileName()));
+    out(QStringLiteral("elements: %1").arg(panel.ChildCount()));
+    for (int i = 0; i < panel.ChildCount(); ++i) {
+        const TBaseDisplay *e = panel.Child(i);
+        out(QStringLiteral("  [%1] %2 \"%3\" bounds %4,%5 %6x%7 car %8")
+                .arg(e->LoadedSection(), e->ClassName(), e->ElementName())
+                .arg(e->GetLeft())
+                .arg(e->GetTop())
+                .arg(e->GetWidth())
+                .arg(e->GetHeight())
+                .arg(e->CarNumber()));
+    }
+
+    QStringList problems = l->problems;
+    problems << pictureProblems(*l->ini);
+    printProblems(path, problems);
+    if (!problems.isEmpty()) {
+        out(QStringLiteral("problems: %1").arg(problems.size()));
+        return 2;
+    }
+    out(QStringLiteral("problems: none"));
+    return 0;
+}
+
+int cmdResave(const QStringList &args)
+{
+    QStringList positional;
+    QMap<QString, QString> options;
+    if (!parseArgs(QStringLiteral("resave"), args, {}, positional, options))
+        return 64;
+    if (positional.size() != 2) {
+        err(QStringLiteral("zephra-cli resave: expected a layout file and an output file (try zephra-cli resave --help)"));
+        return 64;
+    }
+    const QString path = positional[0];
+    const QString target = positional[1];
+    TPictureFolderScope folder(QFileInfo(path).absolutePath());
+    std::optional<TLoadedLayout> l = loadLayout(path);
+    if (!l)
+        return 1;
+    printProblems(path, l->problems);
+
+    l->panel->SetDesignerVersion(TMasterPanel::ProgramVersionText());
+    try {
+        std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(target);
+        l->panel->SaveConfigData(*store);
+        store->Flush();
+        if (store->LastWriteLostCharacters())
+            err(QStringLiteral("zephra-cli resave: %1: some characters are not in the Windows-1252 code page and were "
+                               "written as 0x1A")
+                    .arg(target));
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli resave: %1").arg(e.message()));
+        return 1;
+    }
+    return l->problems.isEmpty() ? 0 : 2;
+}
+
+int cmdRender(const QStringList &args)
+{
+    const QString cmd = QStringLiteral("render");
+    QStringList positional;
+    QMap<QString, QString> options;
+    if (!parseArgs(cmd, args, {QStringLiteral("-o"), QStringLiteral("--state"), QStringLiteral("--scan"), QStringLiteral("--car")},
+                   positional, options))
+        return 64;
+    if (positional.size() != 1 || !options.contains(QStringLiteral("-o"))) {
+        err(QStringLiteral("zephra-cli render: expected a layout file and -o OUT.png (try zephra-cli render --help)"));
+        return 64;
+    }
+    const QString state = options.value(QStringLiteral("--state"), QStringLiteral("view"));
+    if (state != QLatin1String("view") && state != QLatin1String("layout")) {
+        err(QStringLiteral("zephra-cli render: --state must be layout or view, not \"%1\"").arg(state));
+        return 64;
+    }
+    int scan = -1, car = -1;
+    if (options.contains(QStringLiteral("--scan")) &&
+        !parseInt(cmd, QStringLiteral("--scan"), options.value(QStringLiteral("--scan")), 0, 255, scan))
+        return 64;
+    if (options.contains(QStringLiteral("--car")) &&
+        !parseInt(cmd, QStringLiteral("--car"), options.value(QStringLiteral("--car")), 0, 26, car))
+        return 64;
+
+    const QString path = positional[0];
+    const QString target = options.value(QStringLiteral("-o"));
+    TPictureFolderScope folder(QFileInfo(path).absolutePath());
+    std::optional<TLoadedLayout> l = loadLayout(path);
+    if (!l)
+        return 1;
+    printProblems(path, l->problems);
+    TMasterPanel &panel = *l->panel;
+
+    panel.SetDisplayState(dsLayout | dsInclude);
+    if (state == QLatin1String("view"))
+        panel.SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+    if (scan < 0)
+        scan = panel.MinScanSlot();
+    const QDateTime now = zp::clock().now();
+    if (car < 0) {
+        TMasterPanel::SendPresetData(&panel, scan, 0, now, true, true, true, 70);
+    } else {
+        // Only the chosen car moves; time and temperature as the preset sends them.
+        panel.Broadcast(MakeCarPacket(car, scan, 0, pfTravelUp | pfArrivalUp | pfDoorOpen));
+        panel.Broadcast(MakeTimeDate(now, 0));
+        panel.Broadcast(MakeTemperature(70, 1));
+    }
+    panel.OnTimer();
+
+    const QImage image = panel.RenderImage();
+    if (image.isNull()) {
+        err(QStringLiteral("zephra-cli render: %1: the design (%2 x %3) is too large to paint")
+                .arg(path)
+                .arg(panel.Width())
+                .arg(panel.Height()));
+        return 1;
+    }
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image)) {
+            err(QStringLiteral("zephra-cli render: cannot encode the PNG: %1").arg(writer.errorString()));
+            return 1;
+        }
+    }
+    try {
+        writeFileAtomically(target, png);
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli render: %1").arg(e.message()));
+        return 1;
+    }
+    out(QStringLiteral("wrote %1 (%2 x %3, %4 state, scan %5%6)")
+            .arg(target)
+            .arg(image.width())
+            .arg(image.height())
+            .arg(state)
+            .arg(scan)
+            .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString()));
+    return l->problems.isEmpty() ? 0 : 2;
 }
 
 } // namespace zp::cli

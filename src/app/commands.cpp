@@ -13,10 +13,18 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"check", "check LAYOUT\n      Load a layout and list its elements, size, scan range and live-data type.", cmdCheck},
-    {"resave", "resave LAYOUT OUT\n      Load a layout and save it again as OUT.", cmdResave},
+    {"check", "check LAYOUT\n"
+              "      Load a layout and list its elements (section, class, name, bounds, car), its size, scan range\n"
+              "      and live-data type, then every load error and missing or unreadable picture with the file\n"
+              "      and the reason. Exit status 0 clean, 1 the file cannot be read, 2 something failed to load.", cmdCheck},
+    {"resave", "resave LAYOUT OUT\n"
+               "      Load a layout and save it again as OUT (a layout written by this program comes back byte for\n"
+               "      byte). Exit status 0, 1 when LAYOUT cannot be read or OUT cannot be written, 2 after load errors.", cmdResave},
     {"render", "render LAYOUT -o OUT.png [--state layout|view] [--scan N] [--car N]\n"
-               "      Paint the design into a PNG at its design resolution.", cmdRender},
+               "      Paint the design into a PNG at its design resolution (default view state). The cars are put at\n"
+               "      scan slot N (default the lowest slot) with door open and travelling up, as the designer does\n"
+               "      when a design opens; --car N moves only car N. Relative picture names resolve against the\n"
+               "      layout's folder. Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
                  "      Run the traffic simulator in view state and write PNG frames and a log.", cmdSimulate},
     {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},

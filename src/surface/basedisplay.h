@@ -109,6 +109,8 @@ public:
 
     // ---- Ownership ----
     TMasterPanel *Panel() const { return fPanel; }
+    // The layout section the element was read from (empty when placed).
+    QString LoadedSection() const { return fLoadedSection; }
     TQVPicture &QVPicture() { return *fQVPicture; }
     const TQVPicture &QVPicture() const { return *fQVPicture; }
 
@@ -143,6 +145,7 @@ private:
     friend class TMasterPanel;
     TMasterPanel *fPanel = nullptr;
     QRect fLastBounds;
+    QString fLoadedSection;
 };
 
 } // namespace zp

@@ -84,6 +84,10 @@ void TFloorDisplay::SetMagnifier(int Value)
 
 void TFloorDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
 {
+    // The unedited mark belongs to a newly placed element. A saved element
+    // stores it in its Location flags when it still has it; without this a
+    // floor display saved with flags 0 would come back marked unedited.
+    fControlFlags &= ~cfFloorListUnedited;
     TBaseDisplay::LoadConfigData(ConfigIni);
     fFloorList->LoadFromConfigIni(ConfigIni, kFloorListName);
 }

@@ -434,6 +434,7 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
         TBaseDisplay *element = nullptr;
         try {
             element = AppendChild(TElementClasses::Instance().Create(className));
+            element->fLoadedSection = section;
             element->LoadConfigData(ConfigIni);
         } catch (const EUserError &e) {
             report(section, e.message());
