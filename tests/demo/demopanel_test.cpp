@@ -1,0 +1,169 @@
+// The simulator driving a real master panel: what the elements receive, the
+// panel's timer pass on every call, and the single-car cycle as the elements
+// see it.
+#include "demo/demodataprocess.h"
+#include "demotestsupport.h"
+#include "storage/floornames.h"
+#include "surface/basedisplay.h"
+#include "surface/masterpanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <cstring>
+#include <set>
+
+namespace zp {
+namespace {
+
+using test::TClockScope;
+
+// An element that keeps every live-data message it is given and counts the
+// panel's timer passes.
+class TRecordingDisplay : public TBaseDisplay {
+public:
+    TRecordingDisplay() : TBaseDisplay(QStringLiteral("Recorder")) {}
+    QString ClassName() const override { return QStringLiteral("TRecordingDisplay"); }
+    void HandleMessage(TLiveDataMessage &Message) override
+    {
+        received.push_back(Message);
+        TBaseDisplay::HandleMessage(Message);
+    }
+    std::uint32_t OnTimer() override
+    {
+        ++timerPasses;
+        return 0;
+    }
+    std::vector<TLiveDataMessage> received;
+    int timerPasses = 0;
+};
+
+class DemoOnPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TFloorNames names;
+        for (int car = 0; car < TFloorNames::CarCount; ++car) names.SetFloorStr(car, "B, L, 1 - 10");
+        panel.SetFloorNames(names);
+        panel.SetValidFloors("L, 4, 9");
+        panel.SetMinFloorRun(3);
+        panel.SetFloorRunTime(600);
+        panel.SetFloorAcDcTime(800);
+        panel.SetFloorStopTime(2000);
+        auto rec = std::make_unique<TRecordingDisplay>();
+        recorder = rec.get();
+        panel.AppendChild(std::move(rec));
+        panel.AddToTimerList(recorder);
+        panel.SetRepaintHandler([this](const QRect &r) {
+            if (r == QRect(0, 0, panel.Width(), panel.Height())) ++fullRepaints;
+        });
+        process.SetSentHook([this](const TLiveDataMessage &m) { sent.push_back(m); });
+        process.SetRandomSeed(5);
+        process.SetDisplayPanel(&panel);
+    }
+    void tick(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            process.OnTimer();
+            clock.advance(100);
+        }
+    }
+    std::vector<TWMLPacket> carPackets() const
+    {
+        std::vector<TWMLPacket> out;
+        for (const auto &m : recorder->received)
+            if (m.Msg == wmCarPacket) out.push_back(m.As<TWMLPacket>());
+        return out;
+    }
+
+    TClockScope clock;
+    TMasterPanel panel;
+    TRecordingDisplay *recorder = nullptr;
+    TDemoDataProcess process;
+    std::vector<TLiveDataMessage> sent;
+    int fullRepaints = 0;
+};
+
+TEST_F(DemoOnPanel, ElementsReceiveWhatTheSimulatorSends)
+{
+    EXPECT_EQ(process.Car(0)->ValidFloors(), (std::vector<int>{2, 6, 11}));
+    tick(600);
+    ASSERT_EQ(recorder->received.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(recorder->received[i].Msg, sent[i].Msg);
+        EXPECT_EQ(std::memcmp(recorder->received[i].Payload, sent[i].Payload, 8), 0) << i;
+    }
+    std::set<std::uint32_t> kinds;
+    for (const auto &m : sent) kinds.insert(m.Msg);
+    EXPECT_EQ(kinds, (std::set<std::uint32_t>{wmCarPacket, wmTimeDate, wmTemperature}));
+    EXPECT_EQ(recorder->timerPasses, 600);
+    EXPECT_GT(fullRepaints, 10);
+}
+
+TEST_F(DemoOnPanel, TimerPassRunsWhileTheSimulationIsStopped)
+{
+    tick(10);
+    process.KeyDown(Qt::Key_S);
+    const size_t before = recorder->received.size();
+    tick(100);
+    EXPECT_EQ(recorder->timerPasses, 110);
+    EXPECT_EQ(recorder->received.size(), before);
+}
+
+TEST_F(DemoOnPanel, SingleCarCycleAsTheElementsSeeIt)
+{
+    tick(3 * 60 * 10);
+    const auto packets = carPackets();
+    ASSERT_GT(packets.size(), 40u);
+    const std::set<int> validSlots = {2, 6, 11};
+    int stops = 0;
+    int lastDirection = 0; // travel bits shown with the door open
+    for (size_t i = 1; i < packets.size(); ++i) {
+        const auto &a = packets[i - 1].Data;
+        const auto &b = packets[i].Data;
+        SCOPED_TRACE(testing::Message() << "packet " << i << " scan " << int(b.Scan) << " flags " << int(b.Flags));
+        EXPECT_EQ(b.CarNumber, 0);
+        EXPECT_EQ(packets[i].DAscii.Flags2, 0);
+        EXPECT_LE(std::abs(int(b.Scan) - int(a.Scan)), 1);
+        const bool opened = !(a.Flags & 0x20) && (b.Flags & 0x20);
+        if (b.Flags & 0x20) EXPECT_EQ(b.Scan, a.Scan);
+        if (opened) {
+            ++stops;
+            EXPECT_TRUE(validSlots.count(b.Scan));
+            EXPECT_TRUE((b.Flags & 0xCC) == 0x88 || (b.Flags & 0xCC) == 0x44);
+            lastDirection = b.Flags & 0x0C;
+        }
+        // The car leaves in the direction its arrows showed at the stop.
+        if (b.Scan != a.Scan && lastDirection) {
+            EXPECT_EQ(b.Scan > a.Scan ? 0x08 : 0x04, lastDirection);
+            lastDirection = 0;
+        }
+        // The floor text is the designation of the slot.
+        const char text[] = {char(packets[i].DAscii.MSChar), char(packets[i].DAscii.MDChar),
+                             char(packets[i].DAscii.LSChar), 0};
+        EXPECT_EQ(QString(text), process.Car(0)->FloorTextOf(b.Scan));
+    }
+    EXPECT_GE(stops, 8);
+}
+
+TEST_F(DemoOnPanel, MultiCarComesFromThePanelOption)
+{
+    panel.SetLiveDataType(ldtMultiCar);
+    process.SetDisplayPanel(&panel);
+    EXPECT_TRUE(process.MultiCarDesign());
+    EXPECT_NE(process.Car(25), nullptr);
+    panel.SetLiveDataType(0);
+    panel.SetMultiCar(true);
+    process.SetDisplayPanel(&panel);
+    EXPECT_NE(process.Car(25), nullptr);
+    panel.SetMultiCar(false);
+    process.SetDisplayPanel(&panel);
+    EXPECT_EQ(process.Car(1), nullptr);
+    process.SetDisplayPanel(nullptr);
+    sent.clear();
+    tick(5);
+    EXPECT_TRUE(sent.empty());
+}
+
+} // namespace
+} // namespace zp
