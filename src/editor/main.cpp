@@ -1,17 +1,72 @@
+// The desktop designer. Besides the optional file to open, two switches serve
+// the automated checks and are not offered to users:
+//   --smoke-view-seconds N  after start, switch to view state, start the
+//                           simulation, run N seconds, go back to layout
+//                           state and close the window normally;
+//   --measure-startup       print the milliseconds from program start to the
+//                           first painted design, then quit.
 #include "editor/mainform.h"
+#include "editor/widgetuserinterface.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("zephra-designer: no display found. Run it on a desktop, or under xvfb-run.\n", stderr);
         return 1;
     }
     QApplication app(argc, argv);
-    zp::TMainForm form;
-    form.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
+
+    int smokeSeconds = -1;
+    bool measureStartup = false;
+    QStringList files;
+    const QStringList args = QApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--smoke-view-seconds") && i + 1 < args.size())
+            smokeSeconds = args[++i].toInt();
+        else if (args[i] == QLatin1String("--measure-startup"))
+            measureStartup = true;
+        else
+            files << args[i];
+    }
+
+    zp::TWidgetUserInterface ui;
+    zp::setUserInterface(&ui);
+    int rc = 0;
+    {
+        zp::TMainForm form;
+        ui.SetWindow(&form);
+        ui.SetStatusWidgets(form.StatusLabel(), form.ProgressBar());
+        if (measureStartup)
+            QObject::connect(&form, &zp::TMainForm::firstFramePainted, &app, [&]() {
+                std::printf("startup-to-first-frame: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stdout);
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            });
+        if (!form.StartUp(files)) {
+            zp::setUserInterface(nullptr);
+            return 1;
+        }
+        if (smokeSeconds >= 0) {
+            QTimer::singleShot(500, &form, [&form]() {
+                form.SetLayoutState(false);
+                form.FormKeyDown(Qt::Key_G, Qt::NoModifier);
+            });
+            QTimer::singleShot(500 + smokeSeconds * 1000, &form, [&form]() {
+                form.SetLayoutState(true);
+                form.close();
+            });
+        }
+        rc = app.exec();
+    }
+    zp::setUserInterface(nullptr);
+    return rc;
 }

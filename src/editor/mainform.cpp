@@ -1,11 +1,1661 @@
 #include "editor/mainform.h"
 
+#include "editor/aboutbox.h"
+#include "editor/orderdialog.h"
+#include "editor/recentfiles.h"
+#include "media/picturereference.h"
+#include "packaging/collectionbuilder.h"
+#include "packaging/designset.h"
+#include "packaging/usbinstaller.h"
+#include "platform/atomicfile.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/settings.h"
+#include "platform/userinterface.h"
+#include "storage/configstore.h"
+#include "surface/basedisplay.h"
+#include "surface/elementclasses.h"
+#include "surface/masterpanel.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QUrl>
+#include <QWheelEvent>
+
+static void InitEditorResources() { Q_INIT_RESOURCE(editoricons); }
+
 namespace zp {
+
+namespace {
+
+struct TPlacementInfo {
+    const char *objectName;
+    const char *hint;
+    const char *caption;
+    const char *className;
+    const char *icon;
+};
+
+const TPlacementInfo kPlacements[plCount] = {
+    {"PointerBtn", "Pointer", "", "", "pointer"},
+    {"TimeBtn", "Time Display", "", "TTimeDateDisplay", "time"},
+    {"TempBtn", "Temperature Display", "", "TTempDisplay", "temperature"},
+    {"FloorBtn", "Floor Position", "", "TFloorDisplay", "floor"},
+    {"DirectionBtn", "Direction Display", "", "TArrowDisplay", "direction"},
+    {"MessagesBtn", "Priority, Landing, and Scheduled Messages", "", "TFMTDisplay", "messages"},
+    {"StockTickerBtn", "Stock Ticker Display", "", "TStockTickerDisplay", "stockticker"},
+    {"DestinationBtn", "Destination Display", " DS", "TDestinationDisplay", "destination"},
+    {"GenericBtn", "Generic Messages", "GM", "TGenericDisplay", "generic"},
+    {"RealTimeBtn", "Real Time Message - Intercomm", "RTM", "TRealTimeDisplay", "realtime"},
+};
+
+// Keys of the settings file.
+constexpr const char *kMainFormSection = "MainForm";
+constexpr const char *kDirsSection = "InitialDirectories";
+constexpr const char *kOpenDir = "OpenDialog";
+constexpr const char *kSaveDir = "SaveDialog";
+constexpr const char *kOpenPictureDir = "OpenPictureDialog";
+constexpr const char *kSaveCollectionDir = "SaveCollectionDialog";
+constexpr const char *kSaveUsbDir = "SaveUSBDialog";
+constexpr const char *kDesignSetDir = "DesignSetDialog";
+constexpr const char *kSnapshotDir = "SavePictureDialog";
+
+const QString kOpenFilter = QStringLiteral(
+    "Collections (*.zip)|*.zip|Layouts (*.zyn, *.clt)|*.zyn;*.clt|All Files (*.*)|*.*");
+const QString kSaveLayoutFilter = QStringLiteral("Layout Files (*.zyn, *.clt)|*.zyn;*.clt|All Files|*.*");
+const QString kSaveCollectionFilter = QStringLiteral("Collection|*.zip|All Files|*.*");
+const QString kSaveUsbFilter = QStringLiteral("USB Installers|*.zip|All Files|*.*");
+const QString kOpenPictureFilter = QStringLiteral(
+    "All (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|All Files|*.*");
+const QString kSavePictureFilter =
+    QStringLiteral("All (*.bmp;*.jpg)|*.bmp;*.jpg;|Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg");
+
+const char *const kDemoKeyLines[] = {
+    " O - Open Door ",
+    " C - Close Door ",
+    " Up Arrow Key  - Go up a floor ",
+    " Down Arrow Key  - Go down a floor ",
+    " G - Start Simulation ",
+    " S - Stop Simulation ",
+    " Page Down - Down one priority message",
+    " Page Up - Up one priority message ",
+    " Space - Go to next valid schedule message ",
+    " Right Arrow - Next Schedule message ",
+    " Left Arrow - Previous Schedule message ",
+    " End Key - Decrease Temperature ",
+    " Home Key - Increase Temperature ",
+    " A - Toggle Arrival Mask",
+    " R - Real Time Full Screen toggle on/off ",
+    " H - Real Time Half Screen toggle on/off ",
+    " D - Destination floor toggle on/off ",
+    " E - Erase / Clear Active Destinations ",
+    " F - Flash Destination Floor Toggle On/Off ",
+    " 0 - Make all channels change the same (MultiChannel)",
+    " 1 - 8 - Set 1 - 8 channel to change (MultiChannel)",
+    " Shift 1 - 8 - Set 9 - 16 channel to change (MultiChannel)",
+    " Ctrl 1 - 8 - Set 17 - 24 channel to change (MultiChannel)",
+    " Shift Page Up/Down Priority and IO Messages",
+    " Ctrl Page Up/Down Priority and IO Messages (toggle)",
+    " Shift+Ctrl Page Up/Down Priority and Hall IO Messages",
+    " T - Message Flash Toggle On/Off ",
+    " M - Fire Main Toggle On/Off ",
+    " L - Fire Alt Toggle On/Off ",
+};
+
+// "Short|Long": the tool tip shows the short part, the status line the long one.
+void SetHint(QAction *action, const QString &hint)
+{
+    const qsizetype bar = hint.indexOf('|');
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QString LowerSuffix(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+// The text up to and including the last "." after the last separator, then ext.
+QString ForceExtension(const QString &path, const QString &ext)
+{
+    const qsizetype sep = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot > sep)
+        return path.left(dot + 1) + ext;
+    return path + '.' + ext;
+}
+
+QString FolderOf(const QString &path) { return QFileInfo(path).absolutePath(); }
+
+bool FileIsReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+QStringList SplitTextLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString EscapeAmpersands(QString text) { return text.replace('&', QStringLiteral("&&")); }
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------------
+
+QString TMainForm::BaseTitle() { return ProductName() + QLatin1Char(' ') + ProductVersion(); }
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Zephra PI Designer"));
-    resize(1024, 768);
+    InitEditorResources();
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(BaseTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/editor/icons/designer.png")));
+
+    // FormCreate
+    fBaseTitle = windowTitle();
+    fDesignFilename.clear();
+    fCollectionFilename.clear();
+    fHelpFile = ForceExtension(QCoreApplication::applicationFilePath(), QStringLiteral("hlp"));
+    fRecentFiles = std::make_unique<TRecentFiles>();
+    fDemo = std::make_unique<TDemoDataProcess>();
+
+    PopupExec = [](QMenu &menu, QPoint at) { return menu.exec(at); };
+    OrderDialogExec = [](TOrderDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+
+    fScrollBox = new QScrollArea(this);
+    fScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    fScrollBox->setFrameShape(QFrame::NoFrame);
+    fScrollBox->setAlignment(Qt::AlignCenter); // centres a design smaller than the window
+    fScrollBox->setBackgroundRole(QPalette::Dark);
+    fSurface = new TDesignSurface(fStretchHandle, fBandingBox, *this);
+    fScrollBox->setWidget(fSurface);
+    fScrollBox->setWidgetResizable(false);
+    setCentralWidget(fScrollBox);
+    connect(fSurface, &TDesignSurface::painted, this, [this]() {
+        if (!fFirstFrameSeen) {
+            fFirstFrameSeen = true;
+            emit firstFramePainted();
+        }
+    });
+
+    fStretchHandle.OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        Guard([&]() { FrameMouseDown(b, s, x, y); });
+    };
+    fBandingBox.OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s) {
+        Guard([&]() { BandMouseUp(b, s); });
+    };
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    fTimer.setInterval(100);
+    connect(&fTimer, &QTimer::timeout, this, [this]() { Guard([this]() { Timer1Timer(); }); });
+
+    MakePanel();
+    SetCurrentControl(nullptr);
+    SetLayoutState(true);
+    fPanel->SetMinScanSlot(1);
+    fPanel->SetMaxScanSlot(31);
+    AttachDemo();
+
+    // The client area holds the design, the tool bar and the status bar exactly.
+    const int extra = menuBar()->sizeHint().height() + fSpeedPanel->sizeHint().height() +
+                      statusBar()->sizeHint().height();
+    resize(fPanel->Width(), fPanel->Height() + extra);
+    setMinimumSize(200, 200);
+    RestoreSettings();
+
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+    UpdateButtons();
+}
+
+TMainForm::~TMainForm()
+{
+    fDestroying = true;
+    qApp->removeEventFilter(this);
+    fTimer.stop();
+    fStretchHandle.Detach();
+    if (fDemo)
+        fDemo->SetDisplayPanel(nullptr);
+    if (fPanel)
+        fPanel->SetRepaintHandler({});
+    // The surface refers to the frame and band; it goes before they do.
+    delete fScrollBox;
+    fScrollBox = nullptr;
+    fSurface = nullptr;
+    // The working folders (and the fonts of an opened collection) go with fFolders.
+}
+
+void TMainForm::CreateActions()
+{
+    auto make = [this](const QString &text, const char *name, const char *icon = nullptr) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        if (icon)
+            a->setIcon(QIcon(QStringLiteral(":/editor/icons/%1.png").arg(QLatin1String(icon))));
+        return a;
+    };
+    auto guarded = [this](QAction *a, std::function<void()> f) {
+        connect(a, &QAction::triggered, this, [this, f]() { Guard(f); });
+    };
+
+    fNewAct = make(QStringLiteral("&New"), "New1", "new");
+    SetHint(fNewAct, QStringLiteral("New File|Create a new File"));
+    fNewAct->setShortcut(QKeySequence::New);
+    guarded(fNewAct, [this]() { FileNew(); });
+    fCloseAct = make(QStringLiteral("&Close"), "Close1");
+    guarded(fCloseAct, [this]() { FileNew(); });
+    fOpenAct = make(QStringLiteral("&Open"), "FileOpenItem", "open");
+    SetHint(fOpenAct, QStringLiteral("Open|Open a existing File "));
+    fOpenAct->setShortcut(QKeySequence::Open);
+    guarded(fOpenAct, [this]() { FileOpenItemClick(); });
+    fCollectAct = make(QStringLiteral("Collect For &Transfer"), "CollectForTransfer1");
+    guarded(fCollectAct, [this]() { CollectForTransfer1Click(); });
+    fUsbAct = make(QStringLiteral("Make &USB Installer"), "MakeUSBInstaller1");
+    guarded(fUsbAct, [this]() { MakeUSBInstaller1Click(); });
+    fDesignSetAct = make(QStringLiteral("Make &Design Set"), "ConvertCollectiontoDesign1");
+    guarded(fDesignSetAct, [this]() { ConvertCollectiontoDesign1Click(); });
+    fSaveAct = make(QStringLiteral("&Save"), "FileSaveItem", "save");
+    SetHint(fSaveAct, QStringLiteral("Save|Save current file"));
+    fSaveAct->setShortcut(QKeySequence::Save);
+    guarded(fSaveAct, [this]() { FileSave(); });
+    fSaveAsAct = make(QStringLiteral("Save &As..."), "FileSaveAsItem");
+    guarded(fSaveAsAct, [this]() { FileSaveAs(); });
+    fExitAct = make(QStringLiteral("E&xit"), "FileExitItem");
+    guarded(fExitAct, [this]() { FileExitItemClick(); });
+
+    fCutAct = make(QStringLiteral("Cut"), "CutBtn", "cut");
+    SetHint(fCutAct, QStringLiteral("Cut|"));
+    fCutAct->setShortcut(QKeySequence::Cut);
+    guarded(fCutAct, [this]() { CutBtnClick(); });
+    fCopyAct = make(QStringLiteral("Copy"), "CopyBtn", "copy");
+    SetHint(fCopyAct, QStringLiteral("Copy|"));
+    fCopyAct->setShortcut(QKeySequence::Copy);
+    guarded(fCopyAct, [this]() { CopyBtnClick(); });
+    fPasteAct = make(QStringLiteral("Paste"), "PasteBtn", "paste");
+    SetHint(fPasteAct, QStringLiteral("Paste|"));
+    fPasteAct->setShortcut(QKeySequence::Paste);
+    guarded(fPasteAct, [this]() { PasteBtnClick(); });
+
+    fLayoutStateAct = make(QStringLiteral("Layout State"), "LayoutStateButton", "layout");
+    SetHint(fLayoutStateAct, QStringLiteral("Layout State|Select Design or View Layout State"));
+    fLayoutStateAct->setCheckable(true);
+    guarded(fLayoutStateAct, [this]() { LayoutStateButtonClick(); });
+    fLockAct = make(QStringLiteral("Lock"), "LockSBn", "lock");
+    SetHint(fLockAct, QStringLiteral("Lock Design|Lock Elements Size and Location"));
+    fLockAct->setCheckable(true);
+    guarded(fLockAct, [this]() { LockSBnClick(); });
+
+    fPlacementGroup = new QActionGroup(this);
+    fPlacementGroup->setExclusive(true);
+    for (int i = 0; i < plCount; ++i) {
+        const TPlacementInfo &info = kPlacements[i];
+        const QString caption = QString::fromLatin1(info.caption).trimmed();
+        QAction *a = make(caption.isEmpty() ? QString::fromLatin1(info.hint) : caption, info.objectName, info.icon);
+        SetHint(a, QString::fromLatin1(info.hint));
+        a->setCheckable(true);
+        fPlacementGroup->addAction(a);
+        fPlacement[i] = a;
+        const auto p = static_cast<TPlacement>(i);
+        if (p == plPointer)
+            guarded(a, [this]() { PointerBtnClick(); });
+        else if (p != plRealTime) // the Real Time button only goes down
+            guarded(a, [this, p]() { PlacementClick(p); });
+    }
+    fPlacement[plPointer]->setChecked(true);
+    fPlacement[plTemperature]->setVisible(false);
+
+    fBackgroundAct = make(QStringLiteral("Background graphic"), "BackgroundBtn", "background");
+    SetHint(fBackgroundAct, QStringLiteral("Background graphic"));
+    guarded(fBackgroundAct, [this]() { SelectBackground(); });
+
+    fSampleDataAct = make(QStringLiteral("&Sample Traffic/Intercomm Data"), "SampleTrafficData1");
+    fShowTempAct = make(QStringLiteral("Show Temp Button"), "ShowTempButton1");
+    fShowTempAct->setCheckable(true);
+    connect(fShowTempAct, &QAction::toggled, this,
+            [this](bool on) { fPlacement[plTemperature]->setVisible(on); });
+
+    fShowAllAct = make(QStringLiteral("&Show All"), "ShowAll");
+    guarded(fShowAllAct, [this]() { ShowAllClick(); });
+    fChangeOrderAct = make(QStringLiteral("&Change Order"), "ChangeOrder");
+    guarded(fChangeOrderAct, [this]() { ChangeOrderClick(); });
+}
+
+void TMainForm::CreateMenus()
+{
+    fFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fFileMenu->addAction(fNewAct);
+    fFileMenu->addAction(fCloseAct);
+    fFileMenu->addAction(fOpenAct);
+    fFileMenu->addSeparator();
+    fFileMenu->addAction(fCollectAct);
+    fFileMenu->addAction(fUsbAct);
+    fFileMenu->addAction(fDesignSetAct);
+    fFileMenu->addSeparator();
+    fFileMenu->addAction(fSaveAct);
+    fFileMenu->addAction(fSaveAsAct);
+    fRecentSeparator = fFileMenu->addSeparator();
+    fFileMenu->addAction(fExitAct);
+    RebuildRecentMenu();
+
+    fConfigMenu = menuBar()->addMenu(QStringLiteral("&Configuration Setup"));
+    // Design Setup, the demo settings and the sample data dialogs come with
+    // the element editors; until then only the temperature button toggle shows.
+    fConfigMenu->addAction(fSampleDataAct);
+    fSampleDataAct->setVisible(false);
+    fConfigMenu->addAction(fShowTempAct);
+
+    fElementsMenu = menuBar()->addMenu(QStringLiteral("&Elements"));
+    fElementsMenu->setObjectName(QStringLiteral("Elements1"));
+    fElementsMenu->addAction(fShowAllAct);
+    fElementsMenu->addAction(fChangeOrderAct);
+    connect(fElementsMenu, &QMenu::aboutToShow, this, [this]() { Guard([this]() { ElementsClick(); }); });
+
+    fHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction *contents = fHelpMenu->addAction(QStringLiteral("&Contents"));
+    connect(contents, &QAction::triggered, this, [this]() {
+        if (QFileInfo(fHelpFile).isFile())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(fHelpFile));
+        else
+            showMessage(QStringLiteral("Help file not found: ") + fHelpFile, TMsgKind::mkInformation);
+    });
+    QAction *keys = fHelpMenu->addAction(QStringLiteral("&Demo Keys"));
+    connect(keys, &QAction::triggered, this, [this]() { ShowDemoKeys(); });
+    QAction *about = fHelpMenu->addAction(QStringLiteral("&About"));
+    connect(about, &QAction::triggered, this, [this]() {
+        TAboutBox box(this);
+        box.exec();
+    });
+}
+
+void TMainForm::CreateToolBar()
+{
+    fSpeedPanel = addToolBar(QStringLiteral("SpeedPanel"));
+    fSpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    fSpeedPanel->setMovable(false);
+    fSpeedPanel->setFloatable(false);
+    fSpeedPanel->setIconSize(QSize(24, 24));
+    fSpeedPanel->setContextMenuPolicy(Qt::PreventContextMenu);
+    fSpeedPanel->addAction(fNewAct);
+    fSpeedPanel->addAction(fOpenAct);
+    fSpeedPanel->addAction(fSaveAct);
+    fSpeedPanel->addSeparator();
+    fSpeedPanel->addAction(fCutAct);
+    fSpeedPanel->addAction(fCopyAct);
+    fSpeedPanel->addAction(fPasteAct);
+    fSpeedPanel->addSeparator();
+    fSpeedPanel->addAction(fLayoutStateAct);
+    fSpeedPanel->addAction(fLockAct);
+    fSpeedPanel->addSeparator();
+    for (QAction *a : fPlacement)
+        fSpeedPanel->addAction(a);
+    fSpeedPanel->addSeparator();
+    fSpeedPanel->addAction(fBackgroundAct);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusPn"));
+    bar->setSizeGripEnabled(false);
+    fStatusLb = new QLabel(this);
+    fStatusLb->setObjectName(QStringLiteral("StatusLb"));
+    fHintLb = new QLabel(this);
+    fHintLb->setObjectName(QStringLiteral("HintLb"));
+    fHintLb->hide();
+    fProgressBar = new QProgressBar(this);
+    fProgressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    fProgressBar->setRange(0, 100);
+    fProgressBar->setValue(0);
+    fProgressBar->setMaximumWidth(160);
+    fAbortBtn = new QPushButton(QStringLiteral("Abort Process"), this);
+    fAbortBtn->setObjectName(QStringLiteral("AbortBtn"));
+    fAbortBtn->setEnabled(false);
+    bar->addWidget(fStatusLb, 1);
+    bar->addWidget(fHintLb, 1);
+    bar->addPermanentWidget(fProgressBar);
+    bar->addPermanentWidget(fAbortBtn);
+}
+
+// ---- Program start ---------------------------------------------------------------------
+
+bool TMainForm::CheckScreen(int width, int height, int depth)
+{
+    if (width < 800) {
+        showMessage(QStringLiteral("Display MUST be set to Desktop area of 800 x 600 pixels or more to run this "
+                                   "program\nDisplay Currently set for Desktop area of ") +
+                        QString::number(width) + QStringLiteral(" x ") + QString::number(height) +
+                        QStringLiteral(" pixels."),
+                    TMsgKind::mkError);
+        return false;
+    }
+    if (depth > 7) {
+        if (depth == 8)
+            showMessage(QStringLiteral("Display is only set for 8 bit color (256 colors)\nImage quality will be poor"),
+                        TMsgKind::mkWarning);
+        return true;
+    }
+    showMessage(QStringLiteral("Display MUST be set to 8 bit color (256 Colors) or more to run this program.\n"
+                               "Display Currently set for ") +
+                    QString::number(depth) + QStringLiteral(" bit color"),
+                TMsgKind::mkError);
+    return false;
+}
+
+bool TMainForm::StartUp(const QStringList &arguments)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize(0, 0);
+    const int depth = screen ? screen->depth() : 0;
+    // The window shows before the 8-bit warning; a refused screen shows nothing.
+    if (size.width() >= 800 && depth > 7)
+        show();
+    if (!CheckScreen(size.width(), size.height(), depth))
+        return false;
+    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile()) {
+        const QString path = arguments.first();
+        QGuiApplication::clipboard()->setText(path);
+        Guard([&]() { OpenDocument(path, true); });
+    }
+    return true;
+}
+
+// ---- Settings --------------------------------------------------------------------------
+
+QString TMainForm::InitialDir(const char *key) const
+{
+    return settings().readString(QLatin1String(kDirsSection), QLatin1String(key));
+}
+
+void TMainForm::SetInitialDir(const char *key, const QString &folder)
+{
+    settings().writeString(QLatin1String(kDirsSection), QLatin1String(key), QDir::toNativeSeparators(folder));
+}
+
+void TMainForm::RestoreSettings()
+{
+    const TSettings &s = settings();
+    const QString sec = QLatin1String(kMainFormSection);
+    if (!s.contains(sec, QStringLiteral("Width")))
+        return;
+    const int w = s.readInteger(sec, QStringLiteral("Width"), width());
+    const int h = s.readInteger(sec, QStringLiteral("Height"), height());
+    const int l = s.readInteger(sec, QStringLiteral("Left"), x());
+    const int t = s.readInteger(sec, QStringLiteral("Top"), y());
+    resize(std::max(w, 200), std::max(h, 200));
+    move(l, t);
+    if (s.readInteger(sec, QStringLiteral("WindowState"), 0) == 2)
+        setWindowState(Qt::WindowMaximized);
+}
+
+void TMainForm::StoreSettings()
+{
+    TSettings &s = settings();
+    const QString sec = QLatin1String(kMainFormSection);
+    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    s.writeInteger(sec, QStringLiteral("Left"), g.x());
+    s.writeInteger(sec, QStringLiteral("Top"), g.y());
+    s.writeInteger(sec, QStringLiteral("Width"), g.width());
+    s.writeInteger(sec, QStringLiteral("Height"), g.height());
+    s.writeInteger(sec, QStringLiteral("WindowState"), isMaximized() ? 2 : 0);
+    try {
+        s.save();
+    } catch (const EUserError &e) {
+        showMessage(e.message(), TMsgKind::mkError);
+    }
+}
+
+// ---- Status line -----------------------------------------------------------------------
+
+void TMainForm::SetStatusText(const QString &text) { fStatusLb->setText(text); }
+
+QString TMainForm::StatusText() const { return fStatusLb->text(); }
+
+void TMainForm::SetHintText(const QString &text)
+{
+    fHintLb->setText(text);
+    fHintLb->setVisible(!text.isEmpty());
+    fStatusLb->setVisible(text.isEmpty());
+}
+
+bool TMainForm::event(QEvent *e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        SetHintText(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TMainForm::Guard(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const EUserError &e) {
+        showMessage(e.message(), TMsgKind::mkError);
+    } catch (const std::exception &e) {
+        showMessage(QString::fromLocal8Bit(e.what()), TMsgKind::mkError);
+    }
+}
+
+// ---- The panel -------------------------------------------------------------------------
+
+void TMainForm::MakePanel()
+{
+    fPanel = std::make_unique<TMasterPanel>();
+    fPanel->SetBounds(0, 0, TMasterPanel::DefaultWidth, TMasterPanel::DefaultHeight);
+    fPanel->SetMagnifier(100);
+    fPanel->SetDisplayState(dsLayout);
+    fSurface->SetPanel(fPanel.get());
+}
+
+void TMainForm::AttachDemo()
+{
+    fDemo->SetDisplayPanel(fPanel.get());
+}
+
+void TMainForm::FitWindowToPanel()
+{
+    const QSize viewport = fScrollBox->viewport()->size();
+    QScreen *screen = this->screen();
+    const int screenWidth = screen ? screen->size().width() : 0;
+    if (viewport.width() < fPanel->Width() && fPanel->Width() + 30 < screenWidth)
+        resize(width() + fPanel->Width() - viewport.width(), height() + fPanel->Height() - viewport.height());
+}
+
+void TMainForm::FormResize()
+{
+    if (!fPanel || fDestroying)
+        return;
+    fSurface->UpdateSize();
+    fSurface->update();
+}
+
+// ---- Names and caption -----------------------------------------------------------------
+
+void TMainForm::SetCaptionFor(const QString &path)
+{
+    setWindowTitle(path.isEmpty() ? fBaseTitle : fBaseTitle + QStringLiteral(": ") + path);
+}
+
+void TMainForm::SetCollectionFilename(const QString &path)
+{
+    fCollectionFilename = path;
+    if (LowerSuffix(path) != QLatin1String(".zip")) {
+        fCollectionFilename.clear();
+        fCollectAct->setEnabled(true);
+        fSaveAct->setEnabled(true);
+    } else {
+        fCollectAct->setEnabled(false);
+        // A collection unwrapped from an installer cannot be written back.
+        fSaveAct->setEnabled(!IsUnwrappedInstallerPath(path));
+    }
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        AddRecentFile(path);
+}
+
+QString TMainForm::DesColFilename() const
+{
+    return fCollectionFilename.isEmpty() ? fDesignFilename : fCollectionFilename;
+}
+
+void TMainForm::SetDesColFilename(const QString &path)
+{
+    const QString layout = FindCollectionLayout(path);
+    fDesignFilename = layout;
+    if (!layout.isEmpty()) {
+        SetCollectionFilename(path);
+    } else {
+        fDesignFilename = path;
+        SetCollectionFilename(QString());
+    }
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        AddRecentFile(path);
+    SetCaptionFor(path);
+}
+
+void TMainForm::AddRecentFile(const QString &path)
+{
+    if (fRecentFiles->Add(path))
+        RebuildRecentMenu();
+}
+
+void TMainForm::RebuildRecentMenu()
+{
+    for (QAction *a : fRecentActs) {
+        fFileMenu->removeAction(a);
+        a->deleteLater();
+    }
+    fRecentActs.clear();
+    const QStringList items = fRecentFiles->Items();
+    for (int i = 0; i < items.size(); ++i) {
+        auto *a = new QAction(TRecentFiles::Caption(i, items[i]), this);
+        a->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+        const QString path = items[i];
+        connect(a, &QAction::triggered, this, [this, path]() { Guard([&]() { OpenDocument(path, true); }); });
+        fFileMenu->insertAction(fRecentSeparator, a);
+        fRecentActs << a;
+    }
+    fSaveAsAct->setEnabled(!items.isEmpty());
+}
+
+// ---- Document commands -----------------------------------------------------------------
+
+void TMainForm::FileNew()
+{
+    if (FormCloseQuery())
+        ResetDesign();
+}
+
+void TMainForm::FileOpenItemClick()
+{
+    const QString path = userInterface().openFileName(QStringLiteral("Open"), InitialDir(kOpenDir), kOpenFilter);
+    if (path.isEmpty())
+        return;
+    const QString ext = LowerSuffix(path);
+    if (ext == QLatin1String(".clt") || ext == QLatin1String(".zyn") || ext == QLatin1String(".zip"))
+        OpenDocument(path, true);
+    else
+        showMessage(QStringLiteral("Invalid file type ") + path, TMsgKind::mkInformation);
+}
+
+void TMainForm::DropFiles(const QStringList &paths)
+{
+    if (paths.size() != 1) {
+        showMessage(QStringLiteral("Please only drop one file at a time"), TMsgKind::mkInformation);
+        return;
+    }
+    const QString &path = paths.first();
+    const QString ext = LowerSuffix(path);
+    if (ext == QLatin1String(".clt") || ext == QLatin1String(".zyn") || ext == QLatin1String(".zip"))
+        Guard([&]() { OpenDocument(path, true); });
+    else
+        showMessage(QStringLiteral("Invalid file type ") + path, TMsgKind::mkInformation);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+void TMainForm::OpenDocument(const QString &path, bool askToSave)
+{
+    if (askToSave && !FormCloseQuery())
+        return;
+    QString file = path;
+    if (LowerSuffix(file) == QLatin1String(".zip")) {
+        const QString inner = fFolders.UnwrapUsbInstaller(file);
+        if (!inner.isEmpty())
+            file = inner;
+    }
+    SetDesColFilename(file);
+    ResetDesign();
+    OpenDesignFile(file);
+    SetInitialDir(kOpenDir, FolderOf(file));
+    AttachDemo();
+    const QDateTime now = clock().now();
+    TMasterPanel::SendPresetData(fPanel.get(), fPanel->MinScanSlot() + 1, 0, now, true, true, true, 70);
+    TMasterPanel::SendPresetData(fPanel.get(), fPanel->MinScanSlot(), 0, now, true, true, true, 70);
+    SetStatusText(fDemo->CurrentState());
+    // Every opened design starts locked.
+    fLockAct->setChecked(true);
+    FrameLockFollows();
+    FitWindowToPanel();
+    FormResize();
+    UpdateButtons();
+}
+
+void TMainForm::ResetDesign()
+{
+    SetCurrentControl(nullptr);
+    fDemo->SetDisplayPanel(nullptr);
+    fSurface->SetPanel(nullptr);
+    fPanel.reset();
+    setWindowTitle(fBaseTitle);
+    MakePanel();
+    SetLayoutState(true);
+    fPanel->SetMinScanSlot(1);
+    fPanel->SetMaxScanSlot(31);
+    AttachDemo();
+    fDesignFilename.clear();
+    SetCollectionFilename(QString());
+    UpdateButtons();
+}
+
+void TMainForm::OpenDesignFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw EUserError(QStringLiteral("Configuration File not Found\n") + QFileInfo(path).absoluteFilePath());
+    SetDesColFilename(path);
+    fFolders.CloseCollectionFolder();
+    if (!fCollectionFilename.isEmpty()) {
+        fDesignFilename = fFolders.OpenCollection(path);
+        LoadLayout(fDesignFilename);
+    } else {
+        LoadLayout(path);
+    }
+}
+
+void TMainForm::LoadLayout(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw EUserError(QStringLiteral("Configuration File not Found\n") + info.absoluteFilePath());
+    // Relative picture references resolve in the layout's folder.
+    SetPictureBaseFolder(info.absolutePath());
+    TLargeIniFile store(info.absoluteFilePath());
+    fPanel->SetDisplayState(dsLayout);
+    fPanel->SetParentClientSize(fScrollBox->viewport()->size());
+    fPanel->LoadConfigData(store);
+    fLayoutStateAct->setChecked(true);
+    fSurface->SetPanel(fPanel.get());
+    UpdateButtons();
+}
+
+void TMainForm::WriteLayoutFile(const QString &path)
+{
+    std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(path);
+    fPanel->SetDesignerVersion(FullProductVersion());
+    fPanel->SaveConfigData(*store);
+    // Written beside the old file and renamed over it: never half a layout.
+    store->Flush();
+}
+
+void TMainForm::SaveDesign()
+{
+    WriteLayoutFile(fDesignFilename);
+    if (!fCollectionFilename.isEmpty())
+        BuildCollection(fDesignFilename, fCollectionFilename);
+}
+
+bool TMainForm::FileSave()
+{
+    const QString name = fCollectionFilename.isEmpty() ? fDesignFilename : fCollectionFilename;
+    if (name.isEmpty())
+        return FileSaveAs();
+    if (FileIsReadOnly(name)) {
+        showMessage(QStringLiteral("Can NOT Save. File is set as ReadOnly.  Please use SaveAs instead"),
+                    TMsgKind::mkWarning);
+        return false;
+    }
+    SaveDesign();
+    if (!fCollectionFilename.isEmpty())
+        OpenDocument(fCollectionFilename, false); // extracts the new collection again
+    return true;
+}
+
+bool TMainForm::FileSaveAs()
+{
+    if (!fCollectionFilename.isEmpty()) {
+        QString chosen =
+            userInterface().saveFileName(QStringLiteral("Save As"), fCollectionFilename, kSaveCollectionFilter);
+        if (chosen.isEmpty())
+            return false;
+        if (QFileInfo(chosen).suffix().isEmpty())
+            chosen += QStringLiteral(".zip");
+        SetInitialDir(kSaveCollectionDir, FolderOf(chosen));
+        const QString layout =
+            FolderOf(fDesignFilename) + '/' + ForceExtension(QFileInfo(chosen).fileName(), QStringLiteral("clt"));
+        WriteLayoutFile(layout);
+        fDesignFilename = layout;
+        SetCollectionFilename(ForceExtension(chosen, QStringLiteral("zip")));
+        SaveDesign();
+        SetDesColFilename(fCollectionFilename);
+        return true;
+    }
+    const QString offered = fDesignFilename.isEmpty() ? InitialDir(kSaveDir) : fDesignFilename;
+    QString chosen = userInterface().saveFileName(QStringLiteral("Save As"), offered, kSaveLayoutFilter);
+    if (chosen.isEmpty())
+        return false;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".zyn");
+    SetInitialDir(kSaveDir, FolderOf(chosen));
+    WriteLayoutFile(chosen);
+    SetDesColFilename(chosen);
+    return true;
+}
+
+void TMainForm::FileExitItemClick() { close(); }
+
+bool TMainForm::LayoutLinesMatch(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        QString x = a[i], y = b[i];
+        x.remove('"');
+        y.remove('"');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool TMainForm::IsDesignModified()
+{
+    if (!fDesignFilename.isEmpty() && QFileInfo(fDesignFilename).isFile()) {
+        // The design as saving would write it, without touching any file.
+        TLargeIniFile current{QString()};
+        fPanel->SetDesignerVersion(FullProductVersion());
+        fPanel->SaveConfigData(current);
+        QStringList now = SplitTextLines(TLargeIniFile::DecodeBytes(current.EncodedBytes()));
+        while (!now.isEmpty() && now.first().isEmpty())
+            now.removeFirst(); // saving drops empty lines at the start
+        QFile file(fDesignFilename);
+        if (!file.open(QIODevice::ReadOnly))
+            return true;
+        const QStringList disk = SplitTextLines(TLargeIniFile::DecodeBytes(file.readAll()));
+        return !LayoutLinesMatch(now, disk);
+    }
+    return !(fPanel->BackgroundFileName().isEmpty() && fPanel->ChildCount() == 0);
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    bool modified = true;
+    try {
+        modified = IsDesignModified();
+    } catch (const EUserError &) {
+        modified = true;
+    }
+    if (!modified)
+        return true;
+    const QString name = DesColFilename();
+    const QString text = name.isEmpty()
+                             ? QStringLiteral("Do you want to save the changes you made to New File ?")
+                             : QStringLiteral("Do you want to save the changes you made to ") + name +
+                                   QStringLiteral(" ?");
+    switch (showMessage(text, TMsgKind::mkConfirmation, TMsgButtons::mbYesNoCancel)) {
+    case TMsgResult::mrYes:
+        try {
+            // A save that did not happen (cancelled, read-only) keeps the design open.
+            return FileSave();
+        } catch (const EUserError &e) {
+            showMessage(QStringLiteral("Error saving file  ") + e.message(), TMsgKind::mkError);
+            return false;
+        }
+    case TMsgResult::mrNo: return true;
+    default: return false;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    fTimer.stop();
+    StoreSettings();
+    event->accept();
+}
+
+// ---- Buttons and states ----------------------------------------------------------------
+
+bool TMainForm::InLayoutState() const { return fLayoutStateAct->isChecked(); }
+bool TMainForm::Locked() const { return fLockAct->isChecked(); }
+
+void TMainForm::SetLayoutState(bool layout)
+{
+    fLayoutStateAct->setChecked(layout);
+    LayoutStateButtonClick();
+}
+
+void TMainForm::SetLock(bool locked)
+{
+    fLockAct->setChecked(locked);
+    LockSBnClick();
+}
+
+void TMainForm::FrameLockFollows() { fStretchHandle.SetLocked(Locked() || !InLayoutState()); }
+
+void TMainForm::UpdateButtons()
+{
+    if (!fPanel)
+        return;
+    const bool editing = !Locked() && InLayoutState();
+    for (TPlacement p : {plDirection, plTemperature, plFloor, plMessages, plTime, plGeneric})
+        fPlacement[p]->setEnabled(editing);
+    fBackgroundAct->setEnabled(editing);
+
+    const TLiveDataType ldt = fPanel->GetLiveDataType();
+    fSampleDataAct->setEnabled(false);
+    fSampleDataAct->setText(QStringLiteral("&Sample Traffic/Intercomm Data"));
+    if (ldt & ldtTraffic)
+        fSampleDataAct->setEnabled(true);
+    if (ldt & ldtEms) {
+        fSampleDataAct->setEnabled(true);
+        fSampleDataAct->setText(QStringLiteral("Sample Deze data"));
+    }
+    if (ldt & ldtIntercom) {
+        fSampleDataAct->setEnabled(true);
+        fSampleDataAct->setText(QStringLiteral("Sample Evac/Intercom data"));
+    }
+
+    auto visibleWhen = [&](TPlacement p, bool visible) {
+        fPlacement[p]->setVisible(visible);
+        fPlacement[p]->setEnabled(visible && editing);
+    };
+    visibleWhen(plStockTicker, ldt & ldtStock);
+    visibleWhen(plDestination, ldt & ldtDestination);
+    visibleWhen(plGeneric, ldt & ldtGenericCar);
+    visibleWhen(plRealTime, ldt & (ldtIntercom | ldtEms));
+    // A hidden or disabled button cannot stay down.
+    if (!fPlacementGroup->checkedAction() || !fPlacementGroup->checkedAction()->isEnabled() ||
+        !fPlacementGroup->checkedAction()->isVisible())
+        fPlacement[plPointer]->setChecked(true);
+
+    if (fSampleDataAct->isEnabled())
+        fPanel->TrafficData().BroadcastNow(true);
+}
+
+bool TMainForm::EditingAllowed()
+{
+    bool allowed = true;
+    if (Locked()) {
+        showMessage(QStringLiteral("Operation not allowed on a locked design"), TMsgKind::mkWarning);
+        allowed = false;
+    }
+    if (!InLayoutState()) {
+        showMessage(QStringLiteral("Must be in Layout mode to perform this operation"), TMsgKind::mkWarning);
+        allowed = false;
+    }
+    return allowed;
+}
+
+void TMainForm::LayoutStateButtonClick()
+{
+    FrameLockFollows();
+    if (InLayoutState()) {
+        fTimer.stop();
+        fDemo->SetRunDemo(false);
+        SetStatusText(fDemo->CurrentState());
+        fPanel->SetDisplayState(dsLayout | dsInclude);
+    } else {
+        SetCurrentControl(nullptr);
+        AttachDemo(); // the simulator starts afresh with each view
+        fTimer.start();
+        fPanel->SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+    }
+    SetCurrentControl(CurrentControl());
+    UpdateButtons();
+}
+
+void TMainForm::LockSBnClick()
+{
+    FrameLockFollows();
+    if (Locked()) {
+        fPlacement[plPointer]->setChecked(true);
+        PointerBtnClick();
+    }
+    UpdateButtons();
+}
+
+void TMainForm::Timer1Timer()
+{
+    fDemo->OnTimer();
+    SetStatusText(fDemo->CurrentState() + QStringLiteral("  (Running)"));
+}
+
+bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (InLayoutState() || !fDemo) {
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        if (key == Qt::Key_Delete) {
+            if (EditingAllowed())
+                DeleteCurrentControl();
+            return true;
+        }
+        if (ctrl && key == Qt::Key_B) {
+            SendToBack1Click();
+            return true;
+        }
+        if (ctrl && key == Qt::Key_F) {
+            BringToFront1Click();
+            return true;
+        }
+        if (ctrl && key == Qt::Key_D) {
+            SetCurrentControl(nullptr);
+            return true;
+        }
+        if (key == Qt::Key_F1) {
+            if (QFileInfo(fHelpFile).isFile())
+                QDesktopServices::openUrl(QUrl::fromLocalFile(fHelpFile));
+            return true;
+        }
+        return false;
+    }
+    fDemo->KeyDown(TDemoKey{key, modifiers});
+    SetStatusText(fDemo->CurrentState());
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            bool used = false;
+            Guard([&]() { used = FormKeyDown(k->key(), k->modifiers()); });
+            if (used)
+                return true;
+        }
+    } else if (event->type() == QEvent::Wheel && fScrollBox &&
+               (watched == fScrollBox->viewport() || watched == fSurface)) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        QScrollBar *bar = fScrollBox->verticalScrollBar();
+        bar->setValue(bar->value() - wheel->angleDelta().y() / 3);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ShowDemoKeys()
+{
+    QString text;
+    for (const char *line : kDemoKeyLines)
+        text += QLatin1String(line) + QLatin1Char('\r');
+    showMessage(text, TMsgKind::mkInformation);
+}
+
+// ---- Placement and selection -----------------------------------------------------------
+
+TBaseDisplay *TMainForm::CurrentControl() const
+{
+    return fStretchHandle.ChildCount() == 1 ? fStretchHandle.GetChildControl(0) : nullptr;
+}
+
+void TMainForm::SelectElementState(TBaseDisplay *element, TDisplayState state)
+{
+    // The element's own lock mark is part of the layout: selecting must not drop it.
+    element->SetDisplayState(TDisplayState(state | (element->DisplayState() & dsLocked)));
+}
+
+void TMainForm::SetCurrentControl(TBaseDisplay *control)
+{
+    if (!control) {
+        fStretchHandle.Detach();
+        return;
+    }
+    if (TBaseDisplay *previous = CurrentControl())
+        previous->SetDisplayState(fPanel->DisplayState());
+    fStretchHandle.Detach();
+    fStretchHandle.Attach(control);
+    FrameLockFollows();
+    SelectElementState(control, dsLayout);
+}
+
+TPlacement TMainForm::CheckedPlacement() const
+{
+    for (int i = 0; i < plCount; ++i)
+        if (fPlacement[i]->isChecked())
+            return static_cast<TPlacement>(i);
+    return plPointer;
+}
+
+QString TMainForm::GetEditorControl() const
+{
+    for (int i = plTime; i < plCount; ++i)
+        if (fPlacement[i]->isChecked())
+            return QString::fromLatin1(kPlacements[i].className);
+    return QString();
+}
+
+void TMainForm::ClickPlacement(TPlacement placement) { fPlacement[placement]->trigger(); }
+
+void TMainForm::PlacementClick(TPlacement placement)
+{
+    fSurface->SetSurfaceCursor(Qt::PointingHandCursor);
+    if (!Locked() && InLayoutState()) {
+        SetCurrentControl(nullptr);
+        fPlacement[placement]->setChecked(true);
+    } else {
+        fPlacement[plPointer]->setChecked(true);
+        fSurface->SetSurfaceCursor(Qt::ArrowCursor);
+        EditingAllowed();
+    }
+}
+
+void TMainForm::PointerBtnClick()
+{
+    fSurface->SetSurfaceCursor(Qt::ArrowCursor);
+    fPlacement[plPointer]->setChecked(true);
+}
+
+void TMainForm::SurfaceMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)
+{
+    // View state has no selection: the band is a layout tool.
+    if (button != Qt::LeftButton || !InLayoutState())
+        return;
+    if (!(shift & Qt::ShiftModifier))
+        SetCurrentControl(nullptr);
+    fBandingBox.StartBandingBox(fPanel.get(), pos.x(), pos.y());
+}
+
+TBaseDisplay *TMainForm::PlaceElement(const QString &className, const QRect &band)
+{
+    std::unique_ptr<TBaseDisplay> made = TElementClasses::Instance().Create(className);
+    made->SetLeft(band.left());
+    made->SetTop(band.top());
+    if (band.width() > 15 && band.height() > 15) {
+        made->SetWidth(band.width());
+        made->SetHeight(band.height());
+    }
+    TBaseDisplay *element = fPanel->AppendChild(std::move(made));
+    element->SetDisplayState(fPanel->DisplayState());
+    if (className == QLatin1String("TDestinationDisplay"))
+        fPanel->AddToTimerList(element);
+    return element;
+}
+
+void TMainForm::BandMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift)
+{
+    const QRect band = fBandingBox.Bounds();
+    const QString className = GetEditorControl();
+    if (!className.isEmpty()) {
+        TBaseDisplay *element = nullptr;
+        try {
+            element = PlaceElement(className, band);
+        } catch (...) {
+            PointerBtnClick();
+            throw;
+        }
+        PointerBtnClick();
+        SetCurrentControl(element);
+        UpdateButtons();
+        return;
+    }
+    if (!(shift & Qt::ShiftModifier))
+        SetCurrentControl(nullptr);
+    for (int i = 0; i < fPanel->ChildCount(); ++i) {
+        TBaseDisplay *e = fPanel->Child(i);
+        const bool inside = e->GetLeft() >= band.left() && e->GetTop() >= band.top() &&
+                            e->GetLeft() + e->GetWidth() <= band.left() + band.width() &&
+                            e->GetTop() + e->GetHeight() <= band.top() + band.height();
+        if (!inside)
+            continue;
+        if ((shift & Qt::ShiftModifier) && fStretchHandle.IndexOf(e) >= 0)
+            fStretchHandle.ReleaseChild(e);
+        else
+            fStretchHandle.Attach(e);
+    }
+    FrameLockFollows();
+    fSurface->update();
+}
+
+void TMainForm::ElementMouseDown(TBaseDisplay *element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                 QPoint pos)
+{
+    if (!GetEditorControl().isEmpty()) {
+        SurfaceMouseDown(button, shift, pos); // a band can start over an element
+        return;
+    }
+    if (!InLayoutState() || (button != Qt::LeftButton && button != Qt::RightButton))
+        return;
+    Guard([&]() {
+        if (shift & Qt::ShiftModifier) {
+            if (fStretchHandle.IndexOf(element) >= 0)
+                fStretchHandle.ReleaseChild(element);
+            else
+                fStretchHandle.Attach(element);
+            fStretchHandle.SetLocked(Locked());
+        } else if ((shift & Qt::ControlModifier) && button == Qt::LeftButton) {
+            if (TBaseDisplay *choice = ShowSelectControlPopup(pos))
+                SetCurrentControl(choice);
+        } else {
+            SetCurrentControl(element);
+        }
+    });
+}
+
+void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y)
+{
+    const QPoint pos(fStretchHandle.Left() + X, fStretchHandle.Top() + Y);
+    if (!GetEditorControl().isEmpty()) {
+        SurfaceMouseDown(button, shift, pos);
+        return;
+    }
+    const bool plainCursor = fStretchHandle.Locked() || fStretchHandle.HitTest(X, Y) == dsMove;
+    if (button == Qt::LeftButton && (shift & Qt::ControlModifier) && plainCursor) {
+        TBaseDisplay *choice = ShowSelectControlPopup(pos);
+        if (choice && choice != CurrentControl() && fStretchHandle.IndexOf(choice) < 0)
+            SetCurrentControl(choice);
+    } else if (button == Qt::RightButton) {
+        if (fStretchHandle.ChildCount() == 1)
+            ShowElementPopup(CurrentControl());
+        // The group popup holds Alignment and Position, which come with the
+        // properties dialog; until then a group has no popup.
+    }
+}
+
+void TMainForm::FrameDoubleClick() { EditCurrentControl(); }
+
+void TMainForm::EditCurrentControl()
+{
+    // The element editors come with the next set of dialogs.
+}
+
+void TMainForm::SurfaceHover(TBaseDisplay *element)
+{
+    if (!element) {
+        SetHintText(QString());
+        return;
+    }
+    QString hint = element->ElementName();
+    for (int i = plTime; i <= plStockTicker; ++i)
+        if (element->ClassName() == QLatin1String(kPlacements[i].className))
+            hint = QString::fromLatin1(kPlacements[i].hint);
+    SetHintText(hint);
+}
+
+QString TMainForm::SelectPopupCaption(const TBaseDisplay *element)
+{
+    return element->ElementName() + QStringLiteral("  L = ") + QString::number(element->Layer()) +
+           QStringLiteral(" ML = ") + element->HideLayers() + QStringLiteral(" ");
+}
+
+TBaseDisplay *TMainForm::ShowSelectControlPopup(QPoint pos)
+{
+    QMenu popup(this);
+    std::vector<TBaseDisplay *> found;
+    for (int i = fPanel->ChildCount() - 1; i >= 0; --i) {
+        TBaseDisplay *e = fPanel->Child(i);
+        if (e->Visible() && e->BoundsRect().contains(pos)) {
+            auto *item = new TBaseDMenuItem(EscapeAmpersands(SelectPopupCaption(e)), e, &popup);
+            popup.addAction(item);
+            found.push_back(e);
+        }
+    }
+    if (found.empty())
+        return nullptr;
+    if (found.size() == 1)
+        return found.front();
+    auto *chosen = qobject_cast<TBaseDMenuItem *>(PopupExec(popup, fSurface->mapToGlobal(pos)));
+    return chosen ? chosen->BaseDisplay() : nullptr;
+}
+
+void TMainForm::ShowElementPopup(TBaseDisplay *element)
+{
+    if (!element)
+        return;
+    const QString cls = element->ClassName();
+    const bool messages = cls == QLatin1String("TFMTDisplay");
+    const bool destinations = cls == QLatin1String("TDestinationDisplay");
+    QMenu popup(this);
+    // The "&Edit..." and "&Properties" entries come with the element editors.
+    QAction *del = popup.addAction(QStringLiteral("Delete"));
+    del->setEnabled(!Locked());
+    QAction *front = nullptr, *back = nullptr, *hide = nullptr;
+    if (messages || destinations) {
+        back = popup.addAction(QStringLiteral("Send To &Back"));
+        front = popup.addAction(QStringLiteral("Bring To &Front"));
+        if (messages)
+            hide = popup.addAction(QStringLiteral("&Hide"));
+    } else {
+        front = popup.addAction(QStringLiteral("Bring To &Front"));
+        back = popup.addAction(QStringLiteral("Send To &Back"));
+        hide = popup.addAction(QStringLiteral("&Hide"));
+    }
+    QAction *chosen = PopupExec(popup, QCursor::pos());
+    if (!chosen)
+        return;
+    if (chosen == del)
+        DeleteCurrentControl();
+    else if (chosen == front)
+        BringToFront1Click();
+    else if (chosen == back)
+        SendToBack1Click();
+    else if (chosen == hide)
+        Hide1Click();
+}
+
+void TMainForm::DeleteCurrentControl()
+{
+    if (fStretchHandle.ChildCount() != 1)
+        return;
+    if (showMessage(QStringLiteral("Delete this item?"), TMsgKind::mkConfirmation, TMsgButtons::mbOKCancel) !=
+        TMsgResult::mrOK)
+        return;
+    TBaseDisplay *element = CurrentControl();
+    SetCurrentControl(nullptr);
+    fPanel->DeleteChild(element);
+    UpdateButtons();
+}
+
+// ---- Clipboard -------------------------------------------------------------------------
+
+void TMainForm::CopyBtnClick()
+{
+    if (!fStretchHandle.Attached()) {
+        SaveSnapshot();
+        return;
+    }
+    // The elements as layout text, one section per element named by its place
+    // in the selection.
+    TLargeIniFile store{QString()};
+    const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        store.SetCurSubKey(QString::number(i));
+        TBaseDisplay *e = selected[i];
+        if (e->ClassName() == QLatin1String("TStretchHandle"))
+            continue;
+        store.WriteString(QStringLiteral("type"), e->ClassName());
+        e->SaveConfigData(store);
+    }
+    QGuiApplication::clipboard()->setText(TLargeIniFile::DecodeBytes(store.EncodedBytes()));
+}
+
+void TMainForm::CutBtnClick()
+{
+    if (!EditingAllowed())
+        return;
+    if (!fStretchHandle.Attached()) {
+        showMessage(QStringLiteral("Error no elements to Cut"), TMsgKind::mkError);
+        return;
+    }
+    CopyBtnClick();
+    const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
+    for (TBaseDisplay *e : selected) {
+        fStretchHandle.ReleaseChild(e);
+        fPanel->DeleteChild(e);
+    }
+    SetCurrentControl(nullptr);
+    UpdateButtons();
+}
+
+void TMainForm::PasteBtnClick()
+{
+    if (!EditingAllowed())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty() || !text.contains(QLatin1String("type="))) {
+        showMessage(QStringLiteral("Warning no elements to Paste"), TMsgKind::mkWarning);
+        return;
+    }
+    SetCurrentControl(nullptr);
+    TLargeIniFile store{QString()};
+    store.SetText(text);
+    store.SetCurSubKey(QString());
+    const QStringList sections = store.GetSubKeys();
+    struct TUpdateAfter {
+        TMainForm *form;
+        ~TUpdateAfter() { form->UpdateButtons(); }
+    } updateAfter{this};
+    for (const QString &section : sections) {
+        store.SetCurSubKey(section);
+        const QString className = store.ReadString(QStringLiteral("type"), QString());
+        if (className.isEmpty())
+            continue;
+        // An unknown class stops here; the elements pasted before it stay.
+        std::unique_ptr<TBaseDisplay> made = TElementClasses::Instance().Create(className);
+        TBaseDisplay *element = fPanel->AppendChild(std::move(made));
+        element->LoadConfigData(store);
+        element->SetMagnifier(fPanel->Magnifier());
+        element->SetDisplayState(fPanel->DisplayState());
+        element->SetBounds(element->GetLeft() + 10, element->GetTop() + 10, element->GetWidth(),
+                           element->GetHeight());
+        fStretchHandle.Attach(element);
+        fStretchHandle.SetLocked(Locked());
+    }
+}
+
+void TMainForm::SaveSnapshot()
+{
+    QString offered = InitialDir(kSnapshotDir);
+    if (!fDesignFilename.isEmpty()) {
+        const QFileInfo info(fDesignFilename);
+        const QString name = info.fileName();
+        const qsizetype dot = name.lastIndexOf('.');
+        offered = info.absolutePath() + '/' + (dot < 0 ? name : name.left(dot)) + QStringLiteral("-snap.jpg");
+    }
+    const QString path = userInterface().saveFileName(QStringLiteral("Save Design Image As"), offered,
+                                                      kSavePictureFilter);
+    if (path.isEmpty())
+        return;
+    SetInitialDir(kSnapshotDir, FolderOf(path));
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    const QString ext = dot < 0 ? QString() : name.mid(dot);
+    const char *format = ext == QLatin1String(".bmp") ? "BMP" : ext == QLatin1String(".jpg") ? "JPG" : nullptr;
+    if (!format) {
+        showMessage(QStringLiteral("Sorry only bmp and jpg files supported"), TMsgKind::mkInformation);
+        return;
+    }
+    QImage image(fPanel->Width(), fPanel->Height(), QImage::Format_RGB888);
+    image.fill(Qt::black);
+    {
+        QPainter p(&image);
+        fPanel->paint(p);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1))
+        throw EUserError(QStringLiteral("Could not write the design image ") + path);
+    writeFileAtomically(path, bytes);
+}
+
+// ---- Ordering and visibility -----------------------------------------------------------
+
+void TMainForm::BringToFront1Click()
+{
+    if (TBaseDisplay *e = CurrentControl()) {
+        fPanel->BringToFront(e);
+        fSurface->update();
+    }
+}
+
+void TMainForm::SendToBack1Click()
+{
+    if (TBaseDisplay *e = CurrentControl()) {
+        fPanel->SendToBack(e);
+        fSurface->update();
+    }
+}
+
+void TMainForm::Hide1Click()
+{
+    if (TBaseDisplay *e = CurrentControl()) {
+        SelectElementState(e, dsLayout | dsHidden);
+        SetCurrentControl(nullptr);
+    }
+}
+
+void TMainForm::ShowAllClick()
+{
+    fPanel->SetDisplayState(dsHidden | dsExclude);
+    // The panel keeps the last value it was given; new and pasted elements
+    // take it, so it must go on meaning "layout state".
+    if (InLayoutState())
+        fPanel->SetDisplayState(dsLayout | dsInclude);
+}
+
+QString TMainForm::ElementListLine(const TBaseDisplay *element)
+{
+    return element->ElementName() + QStringLiteral("  L = ") + QString::number(element->Layer()) +
+           QStringLiteral(" ML = ") + element->HideLayers() + QStringLiteral(" F = ") +
+           element->ControlFlagsText();
+}
+
+void TMainForm::ElementsClick()
+{
+    const bool layout = InLayoutState();
+    fShowAllAct->setEnabled(layout);
+    fChangeOrderAct->setEnabled(layout);
+    for (QAction *a : fElementsMenu->actions())
+        if (a != fShowAllAct && a != fChangeOrderAct) {
+            fElementsMenu->removeAction(a);
+            a->deleteLater();
+        }
+    if (fPanel->ChildCount() == 0) {
+        fElementsMenu->addAction(new TBaseDMenuItem(QStringLiteral("NO Elements"), nullptr, fElementsMenu));
+        return;
+    }
+    for (int i = fPanel->ChildCount() - 1; i >= 0; --i) {
+        TBaseDisplay *e = fPanel->Child(i);
+        auto *item = new TBaseDMenuItem(EscapeAmpersands(ElementListLine(e)), e, fElementsMenu);
+        item->setCheckable(true);
+        item->setChecked(e->Visible());
+        item->setEnabled(layout);
+        connect(item, &QAction::triggered, this, [this, e]() {
+            if (fPanel->IndexOf(e) < 0)
+                return;
+            const bool visible = e->Visible();
+            SetCurrentControl(nullptr);
+            e->SetDisplayState(visible ? TDisplayState(dsInclude | dsHidden) : TDisplayState(dsExclude | dsHidden));
+        });
+        fElementsMenu->addAction(item);
+    }
+}
+
+void TMainForm::ChangeOrderClick()
+{
+    std::vector<TBaseDisplay *> elements;
+    QStringList lines;
+    for (int i = fPanel->ChildCount() - 1; i >= 0; --i) {
+        elements.push_back(fPanel->Child(i));
+        lines << TOrderDialog::OrderLine(static_cast<int>(elements.size()), elements.back()->ElementName());
+    }
+    TOrderDialog dialog(this);
+    dialog.SetElements(lines);
+    if (!OrderDialogExec(dialog))
+        return;
+    // Each line in turn goes to the back: the first line ends up in front.
+    for (const QString &line : dialog.GetElements()) {
+        const int n = TOrderDialog::LineNumber(line);
+        if (n >= 1 && n <= static_cast<int>(elements.size()))
+            fPanel->SendToBack(elements[std::size_t(n - 1)]);
+    }
+    fSurface->update();
+}
+
+// ---- Packaging commands ----------------------------------------------------------------
+
+void TMainForm::CollectForTransfer1Click()
+{
+    CheckDesignSaved(fDesignFilename);
+    CheckLayoutNotReadOnly(fDesignFilename);
+    const QString offered = ForceExtension(fDesignFilename, QStringLiteral("zip"));
+    QString archive = userInterface().saveFileName(QStringLiteral("Save As"), offered, kSaveCollectionFilter);
+    if (archive.isEmpty())
+        return;
+    if (QFileInfo(archive).suffix().isEmpty())
+        archive += QStringLiteral(".zip");
+    SetInitialDir(kSaveCollectionDir, FolderOf(archive));
+    WriteLayoutFile(fDesignFilename);
+    CollectForTransfer(fDesignFilename, archive);
+}
+
+void TMainForm::MakeUSBInstaller1Click()
+{
+    CheckDesignSaved(fDesignFilename);
+    if (fCollectionFilename.isEmpty())
+        CheckLayoutNotReadOnly(fDesignFilename);
+    const QString start = InitialDir(kSaveUsbDir);
+    const QString offered =
+        (start.isEmpty() ? QString() : QDir::fromNativeSeparators(start) + '/') + QStringLiteral("USBInstaller.zip");
+    const QString target = userInterface().saveFileName(QStringLiteral("Save As"), offered, kSaveUsbFilter);
+    if (target.isEmpty())
+        return;
+    SetInitialDir(kSaveUsbDir, FolderOf(target));
+    if (!fCollectionFilename.isEmpty() && !FileIsReadOnly(fCollectionFilename))
+        FileSave(); // rebuilds the collection from the design and opens it again
+    MakeUsbInstaller(fDesignFilename, fCollectionFilename, target);
+}
+
+void TMainForm::ConvertCollectiontoDesign1Click()
+{
+    CheckDesignSaved(fDesignFilename);
+    QString start = InitialDir(kDesignSetDir);
+    if (start.isEmpty())
+        start = QCoreApplication::applicationDirPath();
+    const QString root = userInterface().folderName(QStringLiteral("Design Build Directory"), start);
+    if (root.isEmpty())
+        return;
+    SetInitialDir(kDesignSetDir, root);
+    WriteLayoutFile(fDesignFilename);
+    const QString copy = MakeDesignSet(fDesignFilename, root);
+    OpenDocument(copy, true);
+}
+
+void TMainForm::SelectBackground()
+{
+    if (!EditingAllowed())
+        return;
+    const QString path =
+        userInterface().openFileName(QStringLiteral("Open"), InitialDir(kOpenPictureDir), kOpenPictureFilter);
+    if (path.isEmpty())
+        return;
+    SetInitialDir(kOpenPictureDir, FolderOf(path));
+    const QString ext = LowerSuffix(path);
+    bool fits = true;
+    QSize size;
+    if (QFileInfo(path).isFile() && ext != QLatin1String(".wmf") && ext != QLatin1String(".emf") &&
+        ext != QLatin1String(".swf")) {
+        size = QImageReader(path).size();
+        fits = size.width() <= fPanel->Width() * 1.25 && size.height() <= fPanel->Height() * 1.25;
+    }
+    if (!fits) {
+        showMessage(QStringLiteral("This image is too large for this design and will NOT be used: \r") + path +
+                        QStringLiteral("\rImage Size: W= ") + QString::number(size.width()) + QStringLiteral(" H= ") +
+                        QString::number(size.height()) + QStringLiteral("\rDesign Size: W= ") +
+                        QString::number(fPanel->Width()) + QStringLiteral(" H= ") +
+                        QString::number(fPanel->Height()) + QStringLiteral("\rPlease resize the image and try again"),
+                    TMsgKind::mkError);
+        return;
+    }
+    fPanel->SetBackgroundFileName(path);
+    fSurface->update();
 }
 
 } // namespace zp

@@ -1,12 +1,285 @@
 #pragma once
+// The main window: owns the design being edited (a master panel shown by the
+// design surface), the selection frame and rubber band, and the simulator of
+// view state; carries the document commands, placement, the clipboard and
+// ordering commands. Every message goes through the user-interface seam.
+#include "demo/demodataprocess.h"
+#include "editor/designsurface.h"
+#include "editor/stretchhandle.h"
+#include "media/displaystate.h"
+#include "packaging/collectionopener.h"
+
+#include <QAction>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
 
 namespace zp {
 
-class TMainForm : public QMainWindow {
+class TBaseDisplay;
+class TMasterPanel;
+class TOrderDialog;
+class TRecentFiles;
+
+// The placement buttons, Pointer first, then in the order GetEditorControl tests them.
+enum TPlacement {
+    plPointer,
+    plTime,
+    plTemperature,
+    plFloor,
+    plDirection,
+    plMessages,
+    plStockTicker,
+    plDestination,
+    plGeneric,
+    plRealTime,
+    plCount
+};
+
+// A menu item that stands for an element (none for an informational item).
+class TBaseDMenuItem : public QAction {
     Q_OBJECT
 public:
+    TBaseDMenuItem(const QString &text, TBaseDisplay *element, QObject *parent)
+        : QAction(text, parent), FBaseDisplay(element) {}
+    TBaseDisplay *BaseDisplay() const { return FBaseDisplay; }
+
+private:
+    TBaseDisplay *FBaseDisplay;
+};
+
+class TMainForm : public QMainWindow, public ISurfaceEvents {
+    Q_OBJECT
+public:
+    static QString BaseTitle(); // "Zephra PI Designer V1.8.0.17"
+
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- Program start ----
+    // The screen checks: false when the program must end (the error was shown).
+    static bool CheckScreen(int width, int height, int depth);
+    // Screen checks on the primary screen (the window is shown when they
+    // pass), then the file named first on the command line. False: end.
+    bool StartUp(const QStringList &arguments);
+
+    // ---- The document ----
+    QString DesignFilename() const { return fDesignFilename; }
+    void SetDesignFilename(const QString &path) { fDesignFilename = path; }
+    QString CollectionFilename() const { return fCollectionFilename; }
+    void SetCollectionFilename(const QString &path);
+    QString DesColFilename() const;
+    void SetDesColFilename(const QString &path);
+
+    void FileNew();
+    void FileOpenItemClick();
+    // True when the design was written (false: cancelled, read-only or failed
+    // with the error shown).
+    bool FileSave();
+    bool FileSaveAs();
+    void FileExitItemClick();
+    // The files dropped on the window.
+    void DropFiles(const QStringList &paths);
+    void OpenDocument(const QString &path, bool askToSave);
+    void ResetDesign();
+    void OpenDesignFile(const QString &path);
+    void LoadLayout(const QString &path);
+    void WriteLayoutFile(const QString &path);
+    void SaveDesign();
+    bool IsDesignModified();
+    bool FormCloseQuery();
+    void UpdateButtons();
+    bool EditingAllowed();
+    // Lines equal, or equal once every double quote is removed.
+    static bool LayoutLinesMatch(const QStringList &a, const QStringList &b);
+
+    // ---- Packaging commands ----
+    void CollectForTransfer1Click();
+    void MakeUSBInstaller1Click();
+    void ConvertCollectiontoDesign1Click();
+    void SelectBackground();
+
+    // ---- States ----
+    bool InLayoutState() const;
+    bool Locked() const;
+    // Puts the Layout State / Lock button up or down and runs its handler.
+    void SetLayoutState(bool layout);
+    void SetLock(bool locked);
+    void LayoutStateButtonClick();
+    void LockSBnClick();
+    void Timer1Timer();
+    // The window's key handling ahead of any control; true when used.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ShowDemoKeys();
+
+    // ---- Placement and selection ----
+    TBaseDisplay *CurrentControl() const;
+    void SetCurrentControl(TBaseDisplay *control);
+    // Class name of the placement button that is down; empty for the Pointer.
+    QString GetEditorControl() const;
+    TPlacement CheckedPlacement() const;
+    // A click on a placement button (it goes down first).
+    void ClickPlacement(TPlacement placement);
+    void PlacementClick(TPlacement placement);
+    void PointerBtnClick();
+    void EditCurrentControl();
+    void DeleteCurrentControl();
+    TBaseDisplay *ShowSelectControlPopup(QPoint pos);
+    void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+
+    // ---- Clipboard, ordering and visibility ----
+    void CopyBtnClick();
+    void CutBtnClick();
+    void PasteBtnClick();
+    void BringToFront1Click();
+    void SendToBack1Click();
+    void Hide1Click();
+    void ShowAllClick();
+    void ElementsClick();
+    void ChangeOrderClick();
+    // "Name  L = 1 ML =  F = D"
+    static QString ElementListLine(const TBaseDisplay *element);
+    // The caption of an element in the select popup.
+    static QString SelectPopupCaption(const TBaseDisplay *element);
+
+    // ---- Parts, for the tests and the program's main ----
+    TMasterPanel *DisplayPanel() const { return fPanel.get(); }
+    TDesignSurface *Surface() const { return fSurface; }
+    QScrollArea *ScrollBox() const { return fScrollBox; }
+    TStretchHandle &StretchHandle() { return fStretchHandle; }
+    TBandingBox &BandingBox() { return fBandingBox; }
+    TDemoDataProcess &Demo() { return *fDemo; }
+    QTimer &Timer() { return fTimer; }
+    QLabel *StatusLabel() const { return fStatusLb; }
+    QLabel *HintLabel() const { return fHintLb; }
+    QProgressBar *ProgressBar() const { return fProgressBar; }
+    QAction *PlacementAction(TPlacement placement) const { return fPlacement[placement]; }
+    QAction *LayoutStateAction() const { return fLayoutStateAct; }
+    QAction *LockAction() const { return fLockAct; }
+    QAction *SaveAsAction() const { return fSaveAsAct; }
+    QAction *SaveAction() const { return fSaveAct; }
+    QAction *CollectAction() const { return fCollectAct; }
+    QAction *SampleDataAction() const { return fSampleDataAct; }
+    QAction *ShowTempAction() const { return fShowTempAct; }
+    QMenu *ElementsMenu() const { return fElementsMenu; }
+    QMenu *FileMenu() const { return fFileMenu; }
+    const TRecentFiles &RecentFiles() const { return *fRecentFiles; }
+    // The status text shown (the simulator's state in view state).
+    QString StatusText() const;
+
+    // How a popup menu is shown and answered: the chosen action or none.
+    // Tests replace it; the program shows the menu at the cursor.
+    std::function<QAction *(QMenu &, QPoint)> PopupExec;
+    // How the order dialog is run: true for "Apply".
+    std::function<bool(TOrderDialog &)> OrderDialogExec;
+
+signals:
+    // Once, after the design was painted for the first time.
+    void firstFramePainted();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+    // ISurfaceEvents
+    void SurfaceMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) override;
+    void ElementMouseDown(TBaseDisplay *element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                          QPoint pos) override;
+    void FrameDoubleClick() override;
+    void SurfaceHover(TBaseDisplay *element) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void MakePanel();
+    void AttachDemo();
+    void FitWindowToPanel();
+    void FormResize();
+    void RebuildRecentMenu();
+    void AddRecentFile(const QString &path);
+    void SetStatusText(const QString &text);
+    void SetHintText(const QString &text);
+    void SetCaptionFor(const QString &path);
+    void FrameLockFollows();
+    void SelectElementState(TBaseDisplay *element, TDisplayState state);
+    void ShowElementPopup(TBaseDisplay *element);
+    void SaveSnapshot();
+    TBaseDisplay *PlaceElement(const QString &className, const QRect &band);
+    void RestoreSettings();
+    void StoreSettings();
+    QString InitialDir(const char *key) const;
+    void SetInitialDir(const char *key, const QString &folder);
+    // Runs a command; an error it raises is shown in an error box.
+    void Guard(const std::function<void()> &command);
+
+    QString fBaseTitle;
+    QString fDesignFilename;
+    QString fCollectionFilename;
+    QString fHelpFile;
+    std::unique_ptr<TMasterPanel> fPanel;
+    TStretchHandle fStretchHandle;
+    TBandingBox fBandingBox;
+    std::unique_ptr<TDemoDataProcess> fDemo;
+    TCollectionFolders fFolders;
+    std::unique_ptr<TRecentFiles> fRecentFiles;
+    QTimer fTimer;
+    bool fDestroying = false;
+    bool fFirstFrameSeen = false;
+
+    QToolBar *fSpeedPanel = nullptr;
+    QScrollArea *fScrollBox = nullptr;
+    TDesignSurface *fSurface = nullptr;
+    QLabel *fStatusLb = nullptr;
+    QLabel *fHintLb = nullptr;
+    QProgressBar *fProgressBar = nullptr;
+    QPushButton *fAbortBtn = nullptr;
+
+    QAction *fNewAct = nullptr;
+    QAction *fCloseAct = nullptr;
+    QAction *fOpenAct = nullptr;
+    QAction *fCollectAct = nullptr;
+    QAction *fUsbAct = nullptr;
+    QAction *fDesignSetAct = nullptr;
+    QAction *fSaveAct = nullptr;
+    QAction *fSaveAsAct = nullptr;
+    QAction *fExitAct = nullptr;
+    QAction *fRecentSeparator = nullptr;
+    QList<QAction *> fRecentActs;
+    QAction *fCutAct = nullptr;
+    QAction *fCopyAct = nullptr;
+    QAction *fPasteAct = nullptr;
+    QAction *fLayoutStateAct = nullptr;
+    QAction *fLockAct = nullptr;
+    QAction *fBackgroundAct = nullptr;
+    std::array<QAction *, plCount> fPlacement{};
+    QActionGroup *fPlacementGroup = nullptr;
+    QAction *fSampleDataAct = nullptr;
+    QAction *fShowTempAct = nullptr;
+    QAction *fShowAllAct = nullptr;
+    QAction *fChangeOrderAct = nullptr;
+    QMenu *fFileMenu = nullptr;
+    QMenu *fConfigMenu = nullptr;
+    QMenu *fElementsMenu = nullptr;
+    QMenu *fHelpMenu = nullptr;
 };
 
 } // namespace zp

@@ -1,0 +1,34 @@
+#pragma once
+// The About box: product name, full version text, legal and comment lines,
+// and the size and date of the program file.
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+
+namespace zp {
+
+// "Zephra PI Designer"
+QString ProductName();
+// "V1.8.0.17" and the full text written into every saved layout.
+QString ProductVersion();
+QString FullProductVersion();
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+
+    // The program file's size in bytes, or "Error" when it cannot be found.
+    static QString FileSizeText(const QString &path);
+    // The file's date as "mmm d, yyyy, hh:nn:ss ", empty when it cannot be found.
+    static QString FileDateText(const QString &path);
+
+    QString VersionText() const { return FullProductVersion(); }
+
+private:
+    QLabel *fSize = nullptr;
+    QLabel *fDate = nullptr;
+};
+
+} // namespace zp

@@ -1,0 +1,79 @@
+#pragma once
+// The widget that shows the design: the master panel paints itself into it,
+// then the selection grips, the drag outline and the rubber band are drawn on
+// top by inverting what lies beneath. Mouse events are routed the way the
+// frame, the band and the elements expect them: to whoever holds the capture,
+// else to the frame when the point is on it, else to the topmost visible
+// element under the point, else to the surface itself.
+#include "editor/stretchhandle.h"
+
+#include <QWidget>
+
+namespace zp {
+
+class TBaseDisplay;
+class TMasterPanel;
+
+// What the main window does with presses the overlays do not take.
+class ISurfaceEvents {
+public:
+    virtual ~ISurfaceEvents() = default;
+    virtual void SurfaceMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) = 0;
+    virtual void ElementMouseDown(TBaseDisplay *element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                  QPoint pos) = 0;
+    virtual void FrameDoubleClick() = 0;
+    virtual void SurfaceHover(TBaseDisplay *element) = 0;
+};
+
+class TDesignSurface : public QWidget, public IOverlayHost {
+    Q_OBJECT
+public:
+    TDesignSurface(TStretchHandle &handle, TBandingBox &band, ISurfaceEvents &events, QWidget *parent = nullptr);
+    ~TDesignSurface() override;
+
+    void SetPanel(TMasterPanel *panel);
+    TMasterPanel *Panel() const { return fPanel; }
+    // Topmost visible element containing pos, or none.
+    TBaseDisplay *ElementAt(QPoint pos) const;
+    // Follows the panel's size.
+    void UpdateSize();
+
+    // IOverlayHost
+    void CaptureMouse(const void *owner) override;
+    void ReleaseMouse(const void *owner) override;
+    void SetOverlayCursor(Qt::CursorShape shape) override;
+    void OverlayChanged() override;
+    void FocusOverlay() override;
+    void PassMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) override;
+    void PassMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) override;
+
+    // The cursor of the surface itself (hand while a placement button is down).
+    void SetSurfaceCursor(Qt::CursorShape shape);
+
+signals:
+    // After each paint of the design.
+    void painted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    enum class TCapture { None, Frame, Band };
+    bool OnFrame(QPoint pos) const;
+    void RouteBeneath(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+
+    TStretchHandle &fHandle;
+    TBandingBox &fBand;
+    ISurfaceEvents &fEvents;
+    TMasterPanel *fPanel = nullptr;
+    TCapture fCapture = TCapture::None;
+    Qt::CursorShape fSurfaceCursor = Qt::ArrowCursor;
+    TBaseDisplay *fHovered = nullptr;
+};
+
+} // namespace zp

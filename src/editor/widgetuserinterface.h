@@ -1,0 +1,43 @@
+#pragma once
+// The user interface of the desktop program: message boxes with their kind
+// and exact buttons, the file and folder dialogs, and the main window's
+// status text and progress bar.
+#include "platform/userinterface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace zp {
+
+// Turns a filter written as "Text|*.a;*.b|Text|*.*" into the form Qt's file
+// dialogs take ("Text (*.a *.b);;Text (*.*)"); a filter without "|" is kept.
+QString QtFileFilter(const QString &filter);
+
+class TWidgetUserInterface : public IUserInterface {
+public:
+    TWidgetUserInterface() = default;
+
+    // The window the dialogs belong to and the status area they report to.
+    void SetWindow(QWidget *window) { fWindow = window; }
+    void SetStatusWidgets(QLabel *status, QProgressBar *progress);
+
+    TMsgResult messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
+                          const QString &caption = QString()) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString folderName(const QString &caption, const QString &dir) override;
+    void setStatusText(const QString &text) override;
+    QString statusText() const override;
+    void setProgress(int percent) override;
+    void beep() override;
+
+private:
+    QPointer<QWidget> fWindow;
+    QPointer<QLabel> fStatus;
+    QPointer<QProgressBar> fProgress;
+};
+
+} // namespace zp
