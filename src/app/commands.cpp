@@ -29,10 +29,12 @@ const Command kCommands[] = {
                  "      Run the traffic simulator in view state and write PNG frames and a log.", cmdSimulate},
     {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},
     {"usb-installer", "usb-installer LAYOUT|COLLECTION -o USBInstaller.zip [--password-file F]\n"
-                      "      Build a USB installer archive.", cmdUsbInstaller},
-    {"extract", "extract COLLECTION|INSTALLER -o DIR\n      Extract a collection or USB installer, ready to open.", cmdExtract},
+                      "      Build a USB installer archive (password: first line of F, else the setting).", cmdUsbInstaller},
+    {"extract", "extract COLLECTION|INSTALLER -o DIR [--password-file F]\n"
+                "      Extract a collection or USB installer, ready to open.", cmdExtract},
     {"design-set", "design-set LAYOUT -o DIR [--on-conflict rename|existing|new]\n"
-                   "      Turn a layout into a design-set folder tree.", cmdDesignSet},
+                   "      Turn a layout into a design-set folder tree; a different picture already\n"
+                   "      there under the same name is renamed (default), kept, or replaced.", cmdDesignSet},
 };
 
 void printUsage(FILE *to)
