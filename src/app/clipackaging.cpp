@@ -1,31 +1,327 @@
 #include "app/commands.h"
 
+#include "packaging/collectionbuilder.h"
+#include "packaging/collectionopener.h"
+#include "packaging/designset.h"
+#include "packaging/usbinstaller.h"
+#include "packaging/packagingsettings.h"
+#include "platform/errors.h"
+#include "platform/userinterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
 #include <cstdio>
+#include <unistd.h>
 
 namespace zp::cli {
 
-int cmdCollect(const QStringList &)
+namespace {
+
+constexpr int kUsage = 64;
+constexpr int kFailed = 1;
+
+QString forTerminal(QString text)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    // Message boxes break lines with CR as well as LF.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\r', '\n');
+    return text;
 }
 
-int cmdUsbInstaller(const QStringList &)
+// Messages on stderr; a progress bar when stderr is a terminal, plain status
+// lines otherwise. Questions get fixed answers: Abort for a missing font, and
+// the chosen answer for a design-set file conflict.
+class TCliUserInterface : public IUserInterface {
+public:
+    explicit TCliUserInterface(TMsgResult conflictAnswer = TMsgResult::mrYes)
+        : fConflictAnswer(conflictAnswer), fTerminal(isatty(fileno(stderr)) != 0)
+    {
+        setUserInterface(this);
+    }
+    ~TCliUserInterface() override
+    {
+        endBar();
+        setUserInterface(nullptr);
+    }
+
+    TMsgResult messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons, const QString & = QString()) override
+    {
+        endBar();
+        const char *prefix = kind == TMsgKind::mkError     ? "error: "
+                             : kind == TMsgKind::mkWarning ? "warning: "
+                                                           : "";
+        TMsgResult answer = TMsgResult::mrOK;
+        QString note;
+        switch (buttons) {
+        case TMsgButtons::mbOK:
+        case TMsgButtons::mbOKCancel: answer = TMsgResult::mrOK; break;
+        case TMsgButtons::mbYesNo:
+        case TMsgButtons::mbYesNoCancel: answer = TMsgResult::mrYes; break;
+        case TMsgButtons::mbAbortIgnore:
+            answer = TMsgResult::mrAbort;
+            note = QStringLiteral(" [Abort]");
+            break;
+        case TMsgButtons::mbYesNoIgnore:
+            answer = fConflictAnswer;
+            note = answer == TMsgResult::mrYes  ? QStringLiteral(" [Yes: --on-conflict rename]")
+                   : answer == TMsgResult::mrNo ? QStringLiteral(" [No: --on-conflict existing]")
+                                                : QStringLiteral(" [Ignore: --on-conflict new]");
+            break;
+        }
+        std::fprintf(stderr, "zephra-cli: %s%s%s\n", prefix, qPrintable(forTerminal(text)), qPrintable(note));
+        return answer;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+    void setStatusText(const QString &text) override
+    {
+        if (text == fStatus)
+            return;
+        fStatus = text;
+        if (fTerminal)
+            drawBar();
+        else if (!text.isEmpty() && !fPrinted.contains(text)) {
+            // Plain lines: each step once, not the texts put back afterwards.
+            fPrinted.insert(text);
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
+    }
+    QString statusText() const override { return fStatus; }
+    void setProgress(int percent) override
+    {
+        percent = qBound(0, percent, 100);
+        if (percent == fPercent)
+            return;
+        fPercent = percent;
+        if (fTerminal)
+            drawBar();
+    }
+    void beep() override {}
+
+private:
+    void drawBar()
+    {
+        if (fPercent == 0 && fStatus.isEmpty()) {
+            endBar();
+            return;
+        }
+        const int filled = fPercent * 30 / 100;
+        const QString bar = QString(filled, '#') + QString(30 - filled, '.');
+        std::fprintf(stderr, "\r\033[K[%s] %3d%% %s", qPrintable(bar), fPercent, qPrintable(fStatus.left(60)));
+        std::fflush(stderr);
+        fBarShown = true;
+    }
+    void endBar()
+    {
+        if (fBarShown) {
+            std::fputs("\r\033[K", stderr);
+            std::fflush(stderr);
+            fBarShown = false;
+        }
+    }
+
+    TMsgResult fConflictAnswer;
+    bool fTerminal;
+    bool fBarShown = false;
+    QString fStatus;
+    QSet<QString> fPrinted;
+    int fPercent = 0;
+};
+
+struct TParsed {
+    QStringList positional;
+    QHash<QString, QString> options;
+    QString error;
+};
+
+// Options all take a value: "-o X", "--name X" or "--name=X".
+TParsed parse(const QStringList &args, const QStringList &known)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    TParsed p;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!a.startsWith('-') || a == QLatin1String("-")) {
+            p.positional.append(a);
+            continue;
+        }
+        QString name = a, value;
+        const qsizetype eq = a.indexOf('=');
+        if (a.startsWith(QLatin1String("--")) && eq > 0) {
+            name = a.left(eq);
+            value = a.mid(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            p.error = QStringLiteral("option %1 needs a value").arg(a);
+            return p;
+        }
+        if (!known.contains(name)) {
+            p.error = QStringLiteral("unknown option %1").arg(name);
+            return p;
+        }
+        p.options.insert(name, value);
+    }
+    return p;
 }
 
-int cmdExtract(const QStringList &)
+int usage(const QString &command, const QString &problem)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    std::fprintf(stderr, "zephra-cli %s: %s (see zephra-cli %s --help)\n", qPrintable(command), qPrintable(problem),
+                 qPrintable(command));
+    return kUsage;
 }
 
-int cmdDesignSet(const QStringList &)
+int failed(const EUserError &e)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    std::fprintf(stderr, "zephra-cli: %s\n", qPrintable(forTerminal(e.message())));
+    return kFailed;
+}
+
+// The one input and the -o output every packaging command takes.
+bool inputAndOutput(const QString &command, const TParsed &p, QString &input, QString &output, int &status)
+{
+    if (!p.error.isEmpty()) {
+        status = usage(command, p.error);
+        return false;
+    }
+    if (p.positional.size() != 1) {
+        status = usage(command, p.positional.isEmpty() ? QStringLiteral("name one input file")
+                                                       : QStringLiteral("name only one input file"));
+        return false;
+    }
+    output = p.options.value(QStringLiteral("-o"));
+    if (output.isEmpty()) {
+        status = usage(command, QStringLiteral("-o is required"));
+        return false;
+    }
+    input = QFileInfo(p.positional.first()).absoluteFilePath();
+    output = QFileInfo(output).absoluteFilePath();
+    if (!QFileInfo(input).isFile()) {
+        std::fprintf(stderr, "zephra-cli: Configuration File not Found\n%s\n", qPrintable(QDir::toNativeSeparators(input)));
+        status = kFailed;
+        return false;
+    }
+    return true;
+}
+
+QString readPasswordFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EUserError(QStringLiteral("Cannot read the password file \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), f.errorString()));
+    QString pw = QString::fromUtf8(f.readLine());
+    while (pw.endsWith('\n') || pw.endsWith('\r'))
+        pw.chop(1);
+    if (pw.isEmpty())
+        throw EUserError(QStringLiteral("The password file \"%1\" holds no password on its first line")
+                             .arg(QDir::toNativeSeparators(path)));
+    return pw;
+}
+
+bool isCollectionPath(const QString &path) { return QFileInfo(path).suffix().toLower() == QLatin1String("zip"); }
+
+} // namespace
+
+int cmdCollect(const QStringList &args)
+{
+    const TParsed p = parse(args, {QStringLiteral("-o")});
+    QString layout, archive;
+    int status = 0;
+    if (!inputAndOutput(QStringLiteral("collect"), p, layout, archive, status))
+        return status;
+    TCliUserInterface ui;
+    try {
+        CollectForTransfer(layout, archive);
+    } catch (const EUserError &e) {
+        return failed(e);
+    }
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(archive)));
+    return 0;
+}
+
+int cmdUsbInstaller(const QStringList &args)
+{
+    const TParsed p = parse(args, {QStringLiteral("-o"), QStringLiteral("--password-file")});
+    QString input, target;
+    int status = 0;
+    if (!inputAndOutput(QStringLiteral("usb-installer"), p, input, target, status))
+        return status;
+    TCliUserInterface ui;
+    try {
+        const QString password = p.options.contains(QStringLiteral("--password-file"))
+                                     ? readPasswordFile(p.options.value(QStringLiteral("--password-file")))
+                                     : InstallerPassword();
+        if (isCollectionPath(input)) {
+            // Only a real collection goes into an installer.
+            FindCollectionLayout(input);
+            MakeUsbInstaller(QString(), input, target, password);
+        } else {
+            MakeUsbInstaller(input, QString(), target, password);
+        }
+    } catch (const EUserError &e) {
+        return failed(e);
+    }
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(target)));
+    return 0;
+}
+
+int cmdExtract(const QStringList &args)
+{
+    const TParsed p = parse(args, {QStringLiteral("-o"), QStringLiteral("--password-file")});
+    QString input, folder;
+    int status = 0;
+    if (!inputAndOutput(QStringLiteral("extract"), p, input, folder, status))
+        return status;
+    TCliUserInterface ui;
+    try {
+        const QString password = p.options.contains(QStringLiteral("--password-file"))
+                                     ? readPasswordFile(p.options.value(QStringLiteral("--password-file")))
+                                     : QString();
+        TCollectionFolders folders; // holds an unwrapped installer until we are done
+        QString collection = folders.UnwrapUsbInstaller(input, password);
+        if (collection.isEmpty())
+            collection = input;
+        if (FindCollectionLayout(collection).isEmpty())
+            throw EUserError(QStringLiteral("Not a collection or USB installer: ") + QDir::toNativeSeparators(input));
+        const QString layout = ExtractCollectionInto(collection, folder);
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(layout)));
+    } catch (const EUserError &e) {
+        return failed(e);
+    }
+    return 0;
+}
+
+int cmdDesignSet(const QStringList &args)
+{
+    const TParsed p = parse(args, {QStringLiteral("-o"), QStringLiteral("--on-conflict")});
+    QString layout, root;
+    int status = 0;
+    if (!inputAndOutput(QStringLiteral("design-set"), p, layout, root, status))
+        return status;
+    const QString conflict = p.options.value(QStringLiteral("--on-conflict"), QStringLiteral("rename"));
+    TMsgResult answer;
+    if (conflict == QLatin1String("rename"))
+        answer = TMsgResult::mrYes;
+    else if (conflict == QLatin1String("existing"))
+        answer = TMsgResult::mrNo;
+    else if (conflict == QLatin1String("new"))
+        answer = TMsgResult::mrIgnore;
+    else
+        return usage(QStringLiteral("design-set"), QStringLiteral("--on-conflict takes rename, existing or new"));
+    TCliUserInterface ui(answer);
+    try {
+        const QString copy = MakeDesignSet(layout, root);
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(copy)));
+    } catch (const EUserError &e) {
+        return failed(e);
+    }
+    return 0;
 }
 
 } // namespace zp::cli

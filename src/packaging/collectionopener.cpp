@@ -87,7 +87,7 @@ TCollectionFolders::~TCollectionFolders()
     RemoveInstallerFolder();
 }
 
-QString TCollectionFolders::UnwrapUsbInstaller(const QString &path)
+QString TCollectionFolders::UnwrapUsbInstaller(const QString &path, const QString &password)
 {
     if (!isZipPath(path))
         return {};
@@ -113,7 +113,7 @@ QString TCollectionFolders::UnwrapUsbInstaller(const QString &path)
     {
         TStatusKeeper keeper;
         TZipReporter reporter(zip, true);
-        zip.setPassword(InstallerPassword());
+        zip.setPassword(password.isEmpty() ? InstallerPassword() : password);
         zip.extract(fInstallerFolder, true);
         zip.clearPassword();
         zip.close();

@@ -39,7 +39,8 @@ public:
 
     // The collection inside a USB installer, extracted into a fresh installer
     // folder; empty when path is not an installer (an ordinary collection).
-    QString UnwrapUsbInstaller(const QString &path);
+    // An empty password means the installer password of the settings.
+    QString UnwrapUsbInstaller(const QString &path, const QString &password = QString());
     // Closes the previous working folder, extracts the collection into a new one,
     // registers its fonts and returns the layout to load (the DesignFilename).
     QString OpenCollection(const QString &collectionPath);
