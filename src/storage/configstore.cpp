@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace zp {
@@ -27,6 +28,13 @@ bool equalsFolded(QStringView a, QStringView b)
     for (qsizetype i = 0; i < a.size(); ++i)
         if (foldAscii(pa[i].unicode()) != foldAscii(pb[i].unicode())) return false;
     return true;
+}
+
+// Case-sensitive prefix test without the overhead of a general comparison.
+inline bool hasPrefix(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::memcmp(text.data(), prefix.data(), std::size_t(prefix.size()) * sizeof(QChar)) == 0;
 }
 
 bool startsWithFolded(QStringView text, QStringView prefix)
@@ -116,16 +124,25 @@ int StrToIntDef(QStringView text, int Default)
     return TryStrToInt(text, v) ? v : Default;
 }
 
-QStringList SplitFields(QStringView text, QChar Separator)
+void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields)
 {
-    QStringList out;
+    fields.clear();
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == Separator) {
-            if (i > start) out.append(text.mid(start, i - start).toString());
+            if (i > start) fields.append(text.mid(start, i - start));
             start = i + 1;
         }
     }
+}
+
+QStringList SplitFields(QStringView text, QChar Separator)
+{
+    TFieldViews views;
+    SplitFieldViews(text, Separator, views);
+    QStringList out;
+    out.reserve(views.size());
+    for (QStringView v : views) out.append(v.toString());
     return out;
 }
 
@@ -311,6 +328,7 @@ QStringList TIniList::SplitLines(QStringView text)
 {
     QStringList out;
     const qsizetype n = text.size();
+    out.reserve(text.count(u'\n') + text.count(u'\r') / 2 + 1);
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < n) {
@@ -552,7 +570,41 @@ TLargeIniFile::TLargeIniFile(const QString &FileName, int /*Initype*/) : FFilena
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return;
-    fLines = SplitLines(DecodeBytes(bytes, &fEncoding));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        fLines = SplitLines(DecodeBytes(bytes, &fEncoding));
+        return;
+    }
+    // 8-bit text and UTF-8: a line end is a single CR or LF byte in both, so
+    // the bytes are cut into lines first and each line decoded on its own.
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    fEncoding = utf8 ? TTextEncoding::teUtf8 : TTextEncoding::teAnsi;
+    const char *p = bytes.constData() + (utf8 ? 3 : 0);
+    const char *const end = bytes.constData() + bytes.size();
+    fLines.reserve(bytes.size() / 32 + 1);
+    auto decode = [utf8](const char *b, const char *e) {
+        return utf8 ? QString::fromUtf8(b, e - b) : decodeAnsi(QByteArrayView(b, e - b));
+    };
+    const char *start = p;
+    while (start < end) {
+        // The next LF, then any CR before it: CR LF, a lone CR and a lone LF
+        // each end a line.
+        const auto *lf = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
+        const char *stop = lf ? lf : end;
+        const auto *cr = static_cast<const char *>(std::memchr(start, '\r', std::size_t(stop - start)));
+        if (cr && cr + 1 < stop) { // a lone CR inside
+            fLines.append(decode(start, cr));
+            start = cr + 1;
+        } else if (cr) { // CR LF, or a CR ending the text
+            fLines.append(decode(start, cr));
+            start = lf ? lf + 1 : end;
+        } else if (lf) {
+            fLines.append(decode(start, lf));
+            start = lf + 1;
+        } else {
+            break;
+        }
+    }
+    if (start < end) fLines.append(decode(start, end));
 }
 
 TLargeIniFile::TLargeIniFile(const QString &FileName, TFresh) : FFilename(FileName) {}
@@ -639,7 +691,7 @@ bool TLargeIniFile::FindPartialName(const QString &Ident)
     if (h < 0) return false;
     const int end = SectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
-        if (fLines[i].startsWith(Ident)) {
+        if (hasPrefix(fLines[i], Ident)) {
             fCurrentPosition = i;
             return true;
         }
@@ -652,12 +704,11 @@ namespace {
 bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView c, QStringView d = {})
 {
     if (line.size() < a.size() + b.size() + c.size() + d.size()) return false;
-    if (!line.startsWith(a)) return false;
-    line = line.mid(a.size());
-    if (!line.startsWith(b)) return false;
-    line = line.mid(b.size());
-    if (!line.startsWith(c)) return false;
-    return line.mid(c.size()).startsWith(d);
+    for (QStringView part : {a, b, c, d}) {
+        if (!hasPrefix(line, part)) return false;
+        line = line.mid(part.size());
+    }
+    return true;
 }
 } // namespace
 
@@ -671,7 +722,7 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
     if (pos < 0 || pos >= count) return -1;
     const QStringView first(fLines[pos]);
     int n = -1;
-    if (first.startsWith(BaseName)) {
+    if (hasPrefix(first, BaseName)) {
         const qsizetype dash = first.indexOf(u'-');
         if (dash > BaseName.size()) n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
     }
@@ -688,8 +739,12 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
     }
     for (int k = 0; pos < count; ++k) {
         if (!startsWithParts(fLines[pos], BaseName, num, u"-Text", QString::number(k))) break;
-        if (k > 0) TextStr += QLatin1String("\r\n");
-        TextStr += UnquoteValue(valueAfterEquals(fLines[pos]));
+        if (k == 0) {
+            TextStr = UnquoteValue(valueAfterEquals(fLines[pos]));
+        } else {
+            TextStr += QLatin1String("\r\n");
+            TextStr += UnquoteValue(valueAfterEquals(fLines[pos]));
+        }
         ++pos;
     }
     // A line that looks like an item but holds none of its keys (such as
@@ -705,7 +760,7 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
     if (fCurrentPosition < 0 || fCurrentPosition >= count) return -1;
     const QStringView line(fLines[fCurrentPosition]);
     int n = -1;
-    if (line.startsWith(BaseName)) {
+    if (hasPrefix(line, BaseName)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq > BaseName.size()) n = StrToIntDef(line.mid(BaseName.size(), eq - BaseName.size()), -1);
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,9 @@ int StrToIntDef(QStringView text, int Default);
 // Splits at Separator; runs of separators count as one and empty fields
 // (also at either end) are dropped.
 QStringList SplitFields(QStringView text, QChar Separator = QLatin1Char(','));
+// The same fields as views into text (no copies), for the hot readers.
+using TFieldViews = QVarLengthArray<QStringView, 16>;
+void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields);
 // "$" and eight upper-case hexadecimal digits, e.g. $00FFFFFF.
 QString HexWord(std::uint32_t value);
 // The value rule of ReadString: a value that begins with a double quote but

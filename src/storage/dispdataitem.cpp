@@ -57,7 +57,7 @@ void SetDataMaskByte3(DataMaskRecord &record, int number)
 namespace {
 
 // A field of an encoded value: absent, a number, or something else.
-bool fieldNumber(const QStringList &fields, int i, int &value)
+bool fieldNumber(const TFieldViews &fields, int i, int &value)
 {
     return i < fields.size() && TryStrToInt(fields[i], value);
 }
@@ -66,7 +66,7 @@ bool fieldNumber(const QStringList &fields, int i, int &value)
 // the field keeps its value, so a damaged layout cannot put an effect
 // enumeration out of its range.
 template <typename T>
-void setRanged(const QStringList &fields, int i, int lo, int hi, T &field)
+void setRanged(const TFieldViews &fields, int i, int lo, int hi, T &field)
 {
     int v;
     if (fieldNumber(fields, i, v) && v >= lo && v <= hi) field = static_cast<T>(v);
@@ -108,8 +108,9 @@ QStringList TDispDataItem::TextLines() const { return TIniList::SplitLines(fText
 void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &EffectsStr, const QString &TextStr)
 {
     if (!FontStr.isEmpty()) {
-        const QStringList f = SplitFields(FontStr);
-        if (!f.isEmpty()) fFont.name = f[0];
+        TFieldViews f;
+        SplitFieldViews(FontStr, u',', f);
+        if (!f.isEmpty() && f[0] != fFont.name) fFont.name = f[0].toString();
         int v;
         if (fieldNumber(f, 1, v)) fFont.size = v;
         if (fieldNumber(f, 2, v)) fFont.colour = TColor(v);
@@ -127,7 +128,8 @@ void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &Effec
         }
     }
     if (!EffectsStr.isEmpty()) {
-        const QStringList e = SplitFields(EffectsStr);
+        TFieldViews e;
+        SplitFieldViews(EffectsStr, u',', e);
         int v;
         setRanged(e, 0, 0, 2, fAlignment);
         if (fieldNumber(e, 1, v)) fColourHighlight = TColor(v);

@@ -69,7 +69,7 @@ QString timeText(std::int32_t seconds)
                                                                                       QLatin1Char('0'));
 }
 
-bool decimal(const QString &t, int &value)
+bool decimal(QStringView t, int &value)
 {
     if (t.isEmpty()) return false;
     bool ok = false;
@@ -133,9 +133,10 @@ QString TimePeriodToText(const TimePeriodRecord &rec)
 
 TimePeriodRecord TextToTimePeriod(const QString &text)
 {
-    QStringList f = SplitFields(text, u',');
-    for (QString &x : f) x = x.trimmed();
-    auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+    TFieldViews f;
+    SplitFieldViews(text, u',', f);
+    for (QStringView &x : f) x = x.trimmed();
+    auto field = [&f](int i) { return i < f.size() ? f[i] : QStringView(); };
     TimePeriodRecord r;
     r.StartDate = parseDate(field(0));
     r.StartTime = parseTime(field(1));
@@ -144,7 +145,7 @@ TimePeriodRecord TextToTimePeriod(const QString &text)
     int v;
     auto number = [&](int i) {
         if (!decimal(field(i), v))
-            throw EUserError(QStringLiteral("'%1' is not a valid integer value").arg(field(i)));
+            throw EUserError(QStringLiteral("'%1' is not a valid integer value").arg(field(i).toString()));
         return v;
     };
     r.ActiveDays = std::uint8_t(number(4));

@@ -92,7 +92,7 @@ int refPartial(const QStringList &l, const QString &section, const QString &iden
     int i = refHeader(l, section);
     if (i < 0) return -1;
     while (++i < l.size() && !l[i].startsWith('['))
-        if (l[i].startsWith(ident)) return i;
+        if (l[i].size() >= ident.size() && l[i].left(ident.size()) == ident) return i;
     return -1;
 }
 
@@ -430,6 +430,8 @@ TEST(ConfigStore, LineEndsAreCrLfCrOrLfAndWrittenAsCrLf)
         {"a\r\n\r\n", {"a", ""}},
         {"\n\na", {"", "", "a"}},
         {"a\n\r", {"a", ""}}, // LF then a lone CR: two line ends
+        {"a\r", {"a"}},
+        {"a\r\rb\r\n\nc", {"a", "", "b", "", "c"}},
         {"", {}},
     };
     QTemporaryDir dir;
@@ -441,6 +443,12 @@ TEST(ConfigStore, LineEndsAreCrLfCrOrLfAndWrittenAsCrLf)
         s.SaveNow();
         EXPECT_EQ(readBytes(path), crlf(c.lines));
     }
+    const QString path = dir.filePath("u.zyn");
+    writeBytes(path, "\xEF\xBB\xBFx\ry\r\n\xC3\xA9\n");
+    TLargeIniFile s(path);
+    EXPECT_EQ(s.Lines(), (QStringList{"x", "y", QString::fromUtf8("\u00E9")}));
+    s.SaveNow();
+    EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBFx\r\ny\r\n\xC3\xA9\r\n"));
 }
 
 TEST(ConfigStore, MissingOrUnreadableFileGivesAnEmptyStore)

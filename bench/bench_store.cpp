@@ -1,0 +1,266 @@
+// Loading a large layout into a store and reading every key the way the
+// element readers do, against the floor: reading the same file and splitting
+// it into lines.
+#include "platform/ansicodec.h"
+#include "storage/configstore.h"
+#include "storage/dispdataitem.h"
+#include "storage/floornames.h"
+#include "storage/livedatarecords.h"
+#include "storage/timeperiods.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace zp;
+
+namespace {
+
+constexpr int kCars = 24;
+const QStringList kCommonKeys{"Location", "CarNumber", "Layer", "Hidden", "Locked", "Transparent",
+                              "WordWrap", "Magnifier", "AutoSize", "DisplayTime", "Options"};
+
+void writeCommonKeys(TLargeIniFile &s, int car, const QString &type, const QString &name)
+{
+    s.WriteString("type", type);
+    s.WriteString("Location", QStringLiteral("%1,40,200,90,0,V,U,%2").arg(car * 10).arg(name));
+    s.WriteInteger("CarNumber", car + 1);
+    s.WriteString("Layer", "1,3-5,");
+    s.WriteBoolean("Hidden", false);
+    s.WriteBoolean("Locked", true);
+    s.WriteBoolean("Transparent", true);
+    s.WriteBoolean("WordWrap", false);
+    s.WriteInteger("Magnifier", 100);
+    s.WriteBoolean("AutoSize", false);
+    s.WriteInteger("DisplayTime", 3000);
+    s.WriteString("Options", "$00000000");
+    TDispDataItem own;
+    own.fText = name;
+    own.SaveToConfigIni(s, QString());
+}
+
+void fillList(TDispDataList &l, int count, const QString &prefix, int lines)
+{
+    for (int i = 0; i < count; ++i) {
+        auto item = std::make_unique<TDispDataItem>();
+        QStringList text;
+        for (int k = 0; k < lines; ++k) text << QStringLiteral("%1 %2 line %3").arg(prefix).arg(i).arg(k);
+        item->fText = text.join("\r\n");
+        item->fFont.size = 10 + i % 30;
+        if (i % 7 == 0) item->SetMaskFloor(0xFF);
+        l.SetDataItem(i, std::move(item));
+    }
+}
+
+// A layout of 24 cars: per car a floor display with 250 three-line floor items
+// and a message display with floor, priority and scheduled messages and 604
+// periods, plus the [Master] keys with floor names and traffic data.
+QString makeLayout(const QString &path)
+{
+    auto s = TLargeIniFile::CreateFresh(path);
+    s->SetCurSubKey("Master");
+    s->WriteString("BackgroundFileName", "\"~\"");
+    s->WriteInteger("MinScanSlot", 1);
+    s->WriteInteger("MaxScanSlot", 250);
+    s->WriteBoolean("MultiCar", true);
+    s->WriteString("ValidFloors", "1,5,10DCAR03B,L,3");
+    TFloorNames names;
+    for (int c = 0; c < kCars; ++c) names.SetFloorStr(c, "B, L, 1 - 248");
+    names.SaveToConfigIni(*s, "FloorNames");
+    TTrafficData traffic;
+    for (int n = 1; n <= 18; ++n) traffic.SetText(n, QStringLiteral("Traffic line %1").arg(n));
+    traffic.SaveToConfigIni(*s, "TrafficData");
+    TMCRedirectData redirect;
+    redirect.SetRule(0, {0, 1, -1, -1, -1});
+    redirect.SaveToConfigIni(*s, "MCRedirect");
+
+    TDispDataList floors(250), fmess(250), pmess(250), tmess(151);
+    fillList(floors, 250, "Floor", 3);
+    fillList(fmess, 250, "Floor message", 2);
+    fillList(pmess, 250, "Priority", 1);
+    fillList(tmess, 151, "Scheduled", 1);
+    TTimePeriodCollection periods(604);
+    for (int i = 0; i < 604; ++i) {
+        TimePeriodRecord r;
+        r.StartDate = DateToDayNumber(QDate(2024, 1, 1));
+        r.EndDate = DateToDayNumber(QDate(2030, 12, 31));
+        r.StartTime = 6 * 3600;
+        r.EndTime = 22 * 3600;
+        r.ActiveDays = 127;
+        r.DisplayFor = 5;
+        r.TimeMessNum = std::uint8_t(i / 4 + 1);
+        r.ValidDirection = 3;
+        periods.SetTimePeriod(i, r);
+    }
+    int section = 0;
+    for (int car = 0; car < kCars; ++car) {
+        s->SetCurSubKey(QString::number(section++));
+        writeCommonKeys(*s, car, "TFloorDisplay", "Floor Position");
+        floors.SaveToConfigIni(*s, "FloorList");
+        s->SetCurSubKey(QString::number(section++));
+        writeCommonKeys(*s, car, "TFMTDisplay", "Messages");
+        for (const char *k : {"IgnoreDoorSignal", "InvertDoorSignal", "UseEmsCycling"}) s->WriteBoolean(k, true);
+        fmess.SaveToConfigIni(*s, "FMessage");
+        pmess.SaveToConfigIni(*s, "PMessage");
+        tmess.SaveToConfigIni(*s, "TMessage");
+        periods.SaveToConfigIni(*s, "TPeriods");
+    }
+    s->Flush();
+    return path;
+}
+
+struct TLayoutFile {
+    QTemporaryDir dir;
+    QString path;
+    qint64 bytes = 0;
+    int lines = 0;
+    TLayoutFile()
+    {
+        path = makeLayout(dir.filePath("large.zyn"));
+        bytes = QFileInfo(path).size();
+        lines = TLargeIniFile(path).LineCount();
+    }
+};
+
+const TLayoutFile &layout()
+{
+    static TLayoutFile f;
+    return f;
+}
+
+// What the master panel and the elements read, in their order.
+std::size_t readLayout(const QString &path)
+{
+    std::size_t seen = 0;
+    TLargeIniFile s(path);
+    s.SetCurSubKey("Master");
+    for (const char *k : {"BackgroundFileName", "DesignWidth", "DesignHeight", "MinScanSlot", "MaxScanSlot",
+                          "MultiCar", "UseAscii", "LiveDataType", "Magnifier", "MinFloorRun", "FloorRunTime",
+                          "FloorStopTime", "FloorAcDcTime", "PriorityOnTime", "PriorityOffTime", "ValidFloors",
+                          "ValidMessages", "DesignerVersion"})
+        seen += std::size_t(s.ReadString(k, QString()).size());
+    TFloorNames names;
+    names.LoadFromConfigIni(s, "FloorNames", s.ReadInteger("MaxScanSlot", 119), s.ReadInteger("MinScanSlot", 1));
+    TTrafficData traffic;
+    traffic.LoadFromConfigIni(s, "TrafficData");
+    TMCRedirectData redirect;
+    redirect.LoadFromConfigIni(s, "MCRedirect");
+    seen += std::size_t(names.GetFloorStr(23).size() + traffic.GetText(18).size() + redirect.Count());
+
+    s.SetCurSubKey(QString());
+    const QStringList sections = s.GetSubKeys();
+    for (const QString &name : sections) {
+        s.SetCurSubKey(name);
+        QString type = s.ReadString("type", QString());
+        if (type.isEmpty()) type = s.ReadString("advtype", QString());
+        if (type.isEmpty()) type = s.ReadString("emstype", QString());
+        if (type.isEmpty()) continue;
+        for (const QString &k : kCommonKeys) seen += std::size_t(s.ReadString(k, QString()).size());
+        TDispDataItem own;
+        own.LoadFromConfigIni(s, QString());
+        seen += std::size_t(own.fText.size());
+        if (type == QLatin1String("TFloorDisplay")) {
+            TDispDataList floors(250);
+            floors.LoadFromConfigIni(s, "FloorList");
+            seen += std::size_t(floors.GetShortStr(249).size());
+        } else {
+            for (const char *k : {"IgnoreDoorSignal", "InvertDoorSignal", "FollowIDSSignal", "UseEmsDir",
+                                  "UseEmsCycling"})
+                seen += s.ReadBoolean(k, false) ? 1 : 0;
+            TDispDataList fmess(250), pmess(250), tmess(151);
+            fmess.LoadFromConfigIni(s, "FMessage");
+            pmess.LoadFromConfigIni(s, "PMessage");
+            tmess.LoadFromConfigIni(s, "TMessage");
+            TTimePeriodCollection periods(604);
+            seen += std::size_t(periods.LoadFromConfigIni(s, "TPeriods"));
+            seen += std::size_t(fmess.GetShortStr(1).size() + pmess.GetShortStr(2).size() +
+                                tmess.GetShortStr(3).size());
+        }
+    }
+    return seen;
+}
+
+void setCounters(benchmark::State &state)
+{
+    state.counters["lines"] = layout().lines;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * layout().bytes);
+}
+
+void BM_StoreLoadAndReadEveryKey(benchmark::State &state)
+{
+    const QString path = layout().path;
+    for (auto _ : state) benchmark::DoNotOptimize(readLayout(path));
+    setCounters(state);
+}
+BENCHMARK(BM_StoreLoadAndReadEveryKey)->Unit(benchmark::kMillisecond);
+
+// The floor: the same file read into memory and cut into lines.
+void BM_FloorReadAndSplitLines(benchmark::State &state)
+{
+    const QString path = layout().path;
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        std::vector<QByteArrayView> lines;
+        lines.reserve(std::size_t(layout().lines));
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                lines.emplace_back(bytes.constData() + start, i - start - (i > start && bytes[i - 1] == '\r'));
+                start = i + 1;
+            }
+        }
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::ClobberMemory();
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_FloorReadAndSplitLines)->Unit(benchmark::kMillisecond);
+
+// The same floor with the text decoded into one string per line, which any
+// reader that keeps the lines as text pays.
+void BM_FloorReadDecodeAndSplitLines(benchmark::State &state)
+{
+    const QString path = layout().path;
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QStringList lines = decodeAnsi(f.readAll()).split(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(lines.size());
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_FloorReadDecodeAndSplitLines)->Unit(benchmark::kMillisecond);
+
+// Saving the same layout through a fresh store, against writing its bytes.
+void BM_StoreSaveLayout(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) makeLayout(dir.filePath("save.zyn"));
+    setCounters(state);
+}
+BENCHMARK(BM_StoreSaveLayout)->Unit(benchmark::kMillisecond);
+
+void BM_FloorWriteBytes(benchmark::State &state)
+{
+    QFile in(layout().path);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QFile f(dir.filePath("raw.zyn"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_FloorWriteBytes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
