@@ -1,13 +1,346 @@
+// zephra-cli simulate: a layout in view state driven by the traffic simulator
+// on a simulated clock, written out as PNG frames and a log of what the
+// simulator sent. The same seed, start and keys give the same bytes.
 #include "app/commands.h"
 
+#include "demo/demodataprocess.h"
+#include "demo/demokeys.h"
+#include "media/picturereference.h"
+#include "platform/atomicfile.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/userinterface.h"
+#include "storage/configstore.h"
+#include "surface/masterpanel.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMap>
+#include <QPainter>
+
 #include <cstdio>
+#include <memory>
 
 namespace zp::cli {
 
-int cmdSimulate(const QStringList &)
+namespace {
+
+const QString kCommand = QStringLiteral("simulate");
+
+void err(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+void out(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
+
+// Loading reports through message boxes; here they become lines on stderr.
+class TLoadMessages : public IUserInterface {
+public:
+    TLoadMessages() : fPrevious(&userInterface()) { setUserInterface(this); }
+    ~TLoadMessages() override { setUserInterface(fPrevious); }
+    TLoadMessages(const TLoadMessages &) = delete;
+    TLoadMessages &operator=(const TLoadMessages &) = delete;
+
+    TMsgResult messageBox(const QString &text, TMsgKind, TMsgButtons buttons, const QString &) override
+    {
+        messages << text;
+        return buttons == TMsgButtons::mbAbortIgnore ? TMsgResult::mrAbort
+               : buttons == TMsgButtons::mbOK || buttons == TMsgButtons::mbOKCancel ? TMsgResult::mrOK
+                                                                                  : TMsgResult::mrYes;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+    void setStatusText(const QString &) override {}
+    void setProgress(int) override {}
+    void beep() override {}
+
+    QStringList messages;
+
+private:
+    IUserInterface *fPrevious;
+};
+
+// Puts back what the command changed in the process: the clock and the
+// picture base folder.
+class TRunScope {
+public:
+    TRunScope(IClock *clock, const QString &pictureFolder) : fPreviousFolder(PictureBaseFolder())
+    {
+        setClock(clock);
+        SetPictureBaseFolder(pictureFolder);
+    }
+    ~TRunScope()
+    {
+        setClock(nullptr);
+        SetPictureBaseFolder(fPreviousFolder);
+    }
+    TRunScope(const TRunScope &) = delete;
+    TRunScope &operator=(const TRunScope &) = delete;
+
+private:
+    QString fPreviousFolder;
+};
+
+QString hex2(int v) { return QStringLiteral("0x%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')); }
+
+// Printable 8-bit text: CR and LF as \r and \n, other control bytes as \xNN.
+QString quoted(const QByteArray &bytes)
 {
-    std::fputs("zephra-cli: this command is not available yet\n", stderr);
-    return 70;
+    QString s = QStringLiteral("\"");
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\r') s += QStringLiteral("\\r");
+        else if (c == '\n') s += QStringLiteral("\\n");
+        else if (c == '"' || c == '\\') { s += QLatin1Char('\\'); s += QLatin1Char(c); }
+        else if (u < 0x20 || u >= 0x7F) s += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else s += QLatin1Char(c);
+    }
+    return s + QLatin1Char('"');
+}
+
+// One log line for a message the simulator sent.
+QString describe(const TLiveDataMessage &m)
+{
+    switch (m.Msg) {
+    case wmCarPacket: {
+        const auto p = m.As<TWMLPacket>();
+        const char text[] = {char(p.DAscii.MSChar), char(p.DAscii.MDChar), char(p.DAscii.LSChar)};
+        return QStringLiteral("car %1 scan %2 floor %3 flags %4 flags2 %5 priority %6")
+            .arg(p.Data.CarNumber)
+            .arg(p.Data.Scan)
+            .arg(quoted(QByteArray(text, 3)), hex2(p.Data.Flags), hex2(p.DAscii.Flags2))
+            .arg(p.Data.MessNum);
+    }
+    case wmTimeDate: {
+        const auto t = m.As<TimeDate_record>();
+        return QStringLiteral("time %1-%2-%3 %4:%5 option %6")
+            .arg(t.Year, 4, 10, QLatin1Char('0'))
+            .arg(t.Month(), 2, 10, QLatin1Char('0'))
+            .arg(t.Day, 2, 10, QLatin1Char('0'))
+            .arg(t.Hour, 2, 10, QLatin1Char('0'))
+            .arg(t.Minutes, 2, 10, QLatin1Char('0'))
+            .arg(t.TimeOption());
+    }
+    case wmTemperature: {
+        const auto t = m.As<Temperature_record>();
+        return QStringLiteral("temperature %1 %2").arg(t.Temperature).arg(t.Format == 0 ? "C" : "F");
+    }
+    case wmDynamicText: {
+        const auto d = m.As<TDynamicText_record>();
+        return QStringLiteral("realtime kind %1 text %2").arg(d.Kind).arg(quoted(m.Data));
+    }
+    case wmDestination: {
+        const auto d = m.As<TDestination_record>();
+        if (d.Source == 3) return QStringLiteral("secondary number %1").arg(d.Slot);
+        return QStringLiteral("destination command %1 floor %2 slot %3 source %4")
+            .arg(d.Command)
+            .arg(quoted(QByteArray(d.Floor, 3)))
+            .arg(d.Slot)
+            .arg(d.Source);
+    }
+    default:
+        return QStringLiteral("message %1").arg(m.Msg, 0, 16);
+    }
+}
+
+bool parseArgs(const QStringList &args, QStringList &positional, QMap<QString, QString> &options)
+{
+    static const QStringList valued = {"-o", "--seconds", "--every", "--seed", "--start", "--keys"};
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            if (!valued.contains(a)) {
+                err(QStringLiteral("zephra-cli simulate: unknown option \"%1\" (try zephra-cli simulate --help)").arg(a));
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                err(QStringLiteral("zephra-cli simulate: option %1 needs a value").arg(a));
+                return false;
+            }
+            options[a] = args[++i];
+        } else {
+            positional << a;
+        }
+    }
+    return true;
+}
+
+bool parseNumber(const QMap<QString, QString> &options, const QString &name, qint64 low, qint64 high,
+                 qint64 &value)
+{
+    if (!options.contains(name)) return true;
+    bool ok = false;
+    const qint64 v = options.value(name).toLongLong(&ok);
+    if (!ok || v < low || v > high) {
+        err(QStringLiteral("zephra-cli simulate: %1 must be a whole number from %2 to %3, not \"%4\"")
+                .arg(name)
+                .arg(low)
+                .arg(high)
+                .arg(options.value(name)));
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+QByteArray encodePng(const QImage &image, QString &error)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) error = writer.errorString();
+    return png;
+}
+
+} // namespace
+
+int cmdSimulate(const QStringList &args)
+{
+    QStringList positional;
+    QMap<QString, QString> options;
+    if (!parseArgs(args, positional, options)) return 64;
+    if (positional.size() != 1 || !options.contains(QStringLiteral("-o"))) {
+        err(QStringLiteral("zephra-cli simulate: expected a layout file and -o DIR (try zephra-cli simulate --help)"));
+        return 64;
+    }
+    qint64 seconds = 60, every = 10, seed = 1;
+    if (!parseNumber(options, QStringLiteral("--seconds"), 1, 24 * 3600, seconds) ||
+        !parseNumber(options, QStringLiteral("--every"), 1, 1000000, every) ||
+        !parseNumber(options, QStringLiteral("--seed"), 0, 0xFFFFFFFFLL, seed))
+        return 64;
+    QDateTime start(QDate(2026, 1, 1), QTime(12, 0));
+    if (options.contains(QStringLiteral("--start"))) {
+        start = QDateTime::fromString(options.value(QStringLiteral("--start")).trimmed(),
+                                      QStringLiteral("yyyy-MM-dd hh:mm"));
+        if (!start.isValid()) {
+            err(QStringLiteral("zephra-cli simulate: --start must be \"YYYY-MM-DD hh:mm\", not \"%1\"")
+                    .arg(options.value(QStringLiteral("--start"))));
+            return 64;
+        }
+    }
+    std::vector<TTimedDemoKey> keys;
+    try {
+        keys = parseDemoKeySchedule(options.value(QStringLiteral("--keys")));
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli simulate: --keys: %1").arg(e.message()));
+        return 64;
+    }
+
+    const QString path = positional[0];
+    const QString outDir = options.value(QStringLiteral("-o"));
+    const QFileInfo layoutInfo(path);
+    if (!layoutInfo.isFile()) {
+        err(QStringLiteral("zephra-cli simulate: cannot read layout \"%1\": %2")
+                .arg(path, layoutInfo.exists() ? QStringLiteral("is a folder, not a layout file")
+                                               : QStringLiteral("file not found")));
+        return 1;
+    }
+    if (!QDir().mkpath(outDir)) {
+        err(QStringLiteral("zephra-cli simulate: cannot make the output folder \"%1\"").arg(outDir));
+        return 1;
+    }
+
+    TManualClock clock(start);
+    TRunScope scope(&clock, layoutInfo.absolutePath());
+
+    TLargeIniFile ini(path);
+    TMasterPanel panel;
+    QStringList problems;
+    {
+        TLoadMessages messages;
+        panel.LoadConfigData(ini);
+        for (const auto &e : panel.LoadErrors())
+            problems << QStringLiteral("[%1]: %2").arg(e.Section, QString(e.Message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+    for (const QString &p : problems) err(QStringLiteral("%1: %2").arg(path, p));
+
+    // As the editor opens a design (layout state, preset data) and then
+    // switches to view state.
+    panel.SetDisplayState(dsLayout | dsInclude);
+    TMasterPanel::SendPresetData(&panel, panel.MinScanSlot() + 1, 0, clock.now(), true, true, true, 70);
+    TMasterPanel::SendPresetData(&panel, panel.MinScanSlot(), 0, clock.now(), true, true, true, 70);
+    panel.SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+
+    TDemoDataProcess process;
+    process.SetRandomSeed(static_cast<std::uint32_t>(seed));
+    process.SetDisplayPanel(&panel);
+    process.SetRunDemo(true);
+
+    const qint64 ticks = seconds * 10;
+    QStringList log;
+    log << QStringLiteral("# zephra-cli simulate %1 seed %2 start %3 seconds %4 every %5")
+               .arg(layoutInfo.fileName())
+               .arg(seed)
+               .arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm")))
+               .arg(seconds)
+               .arg(every);
+    qint64 tick = 0;
+    process.SetSentHook([&](const TLiveDataMessage &m) {
+        log << QStringLiteral("tick %1 %2").arg(tick).arg(describe(m));
+    });
+
+    const int frameDigits = QString::number(ticks).size();
+    int frames = 0;
+    size_t nextKey = 0;
+    for (tick = 0; tick < ticks; ++tick) {
+        for (; nextKey < keys.size() && keys[nextKey].tick <= tick; ++nextKey) {
+            log << QStringLiteral("tick %1 key %2").arg(tick).arg(demoKeyName(keys[nextKey].key));
+            if (!process.KeyDown(keys[nextKey].key)) log.last() += QStringLiteral(" (not a demo key)");
+        }
+        process.OnTimer();
+        if (tick % every == 0) {
+            QImage image(panel.Width(), panel.Height(), QImage::Format_RGB32);
+            if (image.isNull()) {
+                err(QStringLiteral("zephra-cli simulate: %1: the design (%2 x %3) is too large to paint")
+                        .arg(path)
+                        .arg(panel.Width())
+                        .arg(panel.Height()));
+                return 1;
+            }
+            image.fill(Qt::black);
+            {
+                QPainter painter(&image);
+                panel.paint(painter);
+            }
+            const QString name = QStringLiteral("frame-%1.png").arg(tick, frameDigits, 10, QLatin1Char('0'));
+            QString error;
+            const QByteArray png = encodePng(image, error);
+            if (!error.isEmpty()) {
+                err(QStringLiteral("zephra-cli simulate: cannot encode %1: %2").arg(name, error));
+                return 1;
+            }
+            try {
+                writeFileAtomically(QDir(outDir).filePath(name), png);
+            } catch (const EUserError &e) {
+                err(QStringLiteral("zephra-cli simulate: %1").arg(e.message()));
+                return 1;
+            }
+            log << QStringLiteral("tick %1 frame %2 state %3").arg(tick).arg(name, process.CurrentState());
+            ++frames;
+        }
+        clock.advance(100);
+    }
+    for (; nextKey < keys.size(); ++nextKey)
+        err(QStringLiteral("zephra-cli simulate: key %1 at tick %2 is after the last tick (%3); not pressed")
+                .arg(demoKeyName(keys[nextKey].key))
+                .arg(keys[nextKey].tick)
+                .arg(ticks - 1));
+
+    const QString logPath = QDir(outDir).filePath(QStringLiteral("simulate.log"));
+    try {
+        writeFileAtomically(logPath, (log.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli simulate: %1").arg(e.message()));
+        return 1;
+    }
+    out(QStringLiteral("wrote %1 frames and %2 (%3 ticks of 100 ms, seed %4)")
+            .arg(frames)
+            .arg(logPath)
+            .arg(ticks)
+            .arg(seed));
+    return problems.isEmpty() ? 0 : 2;
 }
 
 } // namespace zp::cli

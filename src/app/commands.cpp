@@ -26,7 +26,15 @@ const Command kCommands[] = {
                "      when a design opens; --car N moves only car N. Relative picture names resolve against the\n"
                "      layout's folder. Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
-                 "      Run the traffic simulator in view state and write PNG frames and a log.", cmdSimulate},
+                 "      Run the traffic simulator in view state on a simulated clock (100 ms ticks) and write\n"
+                 "      DIR/frame-TICK.png every N ticks (default 10) and DIR/simulate.log, a line per message\n"
+                 "      sent (tick, car, scan, floor, flags, priority; time; temperature; texts; destinations).\n"
+                 "      S defaults to 60, K (random seed) to 1, the start to 2026-01-01 12:00; the same\n"
+                 "      arguments give the same bytes.\n"
+                 "      --keys presses demo keys before the timer call of a tick: \"TICK:KEY,...\", e.g.\n"
+                 "      \"20:Up,35:O,50:Shift+PgUp,80:G\". Keys: Up Down Left Right PgUp PgDown Home End Space\n"
+                 "      Clear, letters A C D E F G H L M N O R S T, digits 0-8, with Shift+ Ctrl+ Alt+.\n"
+                 "      A key stops the automatic run until G or 0.", cmdSimulate},
     {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},
     {"usb-installer", "usb-installer LAYOUT|COLLECTION -o USBInstaller.zip [--password-file F]\n"
                       "      Build a USB installer archive (password: first line of F, else the setting).", cmdUsbInstaller},
