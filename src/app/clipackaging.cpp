@@ -300,10 +300,6 @@ int cmdExtract(const QStringList &args)
 int cmdDesignSet(const QStringList &args)
 {
     const TParsed p = parse(args, {QStringLiteral("-o"), QStringLiteral("--on-conflict")});
-    QString layout, root;
-    int status = 0;
-    if (!inputAndOutput(QStringLiteral("design-set"), p, layout, root, status))
-        return status;
     const QString conflict = p.options.value(QStringLiteral("--on-conflict"), QStringLiteral("rename"));
     TMsgResult answer;
     if (conflict == QLatin1String("rename"))
@@ -314,6 +310,10 @@ int cmdDesignSet(const QStringList &args)
         answer = TMsgResult::mrIgnore;
     else
         return usage(QStringLiteral("design-set"), QStringLiteral("--on-conflict takes rename, existing or new"));
+    QString layout, root;
+    int status = 0;
+    if (!inputAndOutput(QStringLiteral("design-set"), p, layout, root, status))
+        return status;
     TCliUserInterface ui(answer);
     try {
         const QString copy = MakeDesignSet(layout, root);
