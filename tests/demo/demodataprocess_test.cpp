@@ -148,11 +148,13 @@ TEST_F(DemoProcess, KeysActOnTheActiveCarOrOnAll)
 {
     process.SetDisplaySettings(multiCar());
     const std::vector<int> carSlots = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16,
-                                    18, 19, 20, 21, 22, 23, 24, 25};
+                                      18, 19, 20, 21, 22, 23, 24, 25};
     for (int slot = 0; slot < TDemoDataProcess::CarSlots; ++slot) {
         const bool hasCar = std::find(carSlots.begin(), carSlots.end(), slot) != carSlots.end();
         ASSERT_EQ(process.Car(slot) != nullptr, hasCar) << slot;
-        if (hasCar) EXPECT_EQ(process.Car(slot)->CarNum(), slot);
+        if (hasCar) {
+            EXPECT_EQ(process.Car(slot)->CarNum(), slot);
+        }
     }
 
     process.KeyDown({Qt::Key_1});
@@ -282,6 +284,38 @@ TEST_F(DemoProcess, MultiCarCarsUseTheirOwnFloorsAndSequences)
     for (const auto &m : take(wmCarPacket)) carNumbers.insert(m.As<TWMLPacket>().Data.CarNumber);
     EXPECT_EQ(carNumbers.size(), 24u);
     EXPECT_FALSE(carNumbers.count(8) || carNumbers.count(17) || carNumbers.count(26));
+}
+
+TEST_F(DemoProcess, ModifiedArrowKeysStandForOtherKeys)
+{
+    process.SetDisplaySettings(demoSettings("1 - 12", "5, 9"));
+    TDemoDataObject &car = *process.Car(0);
+    secondaryIOSets().ClearAll();
+
+    process.KeyDown({Qt::Key_Left, Qt::AltModifier}); // O
+    EXPECT_TRUE(car.Flags() & cfDoorOpen);
+    process.KeyDown({Qt::Key_Right, Qt::AltModifier}); // C
+    EXPECT_FALSE(car.Flags() & cfDoorOpen);
+    process.KeyDown({Qt::Key_Up, Qt::AltModifier}); // G
+    EXPECT_TRUE(process.RunDemo());
+    process.KeyDown({Qt::Key_Down, Qt::AltModifier}); // S
+    EXPECT_FALSE(process.RunDemo());
+
+    process.KeyDown({Qt::Key_Up, Qt::ShiftModifier}); // Shift+Page Up
+    process.KeyDown({Qt::Key_Up, Qt::ShiftModifier});
+    EXPECT_EQ(car.Messnum(), 2);
+    EXPECT_EQ(secondaryIOSets().Set(0).Members(), (std::vector<int>{2}));
+    process.KeyDown({Qt::Key_Down, Qt::ShiftModifier}); // Shift+Page Down
+    EXPECT_EQ(car.Messnum(), 1);
+    EXPECT_EQ(secondaryIOSets().Set(0).Members(), (std::vector<int>{1}));
+
+    // Right steps the car through its sequence: in a single-car design the
+    // stop floors.
+    process.KeyDown({Qt::Key_Right});
+    EXPECT_EQ(car.Scan(), 5);
+    process.KeyDown({Qt::Key_Right});
+    EXPECT_EQ(car.Scan(), 9);
+    EXPECT_EQ(car.FloorText(), QString("  9"));
 }
 
 TEST_F(DemoProcess, StatusText)
