@@ -36,7 +36,7 @@ QColor toQColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0
 const QString kMaster = QStringLiteral("Master");
 
 // A design larger than this is refused as damaged rather than allocated.
-constexpr int kMaxDesignSide = 16384;
+constexpr int kMaxDesignSide = 8192;
 
 } // namespace
 
