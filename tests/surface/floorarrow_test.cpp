@@ -119,6 +119,30 @@ TEST(FloorDisplay, NewElementAndKeys)
     EXPECT_EQ(back.FloorList().GetDataItem(33)->GetFont().size, 40);
 }
 
+TEST(FloorDisplay, LoadedElementKeepsTheFlagsItWasSavedWith)
+{
+    struct {
+        const char *location;
+        std::uint32_t flags;
+    } cases[] = {
+        {"1,2,30,40,0,V,U,Edited", 0},
+        {"1,2,30,40,0,V,U,Unedited,1,16384,0", cfFloorListUnedited},
+        {"1,2,30,40,0,V,U,Other,1,256,0", cfHideDBD},
+    };
+    for (const auto &c : cases) {
+        auto ini = storeFromText(QStringLiteral("[0]\r\ntype=TFloorDisplay\r\nLocation=") + QString::fromLatin1(c.location) +
+                                 QStringLiteral("\r\n"));
+        ini->SetCurSubKey(QStringLiteral("0"));
+        TFloorDisplay e;
+        e.LoadConfigData(*ini);
+        EXPECT_EQ(e.ControlFlags(), c.flags) << c.location;
+        TLargeIniFile out{QString()};
+        out.SetCurSubKey(QStringLiteral("0"));
+        e.SaveConfigData(out);
+        EXPECT_EQ(out.ReadString(QStringLiteral("Location"), QString()), QString::fromLatin1(c.location));
+    }
+}
+
 // ---- Direction display -------------------------------------------------------------
 
 TEST(ArrowDisplay, PictureChosenByFlags)

@@ -12,6 +12,18 @@
 #include <gtest/gtest.h>
 
 namespace zp::test {
+// Fails while reading its keys when its section has Fail=TRUE.
+class TFailingProbeDisplay : public TProbeDisplay {
+public:
+    QString ClassName() const override { return QStringLiteral("TFailingProbeDisplay"); }
+    void LoadConfigData(TLargeIniFile &ConfigIni) override
+    {
+        TProbeDisplay::LoadConfigData(ConfigIni);
+        if (ConfigIni.ReadBoolean(QStringLiteral("Fail"), false))
+            throw EUserError(QStringLiteral("'x' is not a valid integer value"));
+    }
+};
+ZP_REGISTER_ELEMENT_CLASS(TFailingProbeDisplay, "type")
 ZP_REGISTER_ELEMENT_CLASS(TProbeDisplay, "type")
 ZP_REGISTER_ELEMENT_CLASS(TAdvProbeDisplay, "advtype")
 ZP_REGISTER_ELEMENT_CLASS(TEmsProbeDisplay, "emstype")
@@ -210,6 +222,26 @@ TEST(Elements, UnknownClassReportedOnceAndTheRestLoads)
         EXPECT_EQ(panel.Child(i)->Panel(), &panel);
     // Car 9 makes the design a large multi-car one.
     EXPECT_EQ(panel.LiveDataType() & ldtMultiLarge, ldtMultiLarge);
+}
+
+TEST(Elements, AnElementFailingToReadItsKeysIsReportedAndKept)
+{
+    TScriptedUserInterface ui;
+    TMasterPanel panel;
+    panel.SetDisplayState(dsLayout | dsInclude);
+    auto ini = storeFromText(crlf({
+        QStringLiteral("[0]"), QStringLiteral("type=TFailingProbeDisplay"), QStringLiteral("Location=1,2,3,4,0,V,U,Bad"),
+        QStringLiteral("Fail=TRUE"), QString(),
+        QStringLiteral("[1]"), QStringLiteral("type=TFailingProbeDisplay"), QStringLiteral("Location=1,2,3,4,0,V,U,Good"),
+    }));
+    panel.LoadConfigData(*ini);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Error found. Error message of : \n'x' is not a valid integer value"));
+    ASSERT_EQ(panel.ChildCount(), 2);
+    EXPECT_EQ(panel.Child(0)->ElementName(), QStringLiteral("Bad")); // what it read before failing stays
+    EXPECT_EQ(panel.Child(0)->DisplayState() & dsLayout, dsLayout);
+    EXPECT_EQ(panel.Child(1)->ElementName(), QStringLiteral("Good"));
+    EXPECT_EQ(panel.Child(1)->LoadedSection(), QStringLiteral("1"));
 }
 
 TEST(Elements, SavedInChildOrderWithTheirFramingKeyAndReloadedInOrder)
