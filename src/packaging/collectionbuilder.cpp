@@ -173,6 +173,7 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
     QStringList sources;    // each collected file, in order
     QStringList entryNames; // parallel: its entry name
     QStringList askedFonts;
+    TFontFileCache fonts;
     QHash<QString, QString> converted; // PNG source -> its converted file
     QString elementClass;
 
@@ -191,7 +192,7 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
             if (key.contains(QLatin1String("Font"))) {
                 if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
                     continue;
-                const TFontFileResult font = FindFontFile(value);
+                const TFontFileResult font = fonts.find(value);
                 if (!font.found) {
                     if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
                         askedFonts.append(font.text);

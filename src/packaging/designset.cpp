@@ -105,6 +105,7 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
     store.SetCurSubKey(QString());
     const QStringList sections = store.GetSubKeys();
     QStringList askedFonts;
+    TFontFileCache fonts;
     QString elementClass;
 
     for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -125,7 +126,7 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
                 if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
                     continue;
                 category = QStringLiteral("Fonts");
-                const TFontFileResult font = FindFontFile(value);
+                const TFontFileResult font = fonts.find(value);
                 if (!font.found) {
                     if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
                         askedFonts.append(font.text);

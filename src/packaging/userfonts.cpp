@@ -225,6 +225,17 @@ TFontFileResult FindFontFile(const QString &description)
     return {false, name};
 }
 
+TFontFileResult TFontFileCache::find(const QString &description)
+{
+    const QString name = FontNameFromDescription(description);
+    auto it = fResults.constFind(name);
+    if (it != fResults.cend())
+        return it.value();
+    const TFontFileResult result = FindFontFile(description);
+    fResults.insert(name, result);
+    return result;
+}
+
 QStringList UserFontList() { return userFonts().list; }
 
 void RegisterCollectionFonts(const QString &folder)

@@ -4,6 +4,7 @@
 // opened collection, then among the installed fonts (fontconfig's system
 // folders before the user's own). Collection fonts are made usable by this
 // process only and withdrawn when the collection closes.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,16 @@ struct TFontFileResult {
 // Throws EUserError "Error Not a TrueType Font" or "Error reading Font Information"
 // (followed by a line naming the font).
 TFontFileResult FindFontFile(const QString &description);
+
+// FindFontFile answers for one build: a layout names the same few fonts in
+// hundreds of keys, and only the name matters.
+class TFontFileCache {
+public:
+    TFontFileResult find(const QString &description);
+
+private:
+    QHash<QString, TFontFileResult> fResults;
+};
 
 // The user font list: "full name A;path;full name B" per registered file.
 QStringList UserFontList();
