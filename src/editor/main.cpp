@@ -2,7 +2,9 @@
 // the automated checks and are not offered to users:
 //   --smoke-view-seconds N  after start, switch to view state, start the
 //                           simulation, run N seconds, go back to layout
-//                           state and close the window normally;
+//                           state and quit (without the save question: the
+//                           simulation changes what the elements show, and
+//                           they save what they show);
 //   --measure-startup       print the milliseconds from program start to the
 //                           first painted design, then quit.
 #include "editor/mainform.h"
@@ -62,7 +64,7 @@ int main(int argc, char **argv)
             });
             QTimer::singleShot(500 + smokeSeconds * 1000, &form, [&form]() {
                 form.SetLayoutState(true);
-                form.close();
+                QCoreApplication::exit(0);
             });
         }
         rc = app.exec();

@@ -968,18 +968,19 @@ void TMainForm::UpdateButtons()
     fBackgroundAct->setEnabled(editing);
 
     const TLiveDataType ldt = fPanel->GetLiveDataType();
-    fSampleDataAct->setEnabled(false);
+    fSampleDataEnabled = false;
     fSampleDataAct->setText(QStringLiteral("&Sample Traffic/Intercomm Data"));
     if (ldt & ldtTraffic)
-        fSampleDataAct->setEnabled(true);
+        fSampleDataEnabled = true;
     if (ldt & ldtEms) {
-        fSampleDataAct->setEnabled(true);
+        fSampleDataEnabled = true;
         fSampleDataAct->setText(QStringLiteral("Sample Deze data"));
     }
     if (ldt & ldtIntercom) {
-        fSampleDataAct->setEnabled(true);
+        fSampleDataEnabled = true;
         fSampleDataAct->setText(QStringLiteral("Sample Evac/Intercom data"));
     }
+    fSampleDataAct->setEnabled(fSampleDataEnabled);
 
     auto visibleWhen = [&](TPlacement p, bool visible) {
         fPlacement[p]->setVisible(visible);
@@ -994,7 +995,7 @@ void TMainForm::UpdateButtons()
         !fPlacementGroup->checkedAction()->isVisible())
         fPlacement[plPointer]->setChecked(true);
 
-    if (fSampleDataAct->isEnabled())
+    if (fSampleDataEnabled)
         fPanel->TrafficData().BroadcastNow(true);
 }
 
@@ -1392,7 +1393,11 @@ void TMainForm::CopyBtnClick()
         store.WriteString(QStringLiteral("type"), e->ClassName());
         e->SaveConfigData(store);
     }
-    QGuiApplication::clipboard()->setText(TLargeIniFile::DecodeBytes(store.EncodedBytes()));
+    // As the text would come back from a saved file: no empty lines before the first section.
+    QStringList lines = store.Lines();
+    while (!lines.isEmpty() && lines.first().isEmpty())
+        lines.removeFirst();
+    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TMainForm::CutBtnClick()

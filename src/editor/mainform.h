@@ -174,6 +174,8 @@ public:
     QAction *SaveAction() const { return fSaveAct; }
     QAction *CollectAction() const { return fCollectAct; }
     QAction *SampleDataAction() const { return fSampleDataAct; }
+    // The sample-data command is offered (its dialog comes with the demo dialogs).
+    bool SampleDataEnabled() const { return fSampleDataEnabled; }
     QAction *ShowTempAction() const { return fShowTempAct; }
     QMenu *ElementsMenu() const { return fElementsMenu; }
     QMenu *FileMenu() const { return fFileMenu; }
@@ -244,6 +246,7 @@ private:
     QTimer fTimer;
     bool fDestroying = false;
     bool fFirstFrameSeen = false;
+    bool fSampleDataEnabled = false;
 
     QToolBar *fSpeedPanel = nullptr;
     QScrollArea *fScrollBox = nullptr;

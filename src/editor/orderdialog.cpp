@@ -13,8 +13,9 @@ void MoveSelectedLines(QStringList &lines, std::vector<bool> &selected, int d)
     const int n = static_cast<int>(lines.size());
     selected.resize(std::size_t(n), false);
     d = std::clamp(d, 0, n);
+    // Every line is visited; a moved line loses its selection, so the walk ends.
     int i = 0;
-    for (int visit = 0; visit < n && i < n; ++visit) {
+    while (i < n) {
         if (!selected[std::size_t(i)]) {
             ++i;
             continue;

@@ -1,0 +1,345 @@
+// Document commands of the main window: open, save, save as, the modified
+// check and the close question, dropped files, recent files and settings,
+// and the collection commands wired to the packaging code.
+#include "editortestutil.h"
+
+#include "editor/recentfiles.h"
+#include "packaging/collectionbuilder.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+
+namespace zp::test {
+namespace {
+
+using DocumentTest = EditorFixture;
+
+const QString kVersionLine =
+    QStringLiteral("DesignerVersion=\"V1.8.0.17  supports Multicar, Ascii Floors, Layers, Intercom, User Fonts\"");
+
+// Copies the example with its pictures into folder; empty when there is no example.
+QString CopyExample(const QString &folder)
+{
+    const QDir source(QFileInfo(ExamplePath()).absolutePath());
+    if (!QFile::exists(ExamplePath()))
+        return QString();
+    for (const QString &name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), folder + '/' + name);
+    return folder + '/' + QFileInfo(ExamplePath()).fileName();
+}
+
+TEST_F(DocumentTest, SaveOfANeverSavedDesignOpensSaveAs)
+{
+    form->ClickPlacement(plTime);
+    Drag(QPoint(100, 100), QPoint(300, 160), 300);
+    ASSERT_EQ(Panel().ChildCount(), 1);
+    EXPECT_TRUE(form->IsDesignModified());
+    EXPECT_FALSE(form->SaveAsAction()->isEnabled()); // no recent files yet
+
+    // Cancelled: nothing written, the design stays unnamed.
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(ui.dialogCaptions, QStringList{QStringLiteral("Save As")});
+    EXPECT_TRUE(form->DesignFilename().isEmpty());
+
+    ui.fileAnswers.enqueue(TempPath(QStringLiteral("fresh")));
+    EXPECT_TRUE(form->FileSave());
+    const QString saved = TempPath(QStringLiteral("fresh.zyn"));
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(form->DesignFilename(), saved);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V1.8.0.17: ") + saved);
+    EXPECT_FALSE(form->IsDesignModified());
+    EXPECT_TRUE(form->SaveAsAction()->isEnabled());
+    EXPECT_EQ(form->RecentFiles().Items(), QStringList{saved});
+    const QByteArray bytes = ReadBytes(saved);
+    EXPECT_TRUE(bytes.startsWith("[Master]\r\n"));
+    EXPECT_TRUE(bytes.contains(kVersionLine.toLatin1()));
+    EXPECT_TRUE(bytes.contains("type=TTimeDateDisplay\r\nLocation=100,100,200,60,"));
+}
+
+TEST_F(DocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
+{
+    QStringList sources{WriteLayout(QStringLiteral("small.zyn"))};
+    QDir().mkpath(TempPath(QStringLiteral("example")));
+    const QString example = CopyExample(TempPath(QStringLiteral("example")));
+    if (!example.isEmpty())
+        sources << example;
+    for (const QString &source : sources) {
+        OpenForEditing(source);
+        const QString target = QFileInfo(source).absolutePath() + QStringLiteral("/resaved.zyn");
+        ui.fileAnswers.enqueue(target);
+        ASSERT_TRUE(form->FileSaveAs());
+        const QByteArray first = ReadBytes(target);
+        ASSERT_FALSE(first.isEmpty());
+
+        form->OpenDocument(target, false);
+        EXPECT_FALSE(form->IsDesignModified()) << source.toStdString();
+        EXPECT_GE(Panel().ChildCount(), 2);
+        ASSERT_TRUE(form->FileSave());
+        EXPECT_EQ(ReadBytes(target), first) << source.toStdString();
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+}
+
+TEST_F(DocumentTest, LinesThatDifferOnlyInDoubleQuotesCountAsUnmodified)
+{
+    OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
+    const QString path = TempPath(QStringLiteral("saved.zyn"));
+    ui.fileAnswers.enqueue(path);
+    ASSERT_TRUE(form->FileSaveAs());
+    const QByteArray saved = ReadBytes(path);
+    ASSERT_TRUE(saved.contains("Text0=\"Base\""));
+
+    struct Case {
+        const char *what;
+        std::function<QByteArray(QByteArray)> change;
+        bool modified;
+    } cases[] = {
+        {"unchanged", [](QByteArray b) { return b; }, false},
+        {"every double quote removed", [](QByteArray b) { return b.replace("\"", ""); }, false},
+        {"quotes added around a number", [](QByteArray b) { return b.replace("MinScanSlot=1", "MinScanSlot=\"1\""); },
+         false},
+        {"a position changed", [](QByteArray b) { return b.replace("Location=20,20,", "Location=21,20,"); }, true},
+        {"a line more", [](QByteArray b) { return b + "Extra=1\r\n"; }, true},
+        {"a blank instead of a quote", [](QByteArray b) { return b.replace("Text0=\"Base\"", "Text0= Base "); }, true},
+    };
+    for (const Case &c : cases) {
+        WriteBytes(path, c.change(saved));
+        EXPECT_EQ(form->IsDesignModified(), c.modified) << c.what;
+    }
+    WriteBytes(path, saved);
+    QTest::keyClick(Surface(), Qt::Key_D, Qt::ControlModifier);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Down);
+    EXPECT_TRUE(form->IsDesignModified());
+}
+
+TEST_F(DocumentTest, CloseQuestionSavesDiscardsOrStays)
+{
+    struct Case {
+        TMsgResult answer;
+        bool closes, saves;
+    } cases[] = {{TMsgResult::mrYes, true, true}, {TMsgResult::mrNo, true, false}, {TMsgResult::mrCancel, false, false}};
+    const QString path = WriteLayout(QStringLiteral("a.zyn"));
+    for (const Case &c : cases) {
+        WriteBytes(path, SmallLayout());
+        OpenForEditing(path);
+        Click(QPoint(50, 50));
+        QTest::keyClick(Surface(), Qt::Key_Right);
+        ui.messages.clear();
+        ui.answers.enqueue(c.answer);
+        EXPECT_EQ(form->FormCloseQuery(), c.closes);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text,
+                  QStringLiteral("Do you want to save the changes you made to ") + path + QStringLiteral(" ?"));
+        EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkConfirmation);
+        EXPECT_EQ(ui.messages[0].buttons, TMsgButtons::mbYesNoCancel);
+        EXPECT_EQ(ReadBytes(path).contains("Location=21,20,100,100"), c.saves);
+    }
+}
+
+TEST_F(DocumentTest, CloseQuestionStaysWhenTheSaveDidNotHappen)
+{
+    // An unnamed design whose Save As is cancelled.
+    form->ClickPlacement(plFloor);
+    Drag(QPoint(100, 100), QPoint(150, 150), 300);
+    ui.answers.enqueue(TMsgResult::mrYes);
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(ui.messages.value(0).text, QStringLiteral("Do you want to save the changes you made to New File ?"));
+
+    // A read-only layout: the warning, and the design stays open.
+    const QString path = WriteLayout(QStringLiteral("ro.zyn"));
+    OpenForEditing(path);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Up);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    ui.messages.clear();
+    ui.answers.enqueue(TMsgResult::mrYes);
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(ui.texts(), QStringList({QStringLiteral("Do you want to save the changes you made to ") + path +
+                                           QStringLiteral(" ?"),
+                                       QStringLiteral("Can NOT Save. File is set as ReadOnly.  Please use SaveAs instead")}));
+    EXPECT_EQ(ReadBytes(path), SmallLayout());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ui.answers.enqueue(TMsgResult::mrNo);
+    form->FileNew();
+}
+
+TEST_F(DocumentTest, DroppedFilesOpenOneLayoutAtATime)
+{
+    const QString a = WriteLayout(QStringLiteral("a.zyn"));
+    const QString b = WriteLayout(QStringLiteral("b.zyn"));
+    const QString text = WriteLayout(QStringLiteral("notes.txt"), "hello\r\n");
+    struct Case {
+        QStringList files;
+        QString message;
+        bool opens;
+    } cases[] = {
+        {{a, b}, QStringLiteral("Please only drop one file at a time"), false},
+        {{text}, QStringLiteral("Invalid file type ") + text, false},
+        {{b}, QString(), true},
+    };
+    for (const Case &c : cases) {
+        ui.messages.clear();
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &f : c.files)
+            urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &drop);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_EQ(ui.messages[0].text, c.message);
+            EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkInformation);
+        }
+        EXPECT_EQ(form->DesignFilename(), c.opens ? b : QString());
+        EXPECT_EQ(Panel().ChildCount(), c.opens ? 2 : 0);
+    }
+}
+
+TEST_F(DocumentTest, OpenDialogRefusesOtherFilesAndNamesMissingOnes)
+{
+    const QString text = WriteLayout(QStringLiteral("notes.txt"), "x\r\n");
+    const QString missing = TempPath(QStringLiteral("missing.zyn"));
+    QAction *open = form->findChild<QAction *>(QStringLiteral("FileOpenItem"));
+    ASSERT_NE(open, nullptr);
+    ui.fileAnswers.enqueue(text);
+    open->trigger();
+    ui.fileAnswers.enqueue(missing);
+    open->trigger();
+    EXPECT_EQ(ui.texts(), QStringList({QStringLiteral("Invalid file type ") + text,
+                                       QStringLiteral("Configuration File not Found\n") + missing}));
+    EXPECT_EQ(ui.messages.value(1).kind, TMsgKind::mkError);
+    EXPECT_EQ(ui.dialogCaptions, QStringList({QStringLiteral("Open"), QStringLiteral("Open")}));
+}
+
+TEST_F(DocumentTest, RecentFilesKeepTheLastFiveInTheSettingsFile)
+{
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths << WriteLayout(QStringLiteral("design%1.zyn").arg(i));
+        form->OpenDocument(paths.last(), false);
+    }
+    form->OpenDocument(paths[3], false); // listed already: no change
+    EXPECT_EQ(form->RecentFiles().Items(), paths.mid(1));
+    // Another reader of the same settings file sees the same list.
+    TSettings reread(fSettings->path());
+    EXPECT_EQ(TRecentFiles(&reread).Items(), paths.mid(1));
+    EXPECT_EQ(QDir::fromNativeSeparators(reread.readString(QStringLiteral("InitialDirectories"),
+                                                           QStringLiteral("OpenDialog"))),
+              fDir.path());
+
+    const QList<QAction *> actions = form->FileMenu()->actions();
+    QStringList shown;
+    for (QAction *a : actions)
+        if (a->objectName().startsWith(QStringLiteral("RecentFile")))
+            shown << a->text();
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("&1 ")));
+    EXPECT_LE(shown[0].size(), 3 + 40);
+
+    EXPECT_EQ(TRecentFiles::Caption(0, QStringLiteral("/a/b.zyn")), QStringLiteral("&1 /a/b.zyn"));
+    const QString longPath = QStringLiteral("/home/someone/designs/lobby/level-two/entrance-hall.zyn");
+    const QString caption = TRecentFiles::Caption(4, longPath);
+    EXPECT_EQ(caption.size(), 3 + 40);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("&5 /home/some")));
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("entrance-hall.zyn")));
+    EXPECT_EQ(TRecentFiles::Caption(0, QStringLiteral("/a&b.zyn")), QStringLiteral("&1 /a&&b.zyn"));
+}
+
+TEST_F(DocumentTest, ClosingStoresTheWindowPlacement)
+{
+    form->resize(900, 700);
+    EXPECT_TRUE(form->close());
+    TSettings reread(fSettings->path());
+    EXPECT_EQ(reread.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
+    EXPECT_EQ(reread.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 700);
+
+    // A new window comes back at that size.
+    form = std::make_unique<TMainForm>();
+    EXPECT_EQ(form->size(), QSize(900, 700));
+}
+
+TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
+{
+    // A collection of a layout as the designer writes it.
+    form->OpenDocument(WriteLayout(QStringLiteral("source.zyn")), false);
+    const QString copy = TempPath(QStringLiteral("source.clt"));
+    ui.fileAnswers.enqueue(copy);
+    ASSERT_TRUE(form->FileSaveAs());
+    const QString zip = TempPath(QStringLiteral("lobby.zip"));
+    BuildCollection(copy, zip);
+    ASSERT_TRUE(QFile::exists(zip));
+
+    ui.messages.clear();
+    form->OpenDocument(zip, false);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(form->CollectionFilename(), zip);
+    EXPECT_EQ(form->DesColFilename(), zip);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V1.8.0.17: ") + zip);
+    EXPECT_TRUE(form->DesignFilename().endsWith(QStringLiteral("/source.clt")));
+    const QString workingFolder = QFileInfo(form->DesignFilename()).absolutePath();
+    EXPECT_NE(workingFolder, fDir.path());
+    EXPECT_FALSE(form->CollectAction()->isEnabled());
+    EXPECT_TRUE(form->SaveAction()->isEnabled());
+    EXPECT_EQ(Panel().ChildCount(), 2);
+    EXPECT_FALSE(form->IsDesignModified());
+
+    // Save rebuilds the collection and opens it again in a fresh working folder.
+    form->SetLock(false);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Right);
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(form->CollectionFilename(), zip);
+    EXPECT_EQ(Element(0)->GetLeft(), 21);
+    EXPECT_FALSE(QFileInfo::exists(workingFolder));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+
+    // A new design forgets the collection: Save As offers the layout dialog.
+    ui.answers.enqueue(TMsgResult::mrNo);
+    form->FileNew();
+    EXPECT_TRUE(form->CollectionFilename().isEmpty());
+    EXPECT_TRUE(form->CollectAction()->isEnabled());
+    form->ClickPlacement(plFloor);
+    Drag(QPoint(10, 10), QPoint(20, 20), 300);
+    const QString plain = TempPath(QStringLiteral("plain.zyn"));
+    ui.fileAnswers.enqueue(plain);
+    ASSERT_TRUE(form->FileSaveAs());
+    EXPECT_TRUE(ReadBytes(plain).startsWith("[Master]"));
+    EXPECT_TRUE(form->CollectionFilename().isEmpty());
+}
+
+TEST_F(DocumentTest, CollectForTransferBuildsAnArchiveUnzipCanRead)
+{
+    QAction *collect = form->CollectAction();
+    collect->trigger(); // nothing saved yet
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Current work must be saved\nor a previous file must be opened")});
+
+    const QString layout = WriteLayout(QStringLiteral("lobby.zyn"));
+    form->OpenDocument(layout, false);
+    ui.messages.clear();
+    const QString zip = TempPath(QStringLiteral("transfer.zip"));
+    ui.fileAnswers.enqueue(zip);
+    collect->trigger();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    ASSERT_TRUE(QFile::exists(zip));
+    EXPECT_EQ(ui.offered.last(), TempPath(QStringLiteral("lobby.zip")));
+    EXPECT_FALSE(ui.progress.isEmpty());
+    EXPECT_EQ(ui.progress.last(), 0);
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), zip});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0);
+    EXPECT_TRUE(unzip.readAllStandardOutput().contains("lobby.clt"));
+}
+
+} // namespace
+} // namespace zp::test

@@ -1,0 +1,193 @@
+#pragma once
+// A real main window, offscreen, with the messages and file dialogs answered
+// by a script, the drag clock driven by hand and the settings file in a
+// temporary folder.
+#include "common/scripteduserinterface.h"
+#include "editor/mainform.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
+#include "storage/configstore.h"
+#include "surface/basedisplay.h"
+#include "surface/masterpanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zp::test {
+
+// Records the folder or file each file dialog was offered with.
+class TRecordingUserInterface : public TScriptedUserInterface {
+public:
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override
+    {
+        offered.append(dir);
+        return TScriptedUserInterface::openFileName(caption, dir, filter);
+    }
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override
+    {
+        offered.append(dir);
+        return TScriptedUserInterface::saveFileName(caption, dir, filter);
+    }
+    QStringList offered;
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const RecordedMessage &m : messages)
+            out << m.text;
+        return out;
+    }
+};
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A small design of our own: a direction display at (20, 20) 100 x 100 and a
+// floor position at (200, 150) 200 x 100, both for car 0.
+inline QByteArray SmallLayout()
+{
+    return "[Master]\r\n"
+           "BackgroundFileName=\"~\"\r\n"
+           "MinScanSlot=1\r\n"
+           "MaxScanSlot=33\r\n"
+           "UseAscii=TRUE\r\n"
+           "DesignWidth=640\r\n"
+           "DesignHeight=480\r\n"
+           "FloorNames0=\"B, L, 1 - 31\"\r\n"
+           "\r\n"
+           "[0]\r\n"
+           "type=TArrowDisplay\r\n"
+           "Location=20,20,100,100,0,V,U,Direction Display\r\n"
+           "Font=Arial,15,$00FFFFFF,0\r\n"
+           "Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+           "Text0=\"Base\"\r\n"
+           "\r\n"
+           "[1]\r\n"
+           "type=TFloorDisplay\r\n"
+           "Location=200,150,200,100,0,V,U,Floor Position\r\n"
+           "Font=Arial,15,$00FFFFFF,0\r\n"
+           "Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+           "Text0=\"Base\"\r\n"
+           "FScan0-Font=Arial,60,$0000FFFF,1\r\n"
+           "FScan0-Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+           "FScan0-Text0=\"--\"\r\n";
+}
+
+inline QString ExamplePath() { return QStringLiteral(ZP_SOURCE_DIR "/examples/lobby/lobby.zyn"); }
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
+        setSettings(fSettings.get());
+        setClock(&fClock);
+        QGuiApplication::clipboard()->clear();
+        form = std::make_unique<TMainForm>();
+        form->PopupExec = [this](QMenu &menu, QPoint) -> QAction * {
+            popupTexts.clear();
+            for (QAction *a : menu.actions())
+                popupTexts << a->text();
+            for (QAction *a : menu.actions())
+                if (a->text() == popupChoice)
+                    return a;
+            return nullptr;
+        };
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void TearDown() override
+    {
+        // Nothing may be left to ask on the way out.
+        if (form) {
+            ui.answers.clear();
+            form.reset();
+        }
+        setClock(nullptr);
+        setSettings(nullptr);
+    }
+
+    QString TempPath(const QString &name) const { return fDir.filePath(name); }
+
+    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
+    {
+        const QString path = TempPath(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    // Opens a design and unlocks it for editing.
+    void OpenForEditing(const QString &path)
+    {
+        form->OpenDocument(path, false);
+        form->SetLock(false);
+    }
+
+    TMasterPanel &Panel() { return *form->DisplayPanel(); }
+    TBaseDisplay *Element(int i) { return Panel().Child(i); }
+    QWidget *Surface() { return form->Surface(); }
+
+    void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers mods)
+    {
+        QMouseEvent e(type, QPointF(pos), QPointF(Surface()->mapToGlobal(pos)), button, buttons, mods);
+        QApplication::sendEvent(Surface(), &e);
+    }
+    void Press(QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Send(QEvent::MouseButtonPress, pos, button, button, mods);
+    }
+    void Move(QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseMove, pos, Qt::NoButton, buttons, mods);
+    }
+    void Release(QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Send(QEvent::MouseButtonRelease, pos, button, Qt::NoButton, mods);
+    }
+    // Press, move in two steps, wait delayMs on the drag clock, release.
+    void Drag(QPoint from, QPoint to, std::uint32_t delayMs, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Press(from, mods);
+        Move((from + to) / 2, Qt::LeftButton, mods);
+        Move(to, Qt::LeftButton, mods);
+        fClock.advance(delayMs);
+        Release(to, mods);
+    }
+    void Click(QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Press(pos, mods);
+        Release(pos, mods);
+        Move(pos, Qt::NoButton, mods); // the hover after a click ends the frame's capture
+    }
+
+    QTemporaryDir fDir;
+    std::unique_ptr<TSettings> fSettings;
+    TManualClock fClock;
+    TRecordingUserInterface ui;
+    std::unique_ptr<TMainForm> form;
+    QStringList popupTexts;
+    QString popupChoice;
+};
+
+} // namespace zp::test

@@ -1,0 +1,106 @@
+// The built designer in a real X server: it starts on the example, switches
+// to view state, runs a few seconds while a screenshot is taken, and closes
+// normally. The screenshot stays in a temporary folder.
+#include "surface/masterpanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString ExampleFolder() { return QStringLiteral(ZP_SOURCE_DIR "/examples/lobby"); }
+
+// Mean difference per channel between the screenshot at offset and the picture.
+double MeanDifference(const QImage &shot, const QImage &design, QPoint offset)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 8; y < design.height(); y += 16)
+        for (int x = 8; x < design.width(); x += 16) {
+            const QPoint s = offset + QPoint(x, y);
+            if (!shot.rect().contains(s))
+                return std::numeric_limits<double>::max();
+            const QRgb a = shot.pixel(s), b = design.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            n += 3;
+        }
+    return n ? sum / n : std::numeric_limits<double>::max();
+}
+
+TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
+{
+    const QString binary = QStringLiteral(ZP_BINARY_DIR "/bin/zephra-designer");
+    if (!QFile::exists(binary))
+        GTEST_SKIP() << "zephra-designer is not built";
+    for (const char *tool : {"xvfb-run", "import"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (!QFile::exists(ExampleFolder() + QStringLiteral("/lobby.zyn")))
+        GTEST_SKIP() << "the example design is missing";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir source(ExampleFolder());
+    for (const QString &name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+    const QString layout = dir.filePath(QStringLiteral("lobby.zyn"));
+    const QString shot = dir.filePath(QStringLiteral("screen.png"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X server, not offscreen
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(dir.path());
+    const QString script = QStringLiteral(
+        "\"$1\" --smoke-view-seconds 5 \"$2\" & pid=$!; sleep 4; import -window root \"$3\"; wait $pid");
+    run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
+                                           QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
+                                           QStringLiteral("-c"), script, QStringLiteral("sh"), binary, layout, shot});
+    ASSERT_TRUE(run.waitForStarted(10000));
+    const bool finished = run.waitForFinished(120000);
+    if (!finished)
+        run.kill();
+    ASSERT_TRUE(finished) << "the designer did not close by itself";
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    QImage screen(shot);
+    ASSERT_FALSE(screen.isNull()) << "no screenshot";
+    screen = screen.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen.size(), QSize(1280, 1024));
+
+    // The design itself: the background picture, found where the window put it
+    // (top left, below the menu and tool bars, as there is no window manager).
+    QImage background(dir.filePath(QStringLiteral("background.jpg")));
+    ASSERT_FALSE(background.isNull());
+    background = background.scaled(640, 480).convertToFormat(QImage::Format_RGB32);
+    double best = std::numeric_limits<double>::max();
+    for (int y = 0; y <= 200; ++y)
+        for (int x = 0; x <= 40; ++x)
+            best = std::min(best, MeanDifference(screen, background, QPoint(x, y)));
+    // Elements cover part of it; the rest matches closely, far closer than a
+    // black screen would (the background is dark).
+    QImage black(640, 480, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const double blank = MeanDifference(black, background, QPoint(0, 0));
+    EXPECT_LT(best, 10.0) << "closest match of the background: " << best;
+    EXPECT_LT(best, blank / 2) << best << " against " << blank << " for a black screen";
+
+    // And it is no blank screen: plenty of colours.
+    QSet<QRgb> colours;
+    for (int y = 0; y < 600; y += 3)
+        for (int x = 0; x < 700; x += 3)
+            colours.insert(screen.pixel(x, y));
+    EXPECT_GT(colours.size(), 50);
+}
+
+} // namespace
