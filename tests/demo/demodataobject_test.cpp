@@ -105,11 +105,17 @@ TEST(DemoCarFloorCycle, StopsOnlyAtValidFloorsMoreThanMinFloorRunApart)
         EXPECT_TRUE(cur.scan >= 1 && cur.scan <= 12);
         const bool wasOpen = prev.flags & cfDoorOpen;
         const bool isOpen = cur.flags & cfDoorOpen;
-        if (isOpen) EXPECT_EQ(cur.scan, prev.scan) << "moved with the door open at " << cur.ms << " ms";
+        if (isOpen) {
+            EXPECT_EQ(cur.scan, prev.scan) << "moved with the door open at " << cur.ms << " ms";
+        }
         // Travel bits follow the movement, except at the end floors, which
         // always point back into the shaft.
-        if (cur.scan > prev.scan && cur.scan < 12) EXPECT_TRUE(cur.flags & cfTravelUp);
-        if (cur.scan < prev.scan && cur.scan > 1) EXPECT_TRUE(cur.flags & cfTravelDown);
+        if (cur.scan > prev.scan && cur.scan < 12) {
+            EXPECT_TRUE(cur.flags & cfTravelUp);
+        }
+        if (cur.scan < prev.scan && cur.scan > 1) {
+            EXPECT_TRUE(cur.flags & cfTravelDown);
+        }
         if (!wasOpen && isOpen) {
             stops.push_back(cur.scan);
             openedAt = cur.ms;
@@ -147,11 +153,17 @@ TEST(DemoCarFloorCycle, WithoutValidFloorsRunsEndToEndWithoutStopping)
         const Sample &cur = samples[i];
         EXPECT_FALSE(cur.flags & cfDoorOpen);
         EXPECT_EQ(cur.state, demoRun) << "at " << cur.ms << " ms";
-        if (cur.scan > samples[i - 1].scan && cur.scan < 6) EXPECT_EQ(cur.flags & 0xCC, 0x88);
-        if (cur.scan < samples[i - 1].scan && cur.scan > 1) EXPECT_EQ(cur.flags & 0xCC, 0x44);
+        if (cur.scan > samples[i - 1].scan && cur.scan < 6) {
+            EXPECT_EQ(cur.flags & 0xCC, 0x88);
+        }
+        if (cur.scan < samples[i - 1].scan && cur.scan > 1) {
+            EXPECT_EQ(cur.flags & 0xCC, 0x44);
+        }
         if ((cur.scan == 1 || cur.scan == 6) && cur.scan != lastEnd) {
             // Ends alternate: it always reaches the other end before turning.
-            if (lastEnd) EXPECT_EQ(cur.scan, lastEnd == 1 ? 6 : 1);
+            if (lastEnd) {
+                EXPECT_EQ(cur.scan, lastEnd == 1 ? 6 : 1);
+            }
             lastEnd = cur.scan;
             ++ends;
         }
@@ -188,9 +200,13 @@ TEST_P(DemoCarPriority, ShowsOnlyValidNumbersAndNeverWhenSwitchedOff)
             onSince = -1;
         }
     }
-    for (int n : seen) EXPECT_TRUE(n == 0 || c.allowed.count(n)) << c.name << ": number " << n;
+    for (int n : seen) {
+        EXPECT_TRUE(n == 0 || c.allowed.count(n)) << c.name << ": number " << n;
+    }
     if (c.expectSome) {
-        for (int n : c.allowed) EXPECT_TRUE(seen.count(n)) << c.name << ": never showed " << n;
+        for (int n : c.allowed) {
+            EXPECT_TRUE(seen.count(n)) << c.name << ": never showed " << n;
+        }
     } else {
         EXPECT_EQ(seen, (std::set<int>{0})) << c.name;
     }
@@ -269,8 +285,12 @@ TEST(DemoCarSequence, EveryCodeLetterWalkingUpAndBack)
         EXPECT_EQ(rig.car.FloorText(), QString(e.floor));
         EXPECT_EQ(rig.car.Flags(), e.flags);
         EXPECT_EQ(rig.car.Messnum(), e.messnum);
-        if (i == 6) EXPECT_TRUE(secondaryIOSets().Contains(3, 12));
-        if (i == 14) EXPECT_FALSE(secondaryIOSets().Contains(3, 12));
+        if (i == 6) {
+            EXPECT_TRUE(secondaryIOSets().Contains(3, 12));
+        }
+        if (i == 14) {
+            EXPECT_FALSE(secondaryIOSets().Contains(3, 12));
+        }
     }
 
     // Messages: D (destination by text), I (secondary), C, C again on the

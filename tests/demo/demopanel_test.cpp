@@ -126,7 +126,9 @@ TEST_F(DemoOnPanel, SingleCarCycleAsTheElementsSeeIt)
         EXPECT_EQ(packets[i].DAscii.Flags2, 0);
         EXPECT_LE(std::abs(int(b.Scan) - int(a.Scan)), 1);
         const bool opened = !(a.Flags & 0x20) && (b.Flags & 0x20);
-        if (b.Flags & 0x20) EXPECT_EQ(b.Scan, a.Scan);
+        if (b.Flags & 0x20) {
+            EXPECT_EQ(b.Scan, a.Scan);
+        }
         if (opened) {
             ++stops;
             EXPECT_TRUE(validSlots.count(b.Scan));
