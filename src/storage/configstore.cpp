@@ -33,6 +33,7 @@ bool equalsFolded(QStringView a, QStringView b)
 // Case-sensitive prefix test without the overhead of a general comparison.
 inline bool hasPrefix(QStringView text, QStringView prefix)
 {
+    if (prefix.isEmpty()) return true;
     return text.size() >= prefix.size() &&
            std::memcmp(text.data(), prefix.data(), std::size_t(prefix.size()) * sizeof(QChar)) == 0;
 }
@@ -203,7 +204,10 @@ struct TIniList::TIndex {
         empties.clear();
         headers.clear();
         keys.clear();
-        table.assign(1024, -1);
+        keys.reserve(std::size_t(l.size()));
+        std::size_t n = 1024;
+        while (n < std::size_t(l.size()) * 2) n *= 2;
+        table.assign(n, -1);
     }
 
     int findKey(QStringView key, std::uint32_t h) const
@@ -570,6 +574,13 @@ TLargeIniFile::TLargeIniFile(const QString &FileName, int /*Initype*/) : FFilena
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return;
+    LoadBytes(bytes);
+}
+
+void TLargeIniFile::LoadBytes(const QByteArray &bytes)
+{
+    InvalidateIndex();
+    fLines.clear();
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         fLines = SplitLines(DecodeBytes(bytes, &fEncoding));
         return;

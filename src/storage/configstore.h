@@ -94,6 +94,7 @@ protected:
     void ReplaceLine(int index, const QString &text);
     void InsertLine(int index, const QString &text);
     void RemoveLeadingEmptyLines();
+    void InvalidateIndex();
     // Lines beginning with "[", ascending.
     const std::vector<int> &BracketLines() const;
 
@@ -104,7 +105,6 @@ protected:
 private:
     struct TIndex;
     TIndex &Index() const;
-    void InvalidateIndex();
     int WriteWalkEnd(int Header) const;
 
     mutable std::unique_ptr<TIndex> fIndex;
@@ -172,6 +172,9 @@ public:
 
     // The bytes the file would hold: every line followed by CR LF, encoded.
     QByteArray EncodedBytes() const;
+    // Replaces the lines with the lines of file bytes, decoded by their
+    // byte-order mark (ANSI without one), and takes that encoding.
+    void LoadBytes(const QByteArray &bytes);
     // Decodes file bytes by their byte-order mark (ANSI without one).
     static QString DecodeBytes(const QByteArray &bytes, TTextEncoding *encoding = nullptr);
 

@@ -51,14 +51,11 @@ void TAsciiToScan::AddFloor(const QString &designation, int scan)
         return;
     }
     const QString key = FloorKey(designation);
-    if (!fAllowRepeats) {
-        for (const TEntry &e : fEntries) {
-            if (e.Floor == key) {
-                fLastError += QStringLiteral("Floor Name can only be used once. Floor: ") + quoted;
-                return;
-            }
-        }
+    if (!fAllowRepeats && fKeys.contains(key)) {
+        fLastError += QStringLiteral("Floor Name can only be used once. Floor: ") + quoted;
+        return;
     }
+    fKeys.insert(key);
     fEntries.push_back({key, scan});
 }
 
@@ -66,6 +63,7 @@ void TAsciiToScan::SetTransString(const QString &Value)
 {
     fTransString = Value;
     fEntries.clear();
+    fKeys.clear();
     // Scans only count up; keep them far from overflow on absurd ranges.
     constexpr qint64 kScanCeiling = 1 << 30;
     qint64 s = fZeroStart ? 0 : 1;
@@ -88,6 +86,12 @@ void TAsciiToScan::SetTransString(const QString &Value)
         // first of them once instead of once per number.
         const qint64 lastShort = std::min<qint64>(b, 999);
         for (qint64 v = a; v <= lastShort; ++v) {
+            if (s >= 250) {
+                // Past the last scan every floor only replaces the error
+                // text: only the last one shows.
+                s = std::min(s + (lastShort - v), kScanCeiling);
+                v = lastShort;
+            }
             AddFloor(QString::number(v), int(s));
             s = std::min(s + 1, kScanCeiling);
         }

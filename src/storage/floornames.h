@@ -2,6 +2,7 @@
 // Floor designations and scan slots: the per-car floor translation strings
 // ("B, L, 1 - 31"), the translator between designations and scan numbers, the
 // per-car table a layout stores, and plain number-set lists ("1,3,5-9").
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +78,7 @@ private:
     bool fAllowRepeats = false;
     QString fLastError;
     std::vector<TEntry> fEntries;
+    QSet<QString> fKeys; // the keys of fEntries
 };
 
 class TFloorNames {
