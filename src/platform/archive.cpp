@@ -198,7 +198,8 @@ void TZipArchive::openForReading(const QString &path)
         e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         e.compressionMethod = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : 0;
-        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        e.encryptionMethod = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ? st.encryption_method : ZIP_EM_NONE;
+        e.encrypted = e.encryptionMethod != ZIP_EM_NONE;
         e.isDirectory = e.storedName.endsWith('/');
         e.isSymlink = isUnixSymlink(za, zip_uint64_t(i));
         d->entries.append(e);
@@ -337,6 +338,17 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
             continue;
         }
 
+        // Methods libzip cannot read are reported here: its own error path for them leaks.
+        if (!zip_compression_method_supported(zip_int32_t(e.compressionMethod), 0)) {
+            lastFailure = ZIP_ER_COMPNOTSUPP;
+            d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, codeText(lastFailure)));
+            continue;
+        }
+        if (e.encrypted && !zip_encryption_method_supported(zip_uint16_t(e.encryptionMethod), 0)) {
+            lastFailure = ZIP_ER_ENCRNOTSUPP;
+            d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, codeText(lastFailure)));
+            continue;
+        }
         d->progress(e.name, 0);
         zip_file_t *zf = zip_fopen_index(d->reader, zip_uint64_t(e.index), 0);
         if (!zf) {

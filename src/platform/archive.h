@@ -30,6 +30,7 @@ struct TZipEntry {
     quint64 size = 0;     // inflated size as the archive declares it
     quint64 compressedSize = 0;
     int compressionMethod = 0;
+    int encryptionMethod = 0;
     bool encrypted = false;
     bool isDirectory = false;
     bool isSymlink = false;
