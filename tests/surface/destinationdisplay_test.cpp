@@ -275,4 +275,19 @@ TEST(DestinationDisplay, LayoutKeysNormaliseTheGridAndRoundTrip)
     EXPECT_TRUE(keys.contains(QStringLiteral("FSelDest3-Text0=\"One\"")));
 }
 
+TEST(DestinationDisplay, IndexesBeyondTheFloorsAreIgnored)
+{
+    for (TDestFlags flags : {TDestFlags(0), TDestFlags(dfFixed | dfVertical)}) {
+        Rig rig(3, flags, 3, 1);
+        rig.select(2);
+        const int used = rig.d->UsedCells();
+        for (int index : {251, 252, 255})
+            for (int code : {0, 1, 3, 5, 6, 9})
+                rig.send(code, "   ", index, 2);
+        rig.send(1, "ZZ9", 255, 2);
+        EXPECT_EQ(rig.d->UsedCells(), used) << int(flags);
+        EXPECT_EQ(rig.d->DestStatus(2).Mode, 2) << int(flags);
+    }
+}
+
 } // namespace

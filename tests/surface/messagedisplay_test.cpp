@@ -194,12 +194,18 @@ TEST(MessageDisplay, WithoutAPeriodInForceTheSearchRepeatsEveryFiveSeconds)
     TLiveDataMessage schedule = emsMessage(TFMTDisplay::EmsSchedule, 9, 1, QByteArray("\x00\x08", 2));
     rig.panel.Broadcast(schedule);
     ASSERT_TRUE(rig.d->TimePeriods().IsValidRecord(4));
-    EXPECT_EQ(rig.d->TimePeriods().GetTimePeriod(4).DisplayFor, 8);
+    EXPECT_EQ(int(rig.d->TimePeriods().GetTimePeriod(4).DisplayFor), 8); // a packed field: copied, not bound
 
     const auto changes = runFor(rig, clock.clock(), 10);
     // Found at the next search, five seconds after the first one.
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(changes[1], (std::pair<int, QString>{40, "Evacuate"}));
+
+    // A count of pairs beyond the data reads only the pairs sent.
+    TLiveDataMessage shortData = emsMessage(TFMTDisplay::EmsSchedule, 9, 40, QByteArray("\x01\x05\x02", 3));
+    rig.panel.Broadcast(shortData);
+    EXPECT_TRUE(rig.d->TimePeriods().IsValidRecord(8));
+    EXPECT_FALSE(rig.d->TimePeriods().IsValidRecord(12));
 
     // A zero time removes the period again.
     TLiveDataMessage remove = emsMessage(TFMTDisplay::EmsSchedule, 9, 1, QByteArray("\x00\x00", 2));

@@ -160,6 +160,12 @@ TEST(StockTicker, PacketsByMessageAndContinuousMode)
         rig.passes(1);
     EXPECT_EQ(rig.t->Packet(2), QString());
 
+    // A packet count without its byte, or a number with every bit set, is harmless.
+    rig.packet(25, QByteArray());
+    rig.packet(0xFFFFFFFFu, QByteArray("\x63", 1));
+    EXPECT_EQ(rig.t->MaxPackets(), TStockTickerDisplay::PacketCount - 1);
+    rig.passes(20);
+
     rig.packet(3, QByteArray("BACK"));
     EXPECT_FALSE(rig.t->Continuous());
     EXPECT_EQ(rig.t->Packet(0), QStringLiteral("CAPTION"));
