@@ -195,10 +195,15 @@ struct TIniList::TIndex {
     std::vector<TKey> keys;
     std::vector<int> table; // open addressing: key number or -1
     const QStringList *lines = nullptr;
+    // The last section looked up: writers and readers ask for the same one
+    // many times in a row.
+    QString lastSection;
+    int lastHeader = -2;
 
     void reset(const QStringList &l)
     {
         valid = true;
+        lastHeader = -2;
         lines = &l;
         brackets.clear();
         empties.clear();
@@ -244,6 +249,7 @@ struct TIniList::TIndex {
             return;
         }
         if (line.front() == u'[') {
+            lastHeader = -2;
             brackets.insert(std::upper_bound(brackets.begin(), brackets.end(), i), i);
             auto it = headers.find(AsciiUpper(line));
             if (it == headers.end()) headers.insert(AsciiUpper(line), i);
@@ -278,6 +284,7 @@ struct TIniList::TIndex {
         auto bump = [p](int &v) {
             if (v >= p) ++v;
         };
+        bump(lastHeader);
         for (int &v : brackets) bump(v);
         for (int &v : empties) bump(v);
         for (auto it = headers.begin(); it != headers.end(); ++it) bump(*it);
@@ -376,8 +383,12 @@ void TIniList::Clear()
 
 int TIniList::FindSectionHeader(const QString &Section) const
 {
-    const TIndex &ix = Index();
-    return ix.headers.value(AsciiUpper(QString(u'[' + Section + u']')), -1);
+    TIndex &ix = Index();
+    if (ix.lastHeader != -2 && Section == ix.lastSection) return ix.lastHeader;
+    const int h = ix.headers.value(AsciiUpper(QString(u'[' + Section + u']')), -1);
+    ix.lastSection = Section;
+    ix.lastHeader = h;
+    return h;
 }
 
 int TIniList::SectionEnd(int Header) const
