@@ -51,7 +51,7 @@ int main(int argc, char **argv)
             QObject::connect(&form, &zp::TMainForm::firstFramePainted, &app, [&]() {
                 std::printf("startup-to-first-frame: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
                 std::fflush(stdout);
-                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+                QTimer::singleShot(0, &app, []() { QCoreApplication::exit(0); }); // no close question
             });
         if (!form.StartUp(files)) {
             zp::setUserInterface(nullptr);

@@ -142,6 +142,42 @@ TEST_F(ClipboardTest, PopupAndKeysChangeTheStackingOrder)
     EXPECT_EQ(form->CurrentControl(), nullptr);
 }
 
+TEST_F(ClipboardTest, RightClickOnTheFrameOffersTheElementsPopup)
+{
+    struct Case {
+        const char *className;
+        QStringList entries;
+    } cases[] = {
+        {"TFloorDisplay", {"Delete", "Bring To &Front", "Send To &Back", "&Hide"}},
+        {"TFMTDisplay", {"Delete", "Send To &Back", "Bring To &Front", "&Hide"}},
+        {"TDestinationDisplay", {"Delete", "Send To &Back", "Bring To &Front"}},
+    };
+    for (const Case &c : cases) {
+        for (bool locked : {false, true}) {
+            form->OpenDocument(WriteLayout(QStringLiteral("a.zyn")), false);
+            form->SetLock(false);
+            TBaseDisplay *e = Panel().AppendChild(TElementClasses::Instance().Create(QLatin1String(c.className)));
+            e->SetBounds(450, 300, 120, 60);
+            e->SetDisplayState(Panel().DisplayState());
+            Click(QPoint(500, 330));
+            ASSERT_EQ(form->CurrentControl(), e) << c.className;
+            form->SetLock(locked);
+            popupTexts.clear();
+            Press(QPoint(500, 330), Qt::NoModifier, Qt::RightButton);
+            Release(QPoint(500, 330), Qt::NoModifier, Qt::RightButton);
+            EXPECT_EQ(popupTexts, c.entries) << c.className;
+            EXPECT_EQ(popupEnabled.value(0), !locked) << c.className; // Delete only while unlocked
+        }
+    }
+    // A group has no popup of its own yet (its entries come with the alignment dialogs).
+    form->SetLock(false);
+    Click(QPoint(50, 50));
+    Click(QPoint(300, 200), Qt::ShiftModifier);
+    popupTexts.clear();
+    Press(QPoint(300, 200), Qt::NoModifier, Qt::RightButton);
+    EXPECT_TRUE(popupTexts.isEmpty());
+}
+
 TEST_F(ClipboardTest, HiddenElementShowsUncheckedInTheElementsMenu)
 {
     form->ElementsClick();

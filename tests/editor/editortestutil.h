@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "storage/configstore.h"
 #include "surface/basedisplay.h"
+#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 #include <QApplication>
@@ -105,8 +106,11 @@ protected:
         form = std::make_unique<TMainForm>();
         form->PopupExec = [this](QMenu &menu, QPoint) -> QAction * {
             popupTexts.clear();
-            for (QAction *a : menu.actions())
+            popupEnabled.clear();
+            for (QAction *a : menu.actions()) {
                 popupTexts << a->text();
+                popupEnabled << a->isEnabled();
+            }
             for (QAction *a : menu.actions())
                 if (a->text() == popupChoice)
                     return a;
@@ -187,6 +191,7 @@ protected:
     TRecordingUserInterface ui;
     std::unique_ptr<TMainForm> form;
     QStringList popupTexts;
+    QList<bool> popupEnabled;
     QString popupChoice;
 };
 

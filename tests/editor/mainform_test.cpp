@@ -255,7 +255,9 @@ TEST_F(MainFormTest, LayoutAndViewStatesDriveTheTimerAndTheSimulator)
     const QString path = QFile::exists(ExamplePath()) ? ExamplePath() : WriteLayout(QStringLiteral("a.zyn"));
     form->OpenDocument(path, false);
     form->SetLock(false);
-    auto *floor = dynamic_cast<TFloorDisplay *>(Element(Panel().ChildCount() - 1));
+    TFloorDisplay *floor = nullptr;
+    for (int i = 0; i < Panel().ChildCount() && !floor; ++i)
+        floor = dynamic_cast<TFloorDisplay *>(Element(i));
     ASSERT_NE(floor, nullptr);
     Click(Centre(floor));
     ASSERT_EQ(form->CurrentControl(), floor);
