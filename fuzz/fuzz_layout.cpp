@@ -34,6 +34,10 @@ QString saved(zp::TMasterPanel &panel)
 
 } // namespace
 
+// Fontconfig keeps its caches for the life of the process; the font database
+// of the one application object holds them until exit.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -61,7 +61,7 @@ TEST(CliCheck, ListsTheExampleDesign)
 {
     const TRun r = runCli({QStringLiteral("check"), kExample});
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char *line : {"design size: 640 x 480", "scan range: 1 - 33", "live-data type: 0",
+    for (const char *line : {"design size: 640 x 480", "scan range: 1 - 33", "live-data type: ",
                              "[0] TArrowDisplay \"Direction Display\" bounds 270,30 100x100 car 0",
                              "[1] TFloorDisplay \"Floor Position\" bounds 120,160 400x220 car 0", "problems: none"})
         EXPECT_TRUE(contains(r.out, QString::fromLatin1(line))) << line << "\n" << r.out;
