@@ -1,6 +1,7 @@
 #include "media/picturereference.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace zp {
@@ -79,9 +80,20 @@ QString ResolvePicturePath(const QString &path)
 {
     if (path.isEmpty())
         return path;
-    if (QDir::isAbsolutePath(path))
-        return QDir::cleanPath(path);
-    return QDir::cleanPath(QDir(PictureBaseFolder()).filePath(path));
+    const auto resolve = [](const QString &p) {
+        return QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QDir::cleanPath(QDir(PictureBaseFolder()).filePath(p));
+    };
+    const QString direct = resolve(path);
+    // Layouts made for the displays use backslashes ("..\Images\Floors\1.jpg");
+    // read them as separators when the name as written does not exist.
+    if (path.contains(QLatin1Char('\\')) && !QFileInfo::exists(direct)) {
+        QString slashed = path;
+        slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString alt = resolve(slashed);
+        if (QFileInfo::exists(alt))
+            return alt;
+    }
+    return direct;
 }
 
 } // namespace zp

@@ -1,6 +1,8 @@
 #include "media/picturereference.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zp;
@@ -65,4 +67,19 @@ TEST(PictureReference, RelativePathsResolveAgainstTheBaseFolder)
     EXPECT_EQ(ResolvePicturePath(""), "");
     SetPictureBaseFolder(QString());
     EXPECT_EQ(PictureBaseFolder(), QDir::currentPath());
+}
+
+TEST(PictureReference, BackslashReferencesFindTheFileWrittenForTheDisplays)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Images/Floors");
+    QDir(dir.path()).mkpath("Designs");
+    QFile f(dir.filePath("Images/Floors/1.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SetPictureBaseFolder(dir.filePath("Designs"));
+    EXPECT_EQ(ResolvePicturePath("..\\Images\\Floors\\1.jpg"), dir.filePath("Images/Floors/1.jpg"));
+    // A name that does not exist either way is left as written.
+    EXPECT_EQ(ResolvePicturePath("..\\none.jpg"), QDir::cleanPath(dir.filePath("Designs/..\\none.jpg")));
+    SetPictureBaseFolder(QString());
 }
