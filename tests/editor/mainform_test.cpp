@@ -157,6 +157,15 @@ TEST_F(MainFormTest, BandInPointerModeSelectsWhatLiesWhollyInside)
     Drag(QPoint(10, 10), QPoint(410, 260), 300, Qt::ShiftModifier);
     ASSERT_EQ(form->StretchHandle().ChildCount(), 1);
     EXPECT_EQ(form->CurrentControl(), Element(1));
+
+    // Shift and a band over two selected elements and a third: the two are
+    // released, the third is attached.
+    TBaseDisplay *third = Panel().AppendChild(TElementClasses::Instance().Create(QStringLiteral("TFloorDisplay")));
+    third->SetBounds(450, 300, 50, 50);
+    Drag(QPoint(10, 10), QPoint(410, 260), 300);
+    ASSERT_EQ(form->StretchHandle().ChildCount(), 2);
+    Drag(QPoint(5, 5), QPoint(520, 370), 300, Qt::ShiftModifier);
+    EXPECT_EQ(form->StretchHandle().Children(), std::vector<TBaseDisplay *>{third});
 }
 
 TEST_F(MainFormTest, ShiftClickBuildsAGroupAndArrowKeysMoveIt)
