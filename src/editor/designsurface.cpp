@@ -196,6 +196,15 @@ void TDesignSurface::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void TDesignSurface::leaveEvent(QEvent *event)
+{
+    if (fHovered) {
+        fHovered = nullptr;
+        fEvents.SurfaceHover(nullptr);
+    }
+    QWidget::leaveEvent(event);
+}
+
 // ---- IOverlayHost ----------------------------------------------------------------------
 
 void TDesignSurface::CaptureMouse(const void *owner)
