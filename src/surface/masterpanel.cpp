@@ -257,7 +257,8 @@ void TMasterPanel::SetBackgroundFileName(const QString &name, bool keepMissing)
 {
     fBackGround.Clear();
     RequestRepaint(QRect(0, 0, fWidth, fHeight));
-    const QString path = name.isEmpty() ? QString() : ResolvePicturePath(name);
+    // A name holding a NUL (a damaged file) cannot name a file.
+    const QString path = (name.isEmpty() || name.contains(QChar(0))) ? QString() : ResolvePicturePath(name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         fBkgrdFilename = keepMissing ? name : QString();
         return;
