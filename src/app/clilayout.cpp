@@ -2,6 +2,8 @@
 // panel, listed, saved again, or painted into a PNG.
 #include "app/commands.h"
 
+#include "app/clisupport.h"
+
 #include "media/graphic.h"
 #include "media/picturereference.h"
 #include "media/qvpicture.h"
@@ -26,53 +28,6 @@
 namespace zp::cli {
 
 namespace {
-
-void err(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
-void out(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
-
-// Collects the messages loading shows, so the command prints them its own way.
-class TCollectingUserInterface : public IUserInterface {
-public:
-    TCollectingUserInterface() : fPrevious(&userInterface()) { setUserInterface(this); }
-    ~TCollectingUserInterface() override { setUserInterface(fPrevious); }
-    TCollectingUserInterface(const TCollectingUserInterface &) = delete;
-    TCollectingUserInterface &operator=(const TCollectingUserInterface &) = delete;
-
-    TMsgResult messageBox(const QString &text, TMsgKind, TMsgButtons buttons, const QString &) override
-    {
-        messages << text;
-        switch (buttons) {
-        case TMsgButtons::mbOK:
-        case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
-        case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
-        default: return TMsgResult::mrYes;
-        }
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString folderName(const QString &, const QString &) override { return {}; }
-    void setStatusText(const QString &) override {}
-    void setProgress(int) override {}
-    void beep() override {}
-
-    QStringList messages;
-
-private:
-    IUserInterface *fPrevious;
-};
-
-// Restores the picture base folder when a command ends.
-class TPictureFolderScope {
-public:
-    explicit TPictureFolderScope(const QString &folder) : fPrevious(PictureBaseFolder())
-    {
-        SetPictureBaseFolder(folder);
-    }
-    ~TPictureFolderScope() { SetPictureBaseFolder(fPrevious); }
-
-private:
-    QString fPrevious;
-};
 
 // Empty when the file can be read; otherwise why not.
 QString unreadableReason(const QString &path)

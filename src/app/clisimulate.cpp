@@ -3,6 +3,8 @@
 // simulator sent. The same seed, start and keys give the same bytes.
 #include "app/commands.h"
 
+#include "app/clisupport.h"
+
 #include "demo/demodataprocess.h"
 #include "demo/demokeys.h"
 #include "media/picturereference.h"
@@ -29,37 +31,6 @@ namespace zp::cli {
 namespace {
 
 const QString kCommand = QStringLiteral("simulate");
-
-void err(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
-void out(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
-
-// Loading reports through message boxes; here they become lines on stderr.
-class TLoadMessages : public IUserInterface {
-public:
-    TLoadMessages() : fPrevious(&userInterface()) { setUserInterface(this); }
-    ~TLoadMessages() override { setUserInterface(fPrevious); }
-    TLoadMessages(const TLoadMessages &) = delete;
-    TLoadMessages &operator=(const TLoadMessages &) = delete;
-
-    TMsgResult messageBox(const QString &text, TMsgKind, TMsgButtons buttons, const QString &) override
-    {
-        messages << text;
-        return buttons == TMsgButtons::mbAbortIgnore ? TMsgResult::mrAbort
-               : buttons == TMsgButtons::mbOK || buttons == TMsgButtons::mbOKCancel ? TMsgResult::mrOK
-                                                                                  : TMsgResult::mrYes;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString folderName(const QString &, const QString &) override { return {}; }
-    void setStatusText(const QString &) override {}
-    void setProgress(int) override {}
-    void beep() override {}
-
-    QStringList messages;
-
-private:
-    IUserInterface *fPrevious;
-};
 
 // Puts back what the command changed in the process: the clock and the
 // picture base folder.
@@ -249,7 +220,7 @@ int cmdSimulate(const QStringList &args)
     TMasterPanel panel;
     QStringList problems;
     {
-        TLoadMessages messages;
+        TCollectingUserInterface messages;
         panel.LoadConfigData(ini);
         for (const auto &e : panel.LoadErrors())
             problems << QStringLiteral("[%1]: %2").arg(e.Section, QString(e.Message).replace(QLatin1Char('\n'), QLatin1Char(' ')));

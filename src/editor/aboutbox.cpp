@@ -1,5 +1,7 @@
 #include "editor/aboutbox.h"
 
+#include "surface/masterpanel.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -11,11 +13,9 @@
 namespace zp {
 
 QString ProductName() { return QStringLiteral("Zephra PI Designer"); }
-QString ProductVersion() { return QStringLiteral("V1.8.0.17"); }
-QString FullProductVersion()
-{
-    return QStringLiteral("V1.8.0.17  supports Multicar, Ascii Floors, Layers, Intercom, User Fonts");
-}
+// One version for the title, the About box and the text every saved layout carries.
+QString ProductVersion() { return TMasterPanel::ProgramVersionText().section(QLatin1Char(' '), 0, 0); }
+QString FullProductVersion() { return TMasterPanel::ProgramVersionText(); }
 
 QString TAboutBox::FileSizeText(const QString &path)
 {

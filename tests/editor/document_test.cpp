@@ -82,6 +82,23 @@ TEST_F(DocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
 }
 
+// The example is what the designer itself writes, so opening and closing it
+// asks nothing.
+TEST_F(DocumentTest, TheExampleOpensUnmodified)
+{
+    QDir().mkpath(TempPath(QStringLiteral("example")));
+    const QString example = CopyExample(TempPath(QStringLiteral("example")));
+    ASSERT_FALSE(example.isEmpty());
+    OpenForEditing(example);
+    EXPECT_FALSE(form->IsDesignModified());
+    ui.fileAnswers.enqueue(TempPath(QStringLiteral("example/resaved.zyn")));
+    ASSERT_TRUE(form->FileSaveAs());
+    const QByteArray resaved = ReadBytes(TempPath(QStringLiteral("example/resaved.zyn")));
+    if (qEnvironmentVariableIsSet("ZP_REWRITE_EXAMPLE"))
+        WriteBytes(ExamplePath(), resaved); // how the example is regenerated after a format change
+    EXPECT_EQ(QString::fromLatin1(resaved).toStdString(), QString::fromLatin1(ReadBytes(ExamplePath())).toStdString());
+}
+
 TEST_F(DocumentTest, LinesThatDifferOnlyInDoubleQuotesCountAsUnmodified)
 {
     OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));

@@ -1,0 +1,32 @@
+#include "app/clisupport.h"
+
+#include "media/picturereference.h"
+
+#include <cstdio>
+
+namespace zp::cli {
+
+void err(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+void out(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
+
+TCollectingUserInterface::TCollectingUserInterface() : fPrevious(&userInterface()) { setUserInterface(this); }
+TCollectingUserInterface::~TCollectingUserInterface() { setUserInterface(fPrevious); }
+
+TMsgResult TCollectingUserInterface::messageBox(const QString &text, TMsgKind, TMsgButtons buttons, const QString &)
+{
+    messages << text;
+    switch (buttons) {
+    case TMsgButtons::mbOK:
+    case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
+    case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
+    default: return TMsgResult::mrYes;
+    }
+}
+
+TPictureFolderScope::TPictureFolderScope(const QString &folder) : fPrevious(PictureBaseFolder())
+{
+    SetPictureBaseFolder(folder);
+}
+TPictureFolderScope::~TPictureFolderScope() { SetPictureBaseFolder(fPrevious); }
+
+} // namespace zp::cli
