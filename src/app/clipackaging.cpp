@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace zp::cli {
@@ -224,39 +225,53 @@ QString readPasswordFile(const QString &path)
     return pw;
 }
 
+// The password read from the --password-file option; null when it is not given.
+QString passwordFileOption(const TParsed &p)
+{
+    const QString option = QStringLiteral("--password-file");
+    return p.options.contains(option) ? readPasswordFile(p.options.value(option)) : QString();
+}
+
 bool isCollectionPath(const QString &path) { return QFileInfo(path).suffix().toLower() == QLatin1String("zip"); }
+
+// A packaging command on its one input and -o output: work returns the path
+// printed on success; its EUserError is reported and fails the command.
+int runPackaging(const QString &command, const TParsed &p,
+                 const std::function<QString(const QString &input, const QString &output)> &work,
+                 TMsgResult conflictAnswer = TMsgResult::mrYes)
+{
+    QString input, output;
+    int status = 0;
+    if (!inputAndOutput(command, p, input, output, status))
+        return status;
+    TCliUserInterface ui(conflictAnswer);
+    try {
+        const QString result = work(input, output);
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(result)));
+    } catch (const EUserError &e) {
+        return failed(e);
+    }
+    return 0;
+}
 
 } // namespace
 
 int cmdCollect(const QStringList &args)
 {
     const TParsed p = parse(args, {QStringLiteral("-o")});
-    QString layout, archive;
-    int status = 0;
-    if (!inputAndOutput(QStringLiteral("collect"), p, layout, archive, status))
-        return status;
-    TCliUserInterface ui;
-    try {
+    return runPackaging(QStringLiteral("collect"), p, [](const QString &layout, const QString &archive) {
         CollectForTransfer(layout, archive);
-    } catch (const EUserError &e) {
-        return failed(e);
-    }
-    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(archive)));
-    return 0;
+        return archive;
+    });
 }
 
 int cmdUsbInstaller(const QStringList &args)
 {
     const TParsed p = parse(args, {QStringLiteral("-o"), QStringLiteral("--password-file")});
-    QString input, target;
-    int status = 0;
-    if (!inputAndOutput(QStringLiteral("usb-installer"), p, input, target, status))
-        return status;
-    TCliUserInterface ui;
-    try {
-        const QString password = p.options.contains(QStringLiteral("--password-file"))
-                                     ? readPasswordFile(p.options.value(QStringLiteral("--password-file")))
-                                     : InstallerPassword();
+    return runPackaging(QStringLiteral("usb-installer"), p, [&p](const QString &input, const QString &target) {
+        QString password = passwordFileOption(p);
+        if (password.isNull())
+            password = InstallerPassword();
         if (isCollectionPath(input)) {
             // Only a real collection goes into an installer.
             FindCollectionLayout(input);
@@ -264,37 +279,23 @@ int cmdUsbInstaller(const QStringList &args)
         } else {
             MakeUsbInstaller(input, QString(), target, password);
         }
-    } catch (const EUserError &e) {
-        return failed(e);
-    }
-    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(target)));
-    return 0;
+        return target;
+    });
 }
 
 int cmdExtract(const QStringList &args)
 {
     const TParsed p = parse(args, {QStringLiteral("-o"), QStringLiteral("--password-file")});
-    QString input, folder;
-    int status = 0;
-    if (!inputAndOutput(QStringLiteral("extract"), p, input, folder, status))
-        return status;
-    TCliUserInterface ui;
-    try {
-        const QString password = p.options.contains(QStringLiteral("--password-file"))
-                                     ? readPasswordFile(p.options.value(QStringLiteral("--password-file")))
-                                     : QString();
+    return runPackaging(QStringLiteral("extract"), p, [&p](const QString &input, const QString &folder) {
+        const QString password = passwordFileOption(p);
         TCollectionFolders folders; // holds an unwrapped installer until we are done
         QString collection = folders.UnwrapUsbInstaller(input, password);
         if (collection.isEmpty())
             collection = input;
         if (FindCollectionLayout(collection).isEmpty())
             throw EUserError(QStringLiteral("Not a collection or USB installer: ") + QDir::toNativeSeparators(input));
-        const QString layout = ExtractCollectionInto(collection, folder);
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(layout)));
-    } catch (const EUserError &e) {
-        return failed(e);
-    }
-    return 0;
+        return ExtractCollectionInto(collection, folder);
+    });
 }
 
 int cmdDesignSet(const QStringList &args)
@@ -310,18 +311,7 @@ int cmdDesignSet(const QStringList &args)
         answer = TMsgResult::mrIgnore;
     else
         return usage(QStringLiteral("design-set"), QStringLiteral("--on-conflict takes rename, existing or new"));
-    QString layout, root;
-    int status = 0;
-    if (!inputAndOutput(QStringLiteral("design-set"), p, layout, root, status))
-        return status;
-    TCliUserInterface ui(answer);
-    try {
-        const QString copy = MakeDesignSet(layout, root);
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(copy)));
-    } catch (const EUserError &e) {
-        return failed(e);
-    }
-    return 0;
+    return runPackaging(QStringLiteral("design-set"), p, MakeDesignSet, answer);
 }
 
 } // namespace zp::cli

@@ -2,7 +2,7 @@
 
 #include "media/tgaimage.h"
 #include "packaging/fileops.h"
-#include "packaging/userfonts.h"
+#include "packaging/layoutreferences.h"
 #include "packaging/zipreport.h"
 #include "platform/archive.h"
 #include "platform/errors.h"
@@ -23,13 +23,6 @@ namespace zp {
 namespace {
 
 const char kAborted[] = "Collection Aborted";
-
-// Element classes whose own "Font..." keys describe built-in glyph sets, not fonts to carry.
-bool classSkipsOwnFontKeys(const QString &cls)
-{
-    return cls == QLatin1String("TFMTDisplay") || cls == QLatin1String("TFloorDisplay") ||
-           cls == QLatin1String("TArrowDisplay") || cls == QLatin1String("TDestinationDisplay");
-}
 
 quint32 be32(const uchar *p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
 
@@ -163,8 +156,6 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
     TPrivateFolder scratch(QStringLiteral("zephra-collect-"));
 
     TLargeIniFile store(layoutPath);
-    store.SetCurSubKey(QString());
-    const QStringList sections = store.GetSubKeys();
     ui.setProgress(25);
 
     TZipArchive zip;
@@ -172,81 +163,52 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
 
     QStringList sources;    // each collected file, in order
     QStringList entryNames; // parallel: its entry name
-    QStringList askedFonts;
-    TFontFileCache fonts;
     QHash<QString, QString> converted; // PNG source -> its converted file
-    QString elementClass;
 
-    for (const QString &section : sections) {
-        store.SetCurSubKey(section);
-        const QStringList keys = store.GetSubKeys();
-        for (const QString &key : keys) {
-            if (key.isEmpty())
-                continue;
-            const QString value = store.ReadString(key, QString());
-            if (key.contains(QLatin1String("type"))) {
-                elementClass = value;
-                continue;
+    VisitLayoutReferences(store, [&](const TLayoutReference &ref) {
+        QString path;
+        if (ref.kind == TLayoutRefKind::lrFont) {
+            path = ref.text;
+        } else {
+            if (ref.text.isEmpty()) {
+                // Nothing to carry; the empty reference stays as it was written.
+                store.WriteString(ref.key, QStringLiteral("\"~\""));
+                return;
             }
-            QString path;
-            if (key.contains(QLatin1String("Font"))) {
-                if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
-                    continue;
-                const TFontFileResult font = fonts.find(value);
-                if (!font.found) {
-                    if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
-                        askedFonts.append(font.text);
-                        if (showMessage(QStringLiteral("Font ") + font.text + QStringLiteral(" not found so Abort or Ignore?"),
-                                        TMsgKind::mkWarning, TMsgButtons::mbAbortIgnore) == TMsgResult::mrAbort)
-                            throw EUserError(QStringLiteral("Could not find File ") + font.text + '\n' + kAborted);
-                    }
-                    continue;
-                }
-                path = font.text;
-            } else {
-                if (!value.startsWith('~'))
-                    continue;
-                const QString reference = value.mid(1).trimmed();
-                if (reference.isEmpty()) {
-                    // Nothing to carry; the empty reference stays as it was written.
-                    store.WriteString(key, QStringLiteral("\"~\""));
-                    continue;
-                }
-                path = ReferenceFilePath(reference, base);
-                if (!QFileInfo(path).isFile())
-                    throw EUserError(QStringLiteral("Could not find File ") + reference + '\n' + kAborted + '\n' +
-                                     QStringLiteral("INI string: ") + value);
-            }
-
-            if (QFileInfo(path).suffix().toLower() == QLatin1String("png")) {
-                // One conversion per source, each in its own folder, so two references to
-                // one PNG give one entry and two different "logo.png" never overwrite each other.
-                auto done = converted.constFind(path);
-                if (done != converted.cend()) {
-                    path = done.value();
-                } else {
-                    const QString source = path;
-                    ConvertPngForCollection(path, scratch.newSubfolder());
-                    converted.insert(source, path);
-                }
-            }
-
-            QString entry;
-            const qsizetype known = sources.indexOf(path);
-            if (known >= 0) {
-                entry = entryNames[known];
-            } else {
-                entry = QFileInfo(path).fileName();
-                for (int n = 1; entryNames.contains(entry, Qt::CaseInsensitive); ++n)
-                    entry = RenameClashingEntry(entry, n);
-                sources.append(path);
-                entryNames.append(entry);
-                zip.addFile(path, entry);
-            }
-            if (value.startsWith('~'))
-                store.WriteString(key, QStringLiteral("\"~") + entry + '"');
+            path = ReferenceFilePath(ref.text, base);
+            if (!QFileInfo(path).isFile())
+                throw EUserError(QStringLiteral("Could not find File ") + ref.text + '\n' + kAborted + '\n' +
+                                 QStringLiteral("INI string: ") + ref.value);
         }
-    }
+
+        if (QFileInfo(path).suffix().toLower() == QLatin1String("png")) {
+            // One conversion per source, each in its own folder, so two references to
+            // one PNG give one entry and two different "logo.png" never overwrite each other.
+            auto done = converted.constFind(path);
+            if (done != converted.cend()) {
+                path = done.value();
+            } else {
+                const QString source = path;
+                ConvertPngForCollection(path, scratch.newSubfolder());
+                converted.insert(source, path);
+            }
+        }
+
+        QString entry;
+        const qsizetype known = sources.indexOf(path);
+        if (known >= 0) {
+            entry = entryNames[known];
+        } else {
+            entry = QFileInfo(path).fileName();
+            for (int n = 1; entryNames.contains(entry, Qt::CaseInsensitive); ++n)
+                entry = RenameClashingEntry(entry, n);
+            sources.append(path);
+            entryNames.append(entry);
+            zip.addFile(path, entry);
+        }
+        if (ref.value.startsWith('~'))
+            store.WriteString(ref.key, QStringLiteral("\"~") + entry + '"');
+    });
 
     store.Flush();
     zip.addFile(layoutPath, QFileInfo(layoutPath).fileName());

@@ -2,7 +2,7 @@
 
 #include "packaging/collectionbuilder.h"
 #include "packaging/fileops.h"
-#include "packaging/userfonts.h"
+#include "packaging/layoutreferences.h"
 #include "packaging/zipreport.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
@@ -16,12 +16,6 @@ namespace zp {
 namespace {
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
-
-bool classSkipsOwnFontKeys(const QString &cls)
-{
-    return cls == QLatin1String("TFMTDisplay") || cls == QLatin1String("TFloorDisplay") ||
-           cls == QLatin1String("TArrowDisplay") || cls == QLatin1String("TDestinationDisplay");
-}
 
 // The "Images" subfolder for a reference; later tests win. Empty: none matched,
 // and the file goes into "Images" itself.
@@ -102,83 +96,53 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
     }
 
     TLargeIniFile store(copy);
-    store.SetCurSubKey(QString());
-    const QStringList sections = store.GetSubKeys();
-    QStringList askedFonts;
-    TFontFileCache fonts;
-    QString elementClass;
+    const auto progress = [&](qsizetype i, qsizetype count) {
+        ui.setProgress(count > 1 ? int(100 / (count - 1) * i) : 0);
+    };
+    VisitLayoutReferences(store, [&](const TLayoutReference &ref) {
+        const QString &key = ref.key;
+        QString category;
+        QString source;
+        if (ref.kind == TLayoutRefKind::lrFont) {
+            category = QStringLiteral("Fonts");
+            source = ref.text;
+        } else {
+            // An empty reference ("no picture") has nothing to copy.
+            if (ref.text.isEmpty())
+                return;
+            ui.setStatusText(QStringLiteral("Processing File: ") + ref.text);
+            category = categoryOf(key, ref.elementClass);
+            source = ReferenceFilePath(ref.text, designFolder);
+        }
 
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        ui.setProgress(sections.size() > 1 ? int(100 / (sections.size() - 1) * i) : 0);
-        store.SetCurSubKey(sections[i]);
-        const QStringList keys = store.GetSubKeys();
-        for (const QString &key : keys) {
-            if (key.isEmpty())
-                continue;
-            const QString value = store.ReadString(key, QString());
-            if (key.contains(QLatin1String("type"))) {
-                elementClass = value;
-                continue;
-            }
-            QString category;
-            QString source;
-            if (key.contains(QLatin1String("Font"))) {
-                if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
-                    continue;
-                category = QStringLiteral("Fonts");
-                const TFontFileResult font = fonts.find(value);
-                if (!font.found) {
-                    if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
-                        askedFonts.append(font.text);
-                        if (showMessage(QStringLiteral("Font ") + font.text + QStringLiteral(" not found so Abort or Ignore?"),
-                                        TMsgKind::mkWarning, TMsgButtons::mbAbortIgnore) == TMsgResult::mrAbort)
-                            throw EUserError(QStringLiteral("Could not find File ") + font.text + '\n' +
-                                             QStringLiteral("Collection Aborted"));
-                    }
-                    continue;
-                }
-                source = font.text;
-            } else {
-                if (!value.startsWith('~'))
-                    continue;
-                const QString reference = value.mid(1).trimmed();
-                // An empty reference ("no picture") has nothing to copy.
-                if (reference.isEmpty())
-                    continue;
-                ui.setStatusText(QStringLiteral("Processing File: ") + reference);
-                category = categoryOf(key, elementClass);
-                source = ReferenceFilePath(reference, designFolder);
-            }
-
-            const QString folder = root + QStringLiteral("/Images") + (category.isEmpty() ? QString() : '/' + category);
-            const QString existing = folder + '/' + QFileInfo(source).fileName();
-            QString target = existing;
-            if (!QFileInfo::exists(existing) || SameSizeAndTime(existing, source) || samePath(existing, source)) {
+        const QString folder = root + QStringLiteral("/Images") + (category.isEmpty() ? QString() : '/' + category);
+        const QString existing = folder + '/' + QFileInfo(source).fileName();
+        QString target = existing;
+        if (!QFileInfo::exists(existing) || SameSizeAndTime(existing, source) || samePath(existing, source)) {
+            copyOrAbort(source, existing);
+        } else {
+            const QFileInfo t(existing);
+            const QString suffix = t.suffix().isEmpty() ? QString() : '.' + t.suffix();
+            const QString renamed = t.absolutePath() + '/' + t.completeBaseName() + '-' + layoutBase + suffix;
+            const TMsgResult answer = showMessage(
+                QStringLiteral("Matching file found \rExisting file: ") + shown(existing) + '\r' +
+                    QStringLiteral("New File: ") + shown(source) + '\r' + QStringLiteral("Renamed New File: ") +
+                    shown(renamed) + '\r' + QStringLiteral("Select Yes to rename NewFile") + '\r' +
+                    QStringLiteral("Select No to use Existing File") + '\r' +
+                    QStringLiteral("Select Ignore to use New File"),
+                TMsgKind::mkWarning, TMsgButtons::mbYesNoIgnore);
+            if (answer == TMsgResult::mrYes) {
+                copyOrAbort(source, renamed);
+                target = renamed;
+            } else if (answer == TMsgResult::mrIgnore) {
                 copyOrAbort(source, existing);
-            } else {
-                const QFileInfo t(existing);
-                const QString suffix = t.suffix().isEmpty() ? QString() : '.' + t.suffix();
-                const QString renamed = t.absolutePath() + '/' + t.completeBaseName() + '-' + layoutBase + suffix;
-                const TMsgResult answer = showMessage(
-                    QStringLiteral("Matching file found \rExisting file: ") + shown(existing) + '\r' +
-                        QStringLiteral("New File: ") + shown(source) + '\r' + QStringLiteral("Renamed New File: ") +
-                        shown(renamed) + '\r' + QStringLiteral("Select Yes to rename NewFile") + '\r' +
-                        QStringLiteral("Select No to use Existing File") + '\r' +
-                        QStringLiteral("Select Ignore to use New File"),
-                    TMsgKind::mkWarning, TMsgButtons::mbYesNoIgnore);
-                if (answer == TMsgResult::mrYes) {
-                    copyOrAbort(source, renamed);
-                    target = renamed;
-                } else if (answer == TMsgResult::mrIgnore) {
-                    copyOrAbort(source, existing);
-                }
-            }
-            if (category != QLatin1String("Fonts")) {
-                const QString inImages = category.isEmpty() ? QString() : category + '\\';
-                store.WriteString(key, QStringLiteral("~..\\Images\\") + inImages + QFileInfo(target).fileName());
             }
         }
-    }
+        if (category != QLatin1String("Fonts")) {
+            const QString inImages = category.isEmpty() ? QString() : category + '\\';
+            store.WriteString(key, QStringLiteral("~..\\Images\\") + inImages + QFileInfo(target).fileName());
+        }
+    }, progress);
     store.Flush();
     ui.setProgress(100);
     return copy;
