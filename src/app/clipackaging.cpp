@@ -66,6 +66,7 @@ public:
             answer = TMsgResult::mrAbort;
             note = QStringLiteral(" [Abort]");
             break;
+        case TMsgButtons::mbCancel: answer = TMsgResult::mrCancel; break;
         case TMsgButtons::mbYesNoIgnore:
             answer = fConflictAnswer;
             note = answer == TMsgResult::mrYes  ? QStringLiteral(" [Yes: --on-conflict rename]")

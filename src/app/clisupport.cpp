@@ -19,6 +19,7 @@ TMsgResult TCollectingUserInterface::messageBox(const QString &text, TMsgKind, T
     case TMsgButtons::mbOK:
     case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
     case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
+    case TMsgButtons::mbCancel: return TMsgResult::mrCancel;
     default: return TMsgResult::mrYes;
     }
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTimer>
 
 namespace zp {
 
@@ -31,6 +32,18 @@ void TWidgetUserInterface::SetStatusWidgets(QLabel *status, QProgressBar *progre
 
 TMsgResult TWidgetUserInterface::messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
                                             const QString &caption)
+{
+    return RunBox(text, kind, buttons, caption, 0);
+}
+
+TMsgResult TWidgetUserInterface::timedMessageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
+                                                 int timeoutMs)
+{
+    return RunBox(text, kind, buttons, QString(), timeoutMs);
+}
+
+TMsgResult TWidgetUserInterface::RunBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
+                                        const QString &caption, int timeoutMs)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title = caption;
@@ -71,12 +84,15 @@ TMsgResult TWidgetUserInterface::messageBox(const QString &text, TMsgKind kind, 
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore;
         def = QMessageBox::Yes;
         break;
+    case TMsgButtons::mbCancel: set = QMessageBox::Cancel; def = QMessageBox::Cancel; break;
     }
     // The texts break lines with "\r" as well as "\n".
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
     QMessageBox box(icon, title, shown, set, fWindow);
     box.setDefaultButton(def);
+    if (timeoutMs > 0)
+        QTimer::singleShot(timeoutMs, &box, [&box]() { box.reject(); });
     switch (box.exec()) {
     case QMessageBox::Ok: return TMsgResult::mrOK;
     case QMessageBox::Cancel: return TMsgResult::mrCancel;

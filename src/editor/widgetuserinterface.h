@@ -26,6 +26,7 @@ public:
 
     TMsgResult messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
                           const QString &caption = QString()) override;
+    TMsgResult timedMessageBox(const QString &text, TMsgKind kind, TMsgButtons buttons, int timeoutMs) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString folderName(const QString &caption, const QString &dir) override;
@@ -35,6 +36,9 @@ public:
     void beep() override;
 
 private:
+    TMsgResult RunBox(const QString &text, TMsgKind kind, TMsgButtons buttons, const QString &caption,
+                      int timeoutMs);
+
     QPointer<QWidget> fWindow;
     QPointer<QLabel> fStatus;
     QPointer<QProgressBar> fProgress;

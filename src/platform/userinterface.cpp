@@ -17,6 +17,7 @@ TMsgResult TConsoleUserInterface::messageBox(const QString &text, TMsgKind kind,
     case TMsgButtons::mbYesNo:
     case TMsgButtons::mbYesNoCancel:
     case TMsgButtons::mbYesNoIgnore: return TMsgResult::mrYes;
+    case TMsgButtons::mbCancel: return TMsgResult::mrCancel;
     case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
     }
     return TMsgResult::mrNone;

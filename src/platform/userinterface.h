@@ -9,7 +9,7 @@
 namespace zp {
 
 enum class TMsgKind { mkError, mkWarning, mkInformation, mkConfirmation };
-enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore, mbYesNoIgnore };
+enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore, mbYesNoIgnore, mbCancel };
 enum class TMsgResult { mrNone, mrOK, mrCancel, mrYes, mrNo, mrAbort, mrIgnore };
 
 class IUserInterface {
@@ -17,6 +17,13 @@ public:
     virtual ~IUserInterface() = default;
     virtual TMsgResult messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
                                   const QString &caption = QString()) = 0;
+    // A box that closes by itself after timeoutMs, answering like its cancel
+    // button; where nobody waits for it, an ordinary box is as good.
+    virtual TMsgResult timedMessageBox(const QString &text, TMsgKind kind, TMsgButtons buttons, int timeoutMs)
+    {
+        Q_UNUSED(timeoutMs);
+        return messageBox(text, kind, buttons);
+    }
     // Empty result means the user cancelled.
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;

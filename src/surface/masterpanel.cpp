@@ -356,8 +356,9 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
 
     auto report = [this](const QString &section, const QString &message) {
         fLoadErrors.push_back(TLoadError{section, message});
-        showMessage(QStringLiteral("Error found. Error message of : \n") + message, TMsgKind::mkError,
-                    TMsgButtons::mbOK);
+        // Loading goes on unattended: the box closes by itself.
+        userInterface().timedMessageBox(QStringLiteral("Error found. Error message of : \n") + message,
+                                        TMsgKind::mkError, TMsgButtons::mbCancel, 35000);
     };
 
     ConfigIni.SetCurSubKey(kMaster);

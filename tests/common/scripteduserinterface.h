@@ -14,6 +14,7 @@ struct RecordedMessage {
     TMsgKind kind;
     TMsgButtons buttons;
     QString caption;
+    int timeoutMs = 0; // set for boxes that close by themselves
 };
 
 class TScriptedUserInterface : public IUserInterface {
@@ -23,6 +24,12 @@ public:
 
     TMsgResult messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
                           const QString &caption = QString()) override;
+    TMsgResult timedMessageBox(const QString &text, TMsgKind kind, TMsgButtons buttons, int timeoutMs) override
+    {
+        const TMsgResult r = messageBox(text, kind, buttons);
+        messages.last().timeoutMs = timeoutMs;
+        return r;
+    }
     QString openFileName(const QString &, const QString &, const QString &) override;
     QString saveFileName(const QString &, const QString &, const QString &) override;
     QString folderName(const QString &, const QString &) override;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ TEST(WidgetUserInterface, MessageBoxesShowTheirButtonsAndReturnTheOnePressed)
          QMessageBox::Warning, QMessageBox::Ignore, TMsgResult::mrIgnore},
         {TMsgKind::mkWarning, TMsgButtons::mbYesNoIgnore, QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore,
          QMessageBox::Warning, QMessageBox::Yes, TMsgResult::mrYes},
+        {TMsgKind::mkError, TMsgButtons::mbCancel, QMessageBox::Cancel, QMessageBox::Critical, QMessageBox::Cancel,
+         TMsgResult::mrCancel},
         {TMsgKind::mkInformation, TMsgButtons::mbYesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
          QMessageBox::Yes, TMsgResult::mrYes},
     };
@@ -53,6 +56,17 @@ TEST(WidgetUserInterface, MessageBoxesShowTheirButtonsAndReturnTheOnePressed)
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(text, QStringLiteral("first\nsecond\nthird"));
     }
+}
+
+TEST(WidgetUserInterface, TimedBoxClosesByItselfAsCancel)
+{
+    TWidgetUserInterface ui;
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(ui.timedMessageBox(QStringLiteral("Error found. Error message of : \nx"), TMsgKind::mkError,
+                                 TMsgButtons::mbCancel, 50),
+              TMsgResult::mrCancel);
+    EXPECT_GE(waited.elapsed(), 50);
 }
 
 TEST(WidgetUserInterface, StatusAndProgressGoToTheWindowsWidgets)

@@ -210,6 +210,8 @@ TEST(Elements, UnknownClassReportedOnceAndTheRestLoads)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Error found. Error message of : \nClass TNoSuchDisplay not found"));
     EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkError);
+    EXPECT_EQ(ui.messages[0].buttons, TMsgButtons::mbCancel);
+    EXPECT_EQ(ui.messages[0].timeoutMs, 35000);
     ASSERT_EQ(panel.LoadErrors().size(), 1u);
     EXPECT_EQ(panel.LoadErrors()[0].Section, QStringLiteral("1"));
 
