@@ -2,11 +2,32 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler gPreviousHandler = nullptr;
+
+// Outside a desktop session Qt warns that it has no runtime folder; a command
+// line tool never needs one, and the noise would hide the command's own output.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Rendering needs fonts and painting but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gPreviousHandler = qInstallMessageHandler(quietHandler);
     QGuiApplication app(argc, argv);
     return zp::cli::run(QCoreApplication::arguments());
 }
