@@ -76,6 +76,17 @@ bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
 // ---- Conversions ------------------------------------------------------------
 
+bool TryFieldToInt(const QStringList &fields, int index, int &value)
+{
+    if (index < 0 || index >= fields.size())
+        return false;
+    int v = 0;
+    if (!TryStrToInt(QStringView(fields[index]).trimmed(), v))
+        return false;
+    value = v;
+    return true;
+}
+
 bool TryStrToInt(QStringView text, int &value)
 {
     qsizetype i = 0;

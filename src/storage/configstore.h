@@ -28,6 +28,9 @@ enum class TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
 // values up to $FFFFFFFF wrap to negative numbers as a 32-bit word does.
 bool TryStrToInt(QStringView text, int &value);
 int StrToIntDef(QStringView text, int Default);
+// Field index of a split value as an integer (blanks around it allowed); value
+// is left alone when the field is missing or not a number.
+bool TryFieldToInt(const QStringList &fields, int index, int &value);
 // Splits at Separator; runs of separators count as one and empty fields
 // (also at either end) are dropped.
 QStringList SplitFields(QStringView text, QChar Separator = QLatin1Char(','));

@@ -21,17 +21,6 @@ std::uint32_t layerBit(int layer)
     return (layer >= 0 && layer < 32) ? (std::uint32_t(1) << layer) : 0;
 }
 
-bool readNumber(const QStringList &fields, int index, int &value)
-{
-    if (index >= fields.size())
-        return false;
-    int v = 0;
-    if (!TryStrToInt(fields[index].trimmed(), v))
-        return false;
-    value = v;
-    return true;
-}
-
 } // namespace
 
 TBaseDisplay::TBaseDisplay(const QString &defaultName)
@@ -229,12 +218,12 @@ void TBaseDisplay::ApplyLocationText(const QString &value)
     // Every comma separates, an empty field counts as a field.
     const QStringList f = value.split(QLatin1Char(','), Qt::KeepEmptyParts);
     int left = GetLeft(), top = GetTop(), width = GetWidth(), height = GetHeight();
-    readNumber(f, 0, left);
-    readNumber(f, 1, top);
-    readNumber(f, 2, width);
-    readNumber(f, 3, height);
+    TryFieldToInt(f, 0, left);
+    TryFieldToInt(f, 1, top);
+    TryFieldToInt(f, 2, width);
+    TryFieldToInt(f, 3, height);
     SetBounds(left, top, width, height);
-    readNumber(f, 4, fCarNumber);
+    TryFieldToInt(f, 4, fCarNumber);
     if (f.size() > 5 && f[5].trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0)
         fDisplayState |= dsHidden;
     if (f.size() > 6 && f[6].trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0)
@@ -244,11 +233,11 @@ void TBaseDisplay::ApplyLocationText(const QString &value)
         name.replace(QLatin1Char('^'), QLatin1Char(','));
         fElementName = name;
     }
-    readNumber(f, 8, fLayer);
+    TryFieldToInt(f, 8, fLayer);
     int flags = int(fControlFlags), hide = int(fHideLayersWord);
-    if (readNumber(f, 9, flags))
+    if (TryFieldToInt(f, 9, flags))
         fControlFlags = std::uint32_t(flags);
-    if (readNumber(f, 10, hide))
+    if (TryFieldToInt(f, 10, hide))
         fHideLayersWord = std::uint32_t(hide);
 }
 

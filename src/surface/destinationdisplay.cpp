@@ -25,17 +25,6 @@ const QString kNotSelectedList = QStringLiteral("FNSDest");
 // Kept apart from the lists' own pictures; a handful is plenty for a sign.
 constexpr std::size_t kMaxCellPictures = 64;
 
-bool readField(const QStringList &fields, int index, int &value)
-{
-    if (index >= fields.size())
-        return false;
-    int v = 0;
-    if (!TryStrToInt(fields[index].trimmed(), v))
-        return false;
-    value = v;
-    return true;
-}
-
 QString withoutLeadingBlanks(const QString &text)
 {
     int i = 0;
@@ -487,13 +476,13 @@ void TDestinationDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
     const QString info = ConfigIni.ReadString(kDestInfo, QString());
     if (!info.isEmpty()) {
         const QStringList f = info.split(QLatin1Char(','), Qt::KeepEmptyParts);
-        readField(f, 0, cells);
-        readField(f, 1, flags);
-        readField(f, 2, delay);
-        readField(f, 3, offset);
-        readField(f, 4, rows);
-        readField(f, 5, cols);
-        readField(f, 6, flash);
+        TryFieldToInt(f, 0, cells);
+        TryFieldToInt(f, 1, flags);
+        TryFieldToInt(f, 2, delay);
+        TryFieldToInt(f, 3, offset);
+        TryFieldToInt(f, 4, rows);
+        TryFieldToInt(f, 5, cols);
+        TryFieldToInt(f, 6, flash);
     } else {
         flags = fDestFlags;
     }
