@@ -1,6 +1,7 @@
 // Effect text: composing one label after a change, and painting a 1920x1080
 // frame of 40 cached labels over a background, against the floor of copying
 // the finished frame's background alone.
+#include "densedesign.h"
 #include "render/effectlabel.h"
 
 #include <QGuiApplication>
@@ -15,44 +16,12 @@ using namespace zp;
 
 namespace {
 
-QImage background()
-{
-    QImage bg(1920, 1080, QImage::Format_RGB32);
-    QLinearGradient g(0, 0, 1920, 1080);
-    g.setColorAt(0, QColor(10, 20, 90));
-    g.setColorAt(1, QColor(200, 120, 40));
-    QPainter p(&bg);
-    p.fillRect(bg.rect(), g);
-    return bg;
-}
+QImage background() { return bench::denseBackground(); }
 
 void styleLabel(TLabelEffect &l, int i)
 {
-    l.SetBounds(20 + (i % 5) * 380, 20 + (i / 5) * 130, 360, 120);
-    TItemFont f;
-    f.size = 48;
-    f.style = fsBold;
-    f.colour = 0x00FFFF;
-    l.SetFont(f);
-    l.SetAlignment(TAlignment(i % 3));
+    bench::styleDenseLabel(l, i);
     l.SetCaption(QStringLiteral("Floor %1").arg(i + 1));
-    // Half graduated depth 10, half translucent on both sides.
-    if (i % 2 == 0) {
-        l.SetDepthShadow(10);
-        l.SetDirectionShadow(edDownRight);
-        l.SetColourShadow(0x000080);
-        l.SetStyleShadow(eoGraduated);
-        l.SetDepthHighlight(2);
-        l.SetDirectionHighlight(edUpLeft);
-        l.SetStyleHighlight(eoReal);
-    } else {
-        l.SetDepthShadow(6);
-        l.SetDirectionShadow(edDown);
-        l.SetStyleShadow(eoReal);
-        l.SetDepthHighlight(3);
-        l.SetDirectionHighlight(edUpLeft);
-        l.SetStyleHighlight(eoReal);
-    }
 }
 
 void BM_ComposeGraduatedDepth10(benchmark::State &state)

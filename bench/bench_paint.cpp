@@ -3,6 +3,7 @@
 // effects), against the floor of copying a finished frame of that size.
 // The elements' effect text is composed once per change, so a steady frame
 // only stretches the background and draws 40 cached images.
+#include "densedesign.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
 
@@ -25,44 +26,14 @@ constexpr int kElements = 40;
 
 QString backgroundFile(const QTemporaryDir &dir)
 {
-    QImage bg(kWidth, kHeight, QImage::Format_RGB32);
-    QLinearGradient g(0, 0, kWidth, kHeight);
-    g.setColorAt(0, QColor(10, 20, 90));
-    g.setColorAt(1, QColor(200, 120, 40));
-    QPainter p(&bg);
-    p.fillRect(bg.rect(), g);
-    p.end();
     const QString path = dir.filePath(QStringLiteral("background.png"));
-    bg.save(path);
+    bench::denseBackground().save(path);
     return path;
 }
 
 void styleElement(TBaseDisplay &e, int i)
 {
-    e.SetBounds(20 + (i % 5) * 380, 20 + (i / 5) * 130, 360, 120);
-    TItemFont f;
-    f.size = 48;
-    f.style = fsBold;
-    f.colour = 0x0000FFFF;
-    e.SetFont(f);
-    e.SetAlignment(TAlignment(i % 3));
-    // Half graduated depth 10, half translucent on both sides.
-    if (i % 2 == 0) {
-        e.SetDepthShadow(10);
-        e.SetDirectionShadow(edDownRight);
-        e.SetColourShadow(0x000080);
-        e.SetStyleShadow(eoGraduated);
-        e.SetDepthHighlight(2);
-        e.SetDirectionHighlight(edUpLeft);
-        e.SetStyleHighlight(eoReal);
-    } else {
-        e.SetDepthShadow(6);
-        e.SetDirectionShadow(edDown);
-        e.SetStyleShadow(eoReal);
-        e.SetDepthHighlight(3);
-        e.SetDirectionHighlight(edUpLeft);
-        e.SetStyleHighlight(eoReal);
-    }
+    bench::styleDenseLabel(e, i);
     e.SetText(QStringLiteral("Floor %1").arg(i + 1));
 }
 

@@ -206,10 +206,7 @@ void TDemoDataProcess::timerCall(bool fromTimer)
 void TDemoDataProcess::sendDynamicText()
 {
     fOldDynamicText = fNewDynamicText;
-    TDynamicText_record r;
-    r.Kind = static_cast<std::uint8_t>(fGenType);
-    TLiveDataMessage m = TLiveDataMessage::From(r);
-    m.Data = encodeAnsi(fNewDynamicText);
+    TLiveDataMessage m = MakeDynamicText(fGenType, encodeAnsi(fNewDynamicText));
     send(m);
 }
 

@@ -30,6 +30,16 @@ TimeDate_record MakeTimeDate(const QDateTime &dateTime, int timeOption)
     return r;
 }
 
+TLiveDataMessage MakeDynamicText(int kind, const QByteArray &text, int slot)
+{
+    TDynamicText_record r;
+    r.Kind = std::uint8_t(kind);
+    r.Slot = std::uint8_t(slot);
+    TLiveDataMessage m = TLiveDataMessage::From(r);
+    m.Data = text;
+    return m;
+}
+
 Temperature_record MakeTemperature(int temperature, int format)
 {
     Temperature_record r;

@@ -184,5 +184,7 @@ TWMLPacket MakeCarPacket(int carNumber, int scan, int messNum, std::uint8_t flag
 // Time option 0..3 goes into the high four bits of the month byte.
 TimeDate_record MakeTimeDate(const QDateTime &dateTime, int timeOption = 0);
 Temperature_record MakeTemperature(int temperature, int format);
+// A run-time text of the given kind; slot goes into the third byte.
+TLiveDataMessage MakeDynamicText(int kind, const QByteArray &text, int slot = 0);
 
 } // namespace zp

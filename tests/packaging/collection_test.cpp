@@ -13,17 +13,8 @@ using namespace zp::test;
 
 namespace {
 
-const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
-
 class CollectionTest : public TempDirFixture {
 protected:
-    // Writes a layout file from lines (CR LF, Windows-1252 as the designer writes them).
-    QString layout(const QString &name, const QStringList &lines)
-    {
-        const QString path = work(name);
-        writeBytes(path, encodeAnsi(lines.join("\r\n") + "\r\n"));
-        return path;
-    }
     QString picture(const QString &rel, int seed)
     {
         const QString path = work(rel);

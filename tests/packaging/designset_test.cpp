@@ -11,16 +11,8 @@ using namespace zp::test;
 
 namespace {
 
-const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
-
 class DesignSetTest : public TempDirFixture {
 protected:
-    QString layout(const QString &rel, const QStringList &lines)
-    {
-        const QString path = work(rel);
-        writeBytes(path, encodeAnsi(lines.join("\r\n") + "\r\n"));
-        return path;
-    }
     void picture(const QString &rel, int seed)
     {
         QDir().mkpath(QFileInfo(work(rel)).absolutePath());

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the packaging tests: running the independent ZIP tools,
 // making real files, and a private temporary folder for each test.
+#include "platform/ansicodec.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -81,6 +83,9 @@ inline QImage patternImage(int w, int h, int seed, QImage::Format format = QImag
 
 // Points TMPDIR at a private folder for the test, so the test can see every
 // file the code under test leaves in "the system temporary folder".
+// Where the Liberation fonts live on the machines we build on.
+inline const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
+
 class TempDirFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,6 +111,14 @@ protected:
         return QDir(fTemp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     QString work(const QString &name) const { return fWork + '/' + name; }
+    // Writes a layout file from lines (CR LF, Windows-1252 as the designer writes them).
+    QString layout(const QString &rel, const QStringList &lines)
+    {
+        const QString path = work(rel);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeBytes(path, encodeAnsi(lines.join("\r\n") + "\r\n"));
+        return path;
+    }
 
     QTemporaryDir fSandbox;
     QString fTemp, fWork;

@@ -9,8 +9,6 @@ using namespace zp::test;
 
 namespace {
 
-const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
-
 QByteArray utf16be(const QString &s)
 {
     QByteArray b;

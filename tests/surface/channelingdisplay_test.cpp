@@ -10,15 +10,6 @@ using namespace zp::test;
 
 namespace {
 
-TLiveDataMessage runTimeText(int kind, const QByteArray &text, int third = 0)
-{
-    TLiveDataMessage m(wmDynamicText);
-    m.SetByte(4, std::uint8_t(kind));
-    m.SetByte(6, std::uint8_t(third));
-    m.Data = text + '\0';
-    return m;
-}
-
 TEST(ChannelingDisplay, InsertsTheRunTimeTextAtTheMarker)
 {
     TMasterPanel panel;

@@ -106,6 +106,12 @@ inline QStringList savedSection(TMasterPanel &panel, const QString &section)
 }
 
 // View state as the editor sets it.
+// A NUL-ended run-time text as the intercom sends it.
+inline TLiveDataMessage runTimeText(int kind, const QByteArray &text, int slot = 0)
+{
+    return MakeDynamicText(kind, text + '\0', slot);
+}
+
 inline constexpr TDisplayState kViewState = dsLayout | dsNoPlayAVI | dsExclude;
 inline constexpr TDisplayState kLayoutState = dsLayout | dsInclude;
 
