@@ -2,7 +2,7 @@
 // refused with an error; whatever is extracted stays inside the target folder
 // and within the size bound, and nothing crashes.
 #include "packaging/collectionopener.h"
-#include "platform/archive.h"
+#include "packaging/archive.h"
 #include "platform/errors.h"
 #include "platform/tempfolder.h"
 

@@ -1,7 +1,7 @@
 #include "editor/mainform.h"
 
-#include "editor/aboutbox.h"
-#include "editor/orderdialog.h"
+#include "editor/dialogs/aboutbox.h"
+#include "editor/dialogs/orderdialog.h"
 #include "editor/recentfiles.h"
 #include "media/picturereference.h"
 #include "packaging/collectionbuilder.h"

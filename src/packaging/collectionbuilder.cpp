@@ -4,7 +4,7 @@
 #include "packaging/fileops.h"
 #include "packaging/layoutreferences.h"
 #include "packaging/zipreport.h"
-#include "platform/archive.h"
+#include "packaging/archive.h"
 #include "platform/errors.h"
 #include "platform/tempfolder.h"
 #include "platform/userinterface.h"

@@ -3,7 +3,7 @@
 #include "packaging/packagingsettings.h"
 #include "packaging/userfonts.h"
 #include "packaging/zipreport.h"
-#include "platform/archive.h"
+#include "packaging/archive.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>

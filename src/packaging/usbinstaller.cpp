@@ -5,7 +5,7 @@
 #include "packaging/packagingsettings.h"
 #include "packaging/zipreport.h"
 #include "platform/ansicodec.h"
-#include "platform/archive.h"
+#include "packaging/archive.h"
 #include "platform/errors.h"
 #include "platform/tempfolder.h"
 #include "platform/userinterface.h"

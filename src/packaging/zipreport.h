@@ -2,7 +2,7 @@
 // How archive work shows itself: each item's progress in the progress bar and
 // the status text, each item failure in an error box, and the summary report
 // after a failed write or extraction.
-#include "platform/archive.h"
+#include "packaging/archive.h"
 
 #include <QString>
 

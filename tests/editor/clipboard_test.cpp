@@ -2,7 +2,7 @@
 // stacking order, hiding and the Elements menu, and the order dialog.
 #include "editortestutil.h"
 
-#include "editor/orderdialog.h"
+#include "editor/dialogs/orderdialog.h"
 
 #include <QImageReader>
 

@@ -1,5 +1,5 @@
 #include "packaging/packagingtestutil.h"
-#include "platform/archive.h"
+#include "packaging/archive.h"
 #include "platform/errors.h"
 
 #include <QDateTime>

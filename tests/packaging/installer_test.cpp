@@ -7,7 +7,7 @@
 #include "packaging/usbinstaller.h"
 #include "packaging/userfonts.h"
 #include "platform/ansicodec.h"
-#include "platform/archive.h"
+#include "packaging/archive.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "storage/configstore.h"

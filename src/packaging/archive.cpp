@@ -1,4 +1,4 @@
-#include "platform/archive.h"
+#include "packaging/archive.h"
 
 #include "platform/clock.h"
 #include "platform/errors.h"

@@ -1,4 +1,4 @@
-#include "editor/aboutbox.h"
+#include "editor/dialogs/aboutbox.h"
 
 #include "surface/masterpanel.h"
 

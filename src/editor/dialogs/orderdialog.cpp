@@ -1,4 +1,4 @@
-#include "editor/orderdialog.h"
+#include "editor/dialogs/orderdialog.h"
 
 #include <QDialogButtonBox>
 #include <QDropEvent>
