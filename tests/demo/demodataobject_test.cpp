@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PriorityCase{"Never", TDemoPanelSettings::NeverPriority, "1-5", {}, false},
                       PriorityCase{"EveryMinute", 60000, "3, 11", {3, 11}, true},
                       PriorityCase{"NoValidNumbers", 60000, "", {}, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DemoCarPriority, FirstMessageComesAfterTwoOffPeriods)
 {
