@@ -4,6 +4,7 @@
 #include "packaging/collectionopener.h"
 #include "packaging/designset.h"
 #include "packaging/usbinstaller.h"
+#include "packaging/userfonts.h"
 #include "packaging/packagingsettings.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
@@ -180,7 +181,10 @@ int usage(const QString &command, const QString &problem)
 
 int failed(const EUserError &e)
 {
-    std::fprintf(stderr, "zephra-cli: %s\n", qPrintable(forTerminal(e.message())));
+    // Which font, in front of the system's own text.
+    const auto *font = dynamic_cast<const EFontError *>(&e);
+    const QString context = font ? QStringLiteral("font \"%1\": ").arg(font->fontName()) : QString();
+    std::fprintf(stderr, "zephra-cli: %s%s\n", qPrintable(context), qPrintable(forTerminal(e.message())));
     return kFailed;
 }
 

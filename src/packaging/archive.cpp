@@ -1,5 +1,6 @@
 #include "packaging/archive.h"
 
+#include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -32,6 +36,40 @@ QString codeText(int code, int systemErrno = 0)
     const QString text = zipErrorText(&e);
     zip_error_fini(&e);
     return text;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// An entry's name: UTF-8 when the archive marks it so (or it is valid UTF-8,
+// as tools on this platform write it unmarked), otherwise the 8-bit
+// Windows-1252 name the designer and the displays write.
+QString entryName(zip_t *za, zip_uint64_t index)
+{
+    const char *raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    const QByteArray bytes(raw);
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    // Strict reading converts unmarked names from CP437, so it gives the raw
+    // bytes back unchanged only for names marked as UTF-8.
+    const char *strict = zip_get_name(za, index, ZIP_FL_ENC_STRICT);
+    if ((strict && bytes == QByteArray(strict)) || isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return decodeAnsi(bytes);
 }
 
 bool isUnixSymlink(zip_t *za, zip_uint64_t index)
@@ -137,6 +175,26 @@ QString unsafeEntryNameReason(const QString &storedName)
     return {};
 }
 
+QString entryNameEncodingProblem(const QString &name)
+{
+    bool ok = true;
+    const QByteArray bytes = encodeAnsi(name, &ok);
+    if (!ok) {
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            bool fits = true;
+            const qsizetype len = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+            encodeAnsi(name.mid(i, len), &fits);
+            if (!fits)
+                return QStringLiteral("\"%1\" is not in the Windows-1252 code page the displays read names in")
+                    .arg(name.mid(i, len));
+        }
+    }
+    // Such bytes are taken for UTF-8 when read back, by us and by ZIP tools.
+    if (!isAscii(bytes) && isValidUtf8(bytes))
+        return QStringLiteral("its Windows-1252 bytes would read back as another name");
+    return {};
+}
+
 QString TZipArchive::errorText(int code) { return codeText(code); }
 
 // ---------------------------------------------------------------- lifetime
@@ -193,14 +251,14 @@ void TZipArchive::openForReading(const QString &path)
             continue;
         TZipEntry e;
         e.index = i;
-        e.storedName = QString::fromUtf8(st.name ? st.name : "");
+        e.storedName = entryName(za, zip_uint64_t(i));
         e.name = e.storedName.section(';', 0, 0).trimmed();
         e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         e.compressionMethod = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : 0;
         e.encryptionMethod = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ? st.encryption_method : ZIP_EM_NONE;
         e.encrypted = e.encryptionMethod != ZIP_EM_NONE;
-        e.isDirectory = e.storedName.endsWith('/');
+        e.isDirectory = e.name.endsWith('/');
         e.isSymlink = isUnixSymlink(za, zip_uint64_t(i));
         d->entries.append(e);
     }
@@ -245,24 +303,38 @@ void TZipArchive::checkSafeToExtract(const TZipLimits &limits) const
     };
     const quint64 archiveSize = quint64(QFileInfo(d->fileName).size());
     quint64 total = 0;
+    QSet<QString> targets;
     for (const auto &e : d->entries) {
-        const QString why = unsafeEntryNameReason(e.storedName);
+        QString why = unsafeEntryNameReason(e.storedName);
+        if (why.isEmpty())
+            why = unsafeEntryNameReason(e.name); // what is left of it after the ';'
         if (!why.isEmpty())
             refuse(e, why);
         if (e.isSymlink)
             refuse(e, QStringLiteral("the entry is a symbolic link"));
+        if (!e.isDirectory) {
+            const QString target = QDir::cleanPath(e.name);
+            if (targets.contains(target))
+                refuse(e, QStringLiteral("another entry is also extracted as \"%1\"").arg(target));
+            targets.insert(target);
+        }
         if (e.size > limits.maxEntrySize)
             refuse(e, QStringLiteral("its inflated size of %1 bytes is beyond the limit of %2 bytes")
                           .arg(e.size).arg(limits.maxEntrySize));
         if (e.compressionMethod == ZIP_CM_STORE && !e.encrypted && e.size != e.compressedSize)
             refuse(e, QStringLiteral("its stored size does not match its data"));
-        if (e.size > e.compressedSize * limits.maxRatio + 65536)
-            refuse(e, QStringLiteral("its inflated size of %1 bytes is far beyond its compressed size of %2 bytes")
-                          .arg(e.size).arg(e.compressedSize));
+        if (e.size > limits.ratioFreeEntrySize && e.size / qMax<quint64>(limits.maxRatio, 1) > e.compressedSize)
+            refuse(e, QStringLiteral("its inflated size of %1 bytes is more than %2 times its compressed size of %3 bytes")
+                          .arg(e.size).arg(limits.maxRatio).arg(e.compressedSize));
         total += e.size;
-        if (total > limits.maxTotalSize || total > archiveSize * limits.maxRatio + 65536)
-            refuse(e, QStringLiteral("the inflated archive would pass %1 bytes")
-                          .arg(qMin(limits.maxTotalSize, archiveSize * limits.maxRatio + 65536)));
+        if (total > limits.maxTotalSize)
+            refuse(e, QStringLiteral("the inflated archive would pass the limit of %1 bytes").arg(limits.maxTotalSize));
+        if (total > limits.ratioFreeTotalSize && total / qMax<quint64>(limits.maxRatio, 1) > archiveSize)
+            refuse(e, QStringLiteral("the inflated archive would be more than %1 times the %2 bytes of the archive")
+                          .arg(limits.maxRatio).arg(archiveSize));
+        if (limits.freeSpace >= 0 && total > quint64(limits.freeSpace))
+            refuse(e, QStringLiteral("the inflated archive would not fit the %1 bytes free in the target folder")
+                          .arg(limits.freeSpace));
     }
 }
 
@@ -304,19 +376,29 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
 {
     if (!d->reader)
         throw EUserError(QStringLiteral("No archive is open for extracting"));
-    checkSafeToExtract(limits);
-
     const QString base = QDir(baseDir).absolutePath();
     if (!QDir().mkpath(base))
         throw EUserError(QStringLiteral("Cannot create folder \"%1\"").arg(nativePath(base)));
+    TZipLimits bounds = limits;
+    if (bounds.freeSpace < 0) {
+        const QStorageInfo volume(base);
+        if (volume.isValid() && volume.isReady())
+            bounds.freeSpace = volume.bytesAvailable();
+    }
+    checkSafeToExtract(bounds);
     const QString archive = nativePath(d->fileName);
+    // Declared sizes can lie: what comes out is counted against the same bounds.
+    quint64 extracted = 0;
+    quint64 totalBound = bounds.maxTotalSize;
+    if (bounds.freeSpace >= 0)
+        totalBound = qMin(totalBound, quint64(bounds.freeSpace));
 
     int lastFailure = 0;
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
     for (const auto &e : std::as_const(d->entries)) {
         if (taggedOnly && !e.tagged)
             continue;
-        const QString rel = QDir::cleanPath(e.storedName);
+        const QString rel = QDir::cleanPath(e.name);
         const QString target = QDir::cleanPath(base + '/' + rel);
         // Belt and braces: the name check above already keeps us inside.
         if (!target.startsWith(base + '/'))
@@ -382,7 +464,8 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
             if (n == 0)
                 break;
             written += quint64(n);
-            if (written > e.size) {
+            extracted += quint64(n);
+            if (written > e.size || extracted > totalBound) {
                 tooLarge = true;
                 ok = false;
                 break;
@@ -417,9 +500,12 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
         out.close();
         if (!ok) {
             out.remove();
-            if (tooLarge)
+            if (tooLarge && written > e.size)
                 throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": it inflates beyond its declared size")
                                      .arg(archive, e.storedName));
+            if (tooLarge)
+                throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": the inflated archive passes the limit of %3 bytes")
+                                     .arg(archive, e.storedName).arg(totalBound));
             continue;
         }
         if (lastPercent != 100)
@@ -437,8 +523,20 @@ void TZipArchive::create(const QString &path)
     d->writing = true;
 }
 
+namespace {
+
+void checkEntryName(const QString &entryName)
+{
+    const QString why = entryNameEncodingProblem(entryName);
+    if (!why.isEmpty())
+        throw EUserError(QStringLiteral("The name \"%1\" cannot be stored in the archive: %2").arg(entryName, why));
+}
+
+} // namespace
+
 void TZipArchive::addFile(const QString &sourcePath, const QString &entryName, TZipCompression compression)
 {
+    checkEntryName(entryName);
     PendingItem item;
     item.sourcePath = sourcePath;
     item.entryName = entryName;
@@ -448,6 +546,7 @@ void TZipArchive::addFile(const QString &sourcePath, const QString &entryName, T
 
 void TZipArchive::addData(const QByteArray &data, const QString &entryName, TZipCompression compression)
 {
+    checkEntryName(entryName);
     PendingItem item;
     item.data = data;
     item.fromMemory = true;
@@ -636,8 +735,9 @@ int TZipArchive::write()
             anyFailed = true;
             break;
         }
-        const QByteArray name = item.entryName.toUtf8();
-        const zip_int64_t index = zip_file_add(za, name.constData(), zs, ZIP_FL_ENC_GUESS);
+        // 8-bit names without the UTF-8 mark; addFile() made sure they fit.
+        const QByteArray name = encodeAnsi(item.entryName);
+        const zip_int64_t index = zip_file_add(za, name.constData(), zs, ZIP_FL_ENC_CP437);
         if (index < 0) {
             zip_source_free(zs);
             zip_error_t *ze = zip_get_error(za);

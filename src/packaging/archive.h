@@ -25,8 +25,8 @@ enum class TZipCompression {
 
 struct TZipEntry {
     qint64 index = -1;
-    QString storedName;   // exactly as held in the archive
-    QString name;         // storedName up to its first ';', trimmed
+    QString storedName;   // as held in the archive: UTF-8 when marked so, else Windows-1252
+    QString name;         // storedName up to its first ';', trimmed; extracted under this name
     quint64 size = 0;     // inflated size as the archive declares it
     quint64 compressedSize = 0;
     int compressionMethod = 0;
@@ -37,13 +37,19 @@ struct TZipEntry {
     bool tagged = false;
 };
 
-// Limits applied before extracting; the defaults suit designs with large movies.
+// Limits applied before extracting, and again to what actually comes out.
 struct TZipLimits {
     quint64 maxEntrySize = quint64(4) << 30;  // 4 GiB
-    quint64 maxTotalSize = quint64(16) << 30; // 16 GiB
-    // Deflate cannot expand data more than about 1032:1; a larger declared
-    // ratio is a lie or a bomb.
-    quint64 maxRatio = 1100;
+    // Everything extracted from one archive; the settings may change it.
+    quint64 maxTotalSize = quint64(2) << 30;  // 2 GiB
+    // Real pictures and movies rarely inflate beyond 10:1, zeros reach 1000:1.
+    // Flat pictures (bitmaps, TGA overlays) and layouts can go far beyond the
+    // ratio, so it binds only past ratioFreeSize, per entry and for the whole.
+    quint64 maxRatio = 100;
+    quint64 ratioFreeEntrySize = quint64(32) << 20;  // 32 MiB
+    quint64 ratioFreeTotalSize = quint64(256) << 20; // 256 MiB
+    // Free bytes on the target's file system; negative: extract() asks it.
+    qint64 freeSpace = -1;
 };
 
 // True for names whose data is compressed already (pictures, movies, archives).
@@ -54,6 +60,11 @@ bool zipNameMatches(const QString &pattern, const QString &name);
 
 // Why an entry name is unsafe to extract, or empty when it is safe.
 QString unsafeEntryNameReason(const QString &storedName);
+
+// Entry names are written as 8-bit Windows-1252 names, as displays read them.
+// Why name cannot be written that way (a character outside the code page, or
+// bytes that would read back as another name), or empty when it can.
+QString entryNameEncodingProblem(const QString &name);
 
 class TZipArchive {
 public:
@@ -84,12 +95,15 @@ public:
     // Tags every entry whose name matches; returns how many entries are tagged now.
     int tagMatching(const QString &pattern);
     QStringList taggedNames() const;
-    // Checks every entry (names, links, sizes) and throws EUserError naming the
-    // archive and the first bad entry; nothing is written then.
+    // Checks every entry (names, links, sizes, two entries extracting to one
+    // name) and throws EUserError naming the archive and the first bad entry;
+    // nothing is written then.
     void checkSafeToExtract(const TZipLimits &limits = {}) const;
     // Extracts the tagged entries (all entries when taggedOnly is false) into
-    // baseDir, creating folders and restoring stored paths. Hostile archives are
-    // refused up front with EUserError. Item failures (bad password, CRC, disk)
+    // baseDir under their names, creating folders and restoring stored paths.
+    // Hostile archives are refused up front with EUserError, also when they
+    // would not fit the free space of baseDir's file system; an entry that
+    // inflates beyond its declared size stops the extraction the same way. Item failures (bad password, CRC, disk)
     // go to onFailure, the half-written file is removed and the next item is
     // tried. Returns the last failure code, 0 when all went well.
     int extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits = {});
@@ -97,7 +111,9 @@ public:
     // ---- writing
     // Starts a new archive that replaces path when write() succeeds.
     void create(const QString &path);
-    // Queues a file to be stored under entryName (a bare name or a relative path).
+    // Queues a file to be stored under entryName (a bare name or a relative
+    // path). Throws EUserError when the name cannot be written (see
+    // entryNameEncodingProblem), before anything is written.
     void addFile(const QString &sourcePath, const QString &entryName,
                  TZipCompression compression = TZipCompression::zcAuto);
     void addData(const QByteArray &data, const QString &entryName,

@@ -3,6 +3,7 @@
 #include "media/tgaimage.h"
 #include "packaging/fileops.h"
 #include "packaging/layoutreferences.h"
+#include "packaging/userfonts.h"
 #include "packaging/zipreport.h"
 #include "packaging/archive.h"
 #include "platform/errors.h"
@@ -227,6 +228,7 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
 void CollectForTransfer(const QString &designFilename, const QString &archivePath)
 {
     CheckDesignSaved(designFilename);
+    const TCollectionLayoutFonts carriedFonts(designFilename);
     TStatusKeeper keeper;
     userInterface().setStatusText(QStringLiteral("Creating Collection"));
     userInterface().setProgress(5);

@@ -65,7 +65,7 @@ QString ExtractCollectionInto(const QString &collectionPath, const QString &fold
         zip.openForReading(collectionPath);
         TZipReporter reporter(zip, true);
         reporter.clearFailure();
-        const int code = zip.extract(folder, false);
+        const int code = zip.extract(folder, false, ExtractionLimits());
         ReportZipError(reporter.failureCode() ? reporter.failureCode() : code, QStringLiteral("extracting"),
                        reporter.failureText());
     }
@@ -114,7 +114,7 @@ QString TCollectionFolders::UnwrapUsbInstaller(const QString &path, const QStrin
         TStatusKeeper keeper;
         TZipReporter reporter(zip, true);
         zip.setPassword(password.isEmpty() ? InstallerPassword() : password);
-        zip.extract(fInstallerFolder, true);
+        zip.extract(fInstallerFolder, true, ExtractionLimits());
         zip.clearPassword();
         zip.close();
     }

@@ -3,6 +3,7 @@
 #include "packaging/collectionbuilder.h"
 #include "packaging/fileops.h"
 #include "packaging/layoutreferences.h"
+#include "packaging/userfonts.h"
 #include "packaging/zipreport.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
@@ -75,6 +76,7 @@ QStringList DesignSetFolders()
 QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
 {
     CheckDesignSaved(designFilename);
+    const TCollectionLayoutFonts carriedFonts(designFilename);
     IUserInterface &ui = userInterface();
     TStatusKeeper keeper;
     ui.setStatusText(QStringLiteral("Processing Design"));
@@ -118,7 +120,10 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
         const QString folder = root + QStringLiteral("/Images") + (category.isEmpty() ? QString() : '/' + category);
         const QString existing = folder + '/' + QFileInfo(source).fileName();
         QString target = existing;
-        if (!QFileInfo::exists(existing) || SameSizeAndTime(existing, source) || samePath(existing, source)) {
+        // Size and time alone would take two pictures made in the same second for one.
+        const bool sameFile = samePath(existing, source) ||
+                              (SameSizeAndTime(existing, source) && SameContents(existing, source));
+        if (!QFileInfo::exists(existing) || sameFile) {
             copyOrAbort(source, existing);
         } else {
             const QFileInfo t(existing);

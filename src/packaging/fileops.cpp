@@ -69,6 +69,21 @@ bool SameSizeAndTime(const QString &a, const QString &b)
            fa.lastModified().toSecsSinceEpoch() == fb.lastModified().toSecsSinceEpoch();
 }
 
+bool SameContents(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    for (;;) {
+        const QByteArray ca = fa.read(kChunk), cb = fb.read(kChunk);
+        if (ca != cb)
+            return false;
+        if (ca.isEmpty())
+            return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError && fa.atEnd() && fb.atEnd();
+    }
+}
+
 QString ChangeFileExt(const QString &path, const QString &ext)
 {
     const qsizetype sep = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));

@@ -17,6 +17,9 @@ bool CopyFileKeepingTime(const QString &from, const QString &to, QString *error 
 // Both exist with the same size and the same modification time (to the second).
 bool SameSizeAndTime(const QString &a, const QString &b);
 
+// Both can be read and hold the same bytes.
+bool SameContents(const QString &a, const QString &b);
+
 // path with its extension replaced by ext (given without the dot): the text up
 // to and including the last "." after the last separator is kept, else "." is added.
 QString ChangeFileExt(const QString &path, const QString &ext);

@@ -21,6 +21,17 @@ QString StandInInstallerProgramArchive()
     return QStringLiteral(":/packaging/USBInstallerExe-standin.zip");
 }
 
+TZipLimits ExtractionLimits()
+{
+    TZipLimits limits;
+    int mb = settings().readInteger(kCollectionSection, kMaxExtractedKey, kDefaultMaxExtractedMB);
+    if (mb < 1)
+        mb = kDefaultMaxExtractedMB;
+    limits.maxTotalSize = quint64(mb) << 20;
+    limits.maxEntrySize = qMin(limits.maxEntrySize, limits.maxTotalSize);
+    return limits;
+}
+
 QString InstallerProgramArchive()
 {
     const QString path = settings().readString(kInstallerSection, kInstallerProgramKey).trimmed();

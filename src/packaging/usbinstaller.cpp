@@ -3,6 +3,7 @@
 #include "packaging/collectionbuilder.h"
 #include "packaging/fileops.h"
 #include "packaging/packagingsettings.h"
+#include "packaging/userfonts.h"
 #include "packaging/zipreport.h"
 #include "platform/ansicodec.h"
 #include "packaging/archive.h"
@@ -30,9 +31,35 @@ QByteArray AutorunScript(const QString &collectionFileName)
     return encodeAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+namespace {
+
+const char kProgramEntry[] = "USBInstallerExe.zip";
+const char kScriptEntry[] = "Autorun.qvl";
+
+// The collection's entry sits beside the script and the program archive, and
+// the script names it in 8 bits: refused before anything is built.
+void CheckCollectionEntryName(const QString &name)
+{
+    const QString again = QStringLiteral("\nPlease Save Design under a different name and try again.");
+    if (name.compare(QLatin1String(kProgramEntry), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String(kScriptEntry), Qt::CaseInsensitive) == 0)
+        throw EUserError(QStringLiteral("The collection \"%1\" cannot go into a USB installer: "
+                                        "the installer itself uses that name.")
+                             .arg(name) + again);
+    const QString why = entryNameEncodingProblem(name);
+    if (!why.isEmpty())
+        throw EUserError(QStringLiteral("The collection \"%1\" cannot go into a USB installer: %2.").arg(name, why) +
+                         again);
+}
+
+} // namespace
+
 void MakeUsbInstaller(const QString &designFilename, const QString &collectionFilename, const QString &target,
                       const QString &password)
 {
+    CheckCollectionEntryName(collectionFilename.isEmpty()
+                                 ? ChangeFileExt(QFileInfo(designFilename).fileName(), QStringLiteral("zip"))
+                                 : QFileInfo(collectionFilename).fileName());
     TStatusKeeper keeper;
     // The plain layout's copy and its collection live here and go with it.
     TPrivateFolder scratch(QStringLiteral("zephra-usb-"));
@@ -41,6 +68,7 @@ void MakeUsbInstaller(const QString &designFilename, const QString &collectionFi
     if (collection.isEmpty()) {
         // A design never saved has nothing on disk to collect.
         CheckDesignSaved(designFilename);
+        const TCollectionLayoutFonts carriedFonts(designFilename);
         const QString name = QFileInfo(designFilename).fileName();
         collection = scratch.filePath(ChangeFileExt(name, QStringLiteral("zip")));
         const QString layoutCopy = scratch.filePath(ChangeFileExt(name, QStringLiteral("clt")));
@@ -61,8 +89,8 @@ void MakeUsbInstaller(const QString &designFilename, const QString &collectionFi
     TZipArchive zip;
     zip.setPassword(password);
     zip.create(QFileInfo(target).absoluteFilePath());
-    zip.addData(AutorunScript(collectionName), QStringLiteral("Autorun.qvl"), TZipCompression::zcDeflate);
-    zip.addFile(program, QStringLiteral("USBInstallerExe.zip"), TZipCompression::zcStore);
+    zip.addData(AutorunScript(collectionName), QLatin1String(kScriptEntry), TZipCompression::zcDeflate);
+    zip.addFile(program, QLatin1String(kProgramEntry), TZipCompression::zcStore);
     zip.addFile(collection, collectionName, TZipCompression::zcStore);
     int code = 0;
     int reported = 0;

@@ -13,6 +13,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -180,6 +181,50 @@ std::optional<QString> ReadTrueTypeFullName(const QString &path, TTrueTypePlatfo
     return std::nullopt;
 }
 
+namespace {
+
+bool hasFamily(FcPattern *font, const QString &name)
+{
+    for (const QString &family : patternStrings(font, FC_FAMILY))
+        if (family.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isTrueType(FcPattern *font)
+{
+    const QStringList formats = patternStrings(font, FC_FONTFORMAT);
+    return !formats.isEmpty() && formats.first() == QLatin1String("TrueType");
+}
+
+// The font the system gives for a name. For a name that is not installed
+// fontconfig offers another family, which may be a CFF or Type 1 font; the
+// designer's home platform stands in a TrueType font for a missing one, so
+// such a stand-in is looked for among the TrueType fonts. The TrueType test
+// then judges the font of that name, and a missing font stays missing.
+PatternPtr resolveFont(const QString &name)
+{
+    auto match = [&](bool trueTypeOnly) {
+        PatternPtr pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+        if (trueTypeOnly)
+            FcPatternAddString(pattern.get(), FC_FONTFORMAT, reinterpret_cast<const FcChar8 *>("TrueType"));
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        return PatternPtr(FcFontMatch(nullptr, pattern.get(), &result));
+    };
+    PatternPtr font = match(false);
+    if (font && !hasFamily(font.get(), name) && !isTrueType(font.get())) {
+        PatternPtr standIn = match(true);
+        if (standIn && isTrueType(standIn.get()))
+            return standIn;
+    }
+    return font;
+}
+
+} // namespace
+
 TFontFileResult FindFontFile(const QString &description)
 {
     const QString name = FontNameFromDescription(description);
@@ -187,29 +232,21 @@ TFontFileResult FindFontFile(const QString &description)
         return {false, QString()};
 
     FcInit();
-    PatternPtr pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    const PatternPtr match = resolveFont(name);
     if (!match)
         return {false, name};
 
+    if (!isTrueType(match.get()))
+        throw EFontError(QStringLiteral("Error Not a TrueType Font"), name);
+    const QStringList files = patternStrings(match.get(), FC_FILE);
+    if (files.isEmpty() || !QFileInfo(files.first()).isReadable())
+        throw EFontError(QStringLiteral("Error reading Font Information"), name);
+
     // A different family means the system substituted another font for a missing one.
-    bool sameFamily = false;
-    for (const QString &family : patternStrings(match.get(), FC_FAMILY))
-        sameFamily = sameFamily || family.compare(name, Qt::CaseInsensitive) == 0;
-    if (!sameFamily)
+    if (!hasFamily(match.get(), name))
         return {false, name};
 
-    const QStringList formats = patternStrings(match.get(), FC_FONTFORMAT);
-    if (formats.isEmpty() || formats.first() != QLatin1String("TrueType"))
-        throw EUserError(QStringLiteral("Error Not a TrueType Font\n") + name);
-    const QStringList files = patternStrings(match.get(), FC_FILE);
-    QStringList faces = patternStrings(match.get(), FC_FULLNAME);
-    if (files.isEmpty() || !QFileInfo(files.first()).isReadable())
-        throw EUserError(QStringLiteral("Error reading Font Information\n") + name);
+    const QStringList faces = patternStrings(match.get(), FC_FULLNAME);
     const QString face = faces.isEmpty() ? name : faces.first();
 
     for (const QString &entry : std::as_const(userFonts().list)) {
@@ -238,27 +275,35 @@ TFontFileResult TFontFileCache::find(const QString &description)
 
 QStringList UserFontList() { return userFonts().list; }
 
-void RegisterCollectionFonts(const QString &folder)
+namespace {
+
+QString folderOfEntry(const QString &entry)
 {
-    TUserFonts &fonts = userFonts();
-    fonts.list.clear();
+    return QFileInfo(QDir::fromNativeSeparators(entry.section(';', 1, 1))).absolutePath();
+}
+
+// Adds the folder's entries to the list; returns the files registered anew.
+QStringList addFolderFonts(TUserFonts &fonts, const QString &folder)
+{
+    QStringList added;
     const bool haveGui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     for (const QString &file : ttfFilesIn(folder)) {
         const QString a = ReadTrueTypeFullName(file, TTrueTypePlatform::ttpMicrosoft).value_or(QString());
         const QString b = ReadTrueTypeFullName(file, TTrueTypePlatform::ttpMacintosh).value_or(QString());
         if (haveGui && !fonts.applicationIds.contains(file)) {
             const int id = QFontDatabase::addApplicationFont(file);
-            if (id >= 0)
+            if (id >= 0) {
                 fonts.applicationIds.insert(file, id);
+                added.append(file);
+            }
         }
         fonts.list.append(a + ';' + QDir::toNativeSeparators(file) + ';' + b);
     }
+    return added;
 }
 
-void UnregisterCollectionFonts(const QString &folder)
+void removeFolderFonts(TUserFonts &fonts, const QString &folder)
 {
-    TUserFonts &fonts = userFonts();
-    fonts.list.clear();
     const QString base = QDir(folder).absolutePath() + '/';
     for (auto it = fonts.applicationIds.begin(); it != fonts.applicationIds.end();) {
         if (it.key().startsWith(base) && it.key().mid(base.size()).indexOf('/') < 0) {
@@ -266,6 +311,53 @@ void UnregisterCollectionFonts(const QString &folder)
             it = fonts.applicationIds.erase(it);
         } else {
             ++it;
+        }
+    }
+}
+
+} // namespace
+
+void RegisterCollectionFonts(const QString &folder)
+{
+    TUserFonts &fonts = userFonts();
+    fonts.list.clear();
+    addFolderFonts(fonts, folder);
+}
+
+void UnregisterCollectionFonts(const QString &folder)
+{
+    TUserFonts &fonts = userFonts();
+    fonts.list.clear();
+    removeFolderFonts(fonts, folder);
+}
+
+TCollectionLayoutFonts::TCollectionLayoutFonts(const QString &layoutPath)
+{
+    const QFileInfo layout(layoutPath);
+    if (layoutPath.isEmpty() || layout.suffix().toLower() != QLatin1String("clt"))
+        return;
+    const QString folder = layout.absolutePath();
+    TUserFonts &fonts = userFonts();
+    for (const QString &entry : std::as_const(fonts.list))
+        if (folderOfEntry(entry) == folder)
+            return; // the opened collection's own folder
+    fAdded = addFolderFonts(fonts, folder);
+    fFolder = folder;
+}
+
+TCollectionLayoutFonts::~TCollectionLayoutFonts()
+{
+    if (fFolder.isEmpty())
+        return;
+    TUserFonts &fonts = userFonts();
+    fonts.list.erase(std::remove_if(fonts.list.begin(), fonts.list.end(),
+                                    [&](const QString &entry) { return folderOfEntry(entry) == fFolder; }),
+                     fonts.list.end());
+    for (const QString &file : std::as_const(fAdded)) {
+        const auto it = fonts.applicationIds.constFind(file);
+        if (it != fonts.applicationIds.cend()) {
+            QFontDatabase::removeApplicationFont(it.value());
+            fonts.applicationIds.remove(file);
         }
     }
 }

@@ -4,6 +4,8 @@
 // opened collection, then among the installed fonts (fontconfig's system
 // folders before the user's own). Collection fonts are made usable by this
 // process only and withdrawn when the collection closes.
+#include "platform/errors.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,8 +33,20 @@ struct TFontFileResult {
     QString text;
 };
 
-// Throws EUserError "Error Not a TrueType Font" or "Error reading Font Information"
-// (followed by a line naming the font).
+// A named font that cannot travel: the message is the system's own text, the
+// font's name is kept apart for whoever tells the user more.
+class EFontError : public EUserError {
+public:
+    EFontError(const QString &message, const QString &fontName) : EUserError(message), fFontName(fontName) {}
+    const QString &fontName() const noexcept { return fFontName; }
+
+private:
+    QString fFontName;
+};
+
+// Throws EFontError "Error Not a TrueType Font" when the font the system gives
+// for the name is not TrueType, "Error reading Font Information" when its file
+// cannot be read. A name that is not installed is not found (with its name).
 TFontFileResult FindFontFile(const QString &description);
 
 // FindFontFile answers for one build: a layout names the same few fonts in
@@ -52,5 +66,21 @@ QStringList UserFontList();
 void RegisterCollectionFonts(const QString &folder);
 // Empties the list and withdraws every *.ttf file of folder from this process.
 void UnregisterCollectionFonts(const QString &folder);
+
+// While a command works on a collection's layout (".clt") outside an opened
+// collection, for instance one extracted by hand, the fonts carried beside it
+// are registered as an opened collection's are, and withdrawn afterwards.
+// Nothing happens for other layouts or when that folder's fonts are registered.
+class TCollectionLayoutFonts {
+public:
+    explicit TCollectionLayoutFonts(const QString &layoutPath);
+    ~TCollectionLayoutFonts();
+    TCollectionLayoutFonts(const TCollectionLayoutFonts &) = delete;
+    TCollectionLayoutFonts &operator=(const TCollectionLayoutFonts &) = delete;
+
+private:
+    QString fFolder;     // whose entries this object added; empty when none
+    QStringList fAdded;  // font files this object registered
+};
 
 } // namespace zp

@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -76,6 +78,17 @@ QStringList filesUnder(const QString &dir)
         all.append(QDir(dir).relativeFilePath(it.next()));
     all.sort();
     return all;
+}
+
+// Bytes that deflate hardly at all.
+QByteArray noise(qsizetype size, quint32 seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        b[i] = char(seed >> 24);
+    }
+    return b;
 }
 
 class ArchiveTest : public TempDirFixture {};
@@ -241,6 +254,10 @@ TEST_F(ArchiveTest, HostileArchivesAreRefusedWithNothingWritten)
         {"backslash", {{"a\\..\\..\\escaped.txt", "evil"}}, "a\\..\\..\\escaped.txt"},
         {"drive", {{"C:escaped.txt", "evil"}}, "C:escaped.txt"},
         {"symlink", {{"link", "/etc/passwd", true}, {"link/x", "evil"}}, "link"},
+        // Names are extracted as they read up to their ';'.
+        {"one name after the cut", {{"a.jpg", "first"}, {"a.jpg;2", "second"}}, "a.jpg;2"},
+        {"parent after the cut", {{"sub/..;1", "evil"}}, "sub/..;1"},
+        {"nothing before the cut", {{";1", "evil"}}, ";1"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -335,5 +352,124 @@ TEST_F(ArchiveTest, OpeningSomethingElseNamesTheFile)
         } catch (const EUserError &e) {
             EXPECT_TRUE(e.message().contains(p)) << e.message().toStdString();
         }
+    }
+}
+
+TEST_F(ArchiveTest, EntriesAreExtractedUnderTheirNamesCutAtTheSemicolon)
+{
+    writeRawArchive(work("v.zip"), {{"Lobby.clt;1", "[Master]\r\n"}, {"pics/back.jpg;2", "jpeg"}, {" Note.txt ;3", "n"}});
+    TZipArchive in;
+    in.openForReading(work("v.zip"));
+    EXPECT_EQ(in.tagMatching("*.clt"), 1);
+    EXPECT_EQ(in.taggedNames(), QStringList({"Lobby.clt"}));
+    ASSERT_EQ(in.extract(work("out"), false), 0);
+    EXPECT_EQ(filesUnder(work("out")), QStringList({"Lobby.clt", "Note.txt", "pics", "pics/back.jpg"}));
+    EXPECT_EQ(readBytes(work("out/pics/back.jpg")), QByteArray("jpeg"));
+}
+
+TEST_F(ArchiveTest, NamesAreWrittenInWindows1252WithoutTheUtf8Mark)
+{
+    const QStringList names = {QString::fromUtf8("Caf\u00e9.jpg"), QString::fromUtf8("Gr\u00f6\u00dfe \u20ac.txt"),
+                               "plain.txt"};
+    TZipArchive zip;
+    zip.create(work("n.zip"));
+    for (const QString &n : names)
+        zip.addData("data of " + n.toUtf8(), n);
+    ASSERT_EQ(zip.write(), 0);
+
+    const QList<CentralName> central = centralNames(work("n.zip"));
+    ASSERT_EQ(central.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(central[i].flags & 0x0800, 0) << "UTF-8 mark on " << names[i].toStdString();
+        EXPECT_EQ(central[i].name, encodeAnsi(names[i]));
+    }
+    // Info-ZIP sees the same 8-bit names ("Caf" E9 ".jpg", "Gr" F6 DF "e " 80 ".txt").
+    const QByteArray listing = toolBytes("zipinfo", {"-v", work("n.zip")});
+    EXPECT_TRUE(listing.contains(QByteArray("Caf\xe9.jpg"))) << listing.constData();
+    EXPECT_TRUE(listing.contains(QByteArray("Gr\xf6\xdf" "e \x80.txt")));
+    EXPECT_EQ(runTool("unzip", {"-t", work("n.zip")}).exitCode, 0);
+
+    // Read back: the names, and files of those names.
+    TZipArchive in;
+    in.openForReading(work("n.zip"));
+    QStringList read;
+    for (const TZipEntry &e : in.entries())
+        read.append(e.name);
+    EXPECT_EQ(read, names);
+    ASSERT_EQ(in.extract(work("out"), false), 0);
+    for (const QString &n : names)
+        EXPECT_EQ(readBytes(work("out/") + n), "data of " + n.toUtf8()) << n.toStdString();
+
+    // Names marked as UTF-8 by other tools still read as UTF-8.
+    writeRawArchive(work("u.zip"), {{"T\xc3\xbcr.txt", "x"}});
+    TZipArchive u;
+    u.openForReading(work("u.zip"));
+    ASSERT_EQ(u.count(), 1);
+    EXPECT_EQ(u.entries()[0].name, QString::fromUtf8("T\u00fcr.txt"));
+}
+
+TEST_F(ArchiveTest, NamesOutsideTheCodePageAreRefusedBeforeWriting)
+{
+    const QString target = work("n.zip");
+    writeBytes(target, "previous");
+    for (const QString &bad : {QString::fromUtf8("\u6771\u4eac.jpg"), QString::fromUtf8("\u0141\u00f3d\u017a.jpg"),
+                               // Its 8-bit bytes C3 A9 would read back as "\u00e9".
+                               QString::fromUtf8("\u00c3\u00a9.jpg")}) {
+        TZipArchive zip;
+        zip.create(target);
+        try {
+            zip.addData("x", bad);
+            ADD_FAILURE() << "accepted " << bad.toStdString();
+        } catch (const EUserError &e) {
+            EXPECT_TRUE(e.message().contains(bad)) << e.message().toStdString();
+        }
+        EXPECT_EQ(zip.pendingCount(), 0);
+    }
+    EXPECT_EQ(readBytes(target), QByteArray("previous"));
+}
+
+TEST_F(ArchiveTest, ArchiveBombsAreRefusedNamingTheEntry)
+{
+    struct Case {
+        const char *label;
+        QList<RawEntry> entries;
+        std::function<void(TZipLimits &)> limit;
+        const char *badEntry; // nullptr: extracts
+    };
+    const QByteArray flat(8 << 20, '\0');
+    const QList<Case> cases = {
+        // 64 MiB of zeros deflate to about 64 KB.
+        {"zeros", {{"back.bmp", QByteArray(64 << 20, '\0'), false, true}}, [](TZipLimits &) {}, "back.bmp"},
+        // A flat picture inflates as much, but stays small.
+        {"flat picture", {{"back.bmp", flat, false, true}}, [](TZipLimits &) {}, nullptr},
+        {"many flat pictures",
+         {{"a.bmp", flat, false, true}, {"b.bmp", flat, false, true}, {"c.bmp", flat, false, true}},
+         [](TZipLimits &l) { l.ratioFreeTotalSize = 20 << 20; }, "c.bmp"},
+        {"total limit",
+         {{"a.jpg", noise(600000, 1), false, true}, {"b.jpg", noise(600000, 2), false, true}},
+         [](TZipLimits &l) { l.maxTotalSize = 1 << 20; }, "b.jpg"},
+        {"free space", {{"a.avi", noise(20000, 3)}}, [](TZipLimits &l) { l.freeSpace = 10000; }, "a.avi"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archive = work(QString("bomb%1.zip").arg(++n));
+        writeRawArchive(archive, c.entries);
+        TZipLimits limits;
+        c.limit(limits);
+        TZipArchive in;
+        in.openForReading(archive);
+        const QString out = work(QString("out%1").arg(n));
+        if (!c.badEntry) {
+            EXPECT_EQ(in.extract(out, false, limits), 0);
+            continue;
+        }
+        try {
+            in.extract(out, false, limits);
+            ADD_FAILURE() << "not refused";
+        } catch (const EUserError &e) {
+            EXPECT_TRUE(e.message().contains(QString("entry \"%1\"").arg(c.badEntry))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(filesUnder(out).isEmpty());
     }
 }

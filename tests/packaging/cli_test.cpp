@@ -27,10 +27,11 @@ protected:
         int code;
         QString out, err;
     };
-    Run cli(const QStringList &args)
+    Run cli(const QStringList &args, const QProcessEnvironment &extra = QProcessEnvironment())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert("TMPDIR", fTemp);
         env.insert("XDG_CONFIG_HOME", work("config")); // never the user's settings
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -129,4 +130,66 @@ TEST_F(CliTest, ErrorsAndUsage)
     EXPECT_TRUE(r.err.contains("Could not find File nothere.jpg\nCollection Aborted\nINI string: ~nothere.jpg"))
         << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(work("Broken.zip")));
+}
+
+TEST_F(CliTest, CommandsOnAnExtractedCollectionCarryItsFonts)
+{
+    // A collection carrying a font no one has installed.
+    auto utf16 = [](const char *text) {
+        QByteArray b;
+        for (const char *c = text; *c; ++c)
+            b.append('\0').append(*c);
+        return b;
+    };
+    QByteArray font = readBytes(kLiberation + "LiberationSans-Regular.ttf");
+    font.replace(utf16("Liberation"), utf16("Zephratest")).replace("Liberation", "Zephratest");
+    writeBytes(work("sign/zephra.ttf"), font);
+    writeBytes(work("sign/Sign.clt"), "[0]\r\ntype=TMessageDisplay\r\nFont=Zephratest Sans,20,$00FFFFFF,0\r\n");
+    ASSERT_EQ(runTool("zip", {"-q", "-j", work("Sign.zip"), work("sign/Sign.clt"), work("sign/zephra.ttf")}).exitCode, 0);
+
+    const Run extract = cli({"extract", work("Sign.zip"), "-o", work("x")});
+    ASSERT_EQ(extract.code, 0) << extract.err.toStdString();
+    const Run collect = cli({"collect", work("x/Sign.clt"), "-o", work("Again.zip")});
+    ASSERT_EQ(collect.code, 0) << collect.err.toStdString();
+    EXPECT_EQ(infoZipNames(work("Again.zip")), QStringList({"zephra.ttf", "Sign.clt"}));
+    const Run set = cli({"design-set", work("x/Sign.clt"), "-o", work("set")});
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_EQ(readBytes(work("set/Images/Fonts/zephra.ttf")), font);
+}
+
+TEST_F(CliTest, FontsThatAreNotTrueTypeOrNotInstalled)
+{
+    // Any installed CFF family will do.
+    const ToolResult list = runTool("fc-list", {":fontformat=CFF", "family"});
+    const QString cff = list.output.split('\n', Qt::SkipEmptyParts).value(0).section(',', 0, 0).trimmed();
+    if (list.exitCode != 0 || cff.isEmpty())
+        GTEST_SKIP() << "no CFF font installed";
+    // Fontconfig told to stand that CFF family in for a font nobody has.
+    writeBytes(work("fonts.conf"),
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+               "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+               "<match target=\"pattern\"><test name=\"family\"><string>Zephra Missing Font</string></test>"
+               "<edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>" + cff.toUtf8() +
+               "</string></edit></match>\n</fontconfig>\n");
+    QProcessEnvironment fontconfig;
+    fontconfig.insert("FONTCONFIG_FILE", work("fonts.conf"));
+
+    struct Case {
+        QString font;
+        QString stderrHas;
+    } cases[] = {
+        // The system's text, with the font named around it.
+        {cff, "zephra-cli: font \"" + cff + "\": Error Not a TrueType Font\n"},
+        // A missing font stays missing even when the stand-in is not TrueType.
+        {"Zephra Missing Font", "Font Zephra Missing Font not found so Abort or Ignore? [Abort]\n"
+                                "zephra-cli: Could not find File Zephra Missing Font\nCollection Aborted\n"},
+    };
+    for (const Case &c : cases) {
+        writeBytes(work("design/Font.zyn"), "[0]\r\ntype=TMessageDisplay\r\nFont=" + c.font.toUtf8() + ",20,$00FFFFFF,0\r\n");
+        for (const char *command : {"collect", "design-set"}) {
+            const Run r = cli({command, work("design/Font.zyn"), "-o", work(QString("out-") + command)}, fontconfig);
+            EXPECT_EQ(r.code, 1) << command;
+            EXPECT_TRUE(r.err.contains(c.stderrHas)) << command << ": " << r.err.toStdString();
+        }
+    }
 }

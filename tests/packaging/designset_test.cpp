@@ -6,6 +6,8 @@
 #include "platform/errors.h"
 #include "storage/configstore.h"
 
+#include <QDateTime>
+
 using namespace zp;
 using namespace zp::test;
 
@@ -161,4 +163,46 @@ TEST_F(DesignSetTest, MasterOnlyLayoutAndItsFailures)
         EXPECT_EQ(e.message(), "Current work must be saved\nor a previous file must be opened");
     }
     EXPECT_TRUE(tempLeftovers().isEmpty());
+}
+
+TEST_F(DesignSetTest, SameNameSizeAndSecondIsTheSameFileOnlyWithTheSameBytes)
+{
+    // Two designs whose 1.jpg have one size and one modification second.
+    struct Case {
+        const char *label;
+        QByteArray lobbyBytes, otherBytes;
+        bool asked;
+    } cases[] = {
+        {"same bytes", QByteArray(4000, 'a'), QByteArray(4000, 'a'), false},
+        {"different bytes", QByteArray(4000, 'a'), QByteArray(3999, 'a') + 'b', true},
+    };
+    const QDateTime second = QDateTime::fromSecsSinceEpoch(1700000000);
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString dir = work(QString("case%1").arg(++n));
+        writeBytes(dir + "/a/1.jpg", c.lobbyBytes);
+        writeBytes(dir + "/b/1.jpg", c.otherBytes);
+        for (const char *rel : {"/a/1.jpg", "/b/1.jpg"}) {
+            QFile f(dir + rel);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(second, QFileDevice::FileModificationTime));
+        }
+        const QString lobby = layout(QString("case%1/a/Lobby.zyn").arg(n), {"[0]", "type=TFloorDisplay", "FScan1-Text0=\"~1.jpg\""});
+        const QString other = layout(QString("case%1/b/Other.zyn").arg(n), {"[0]", "type=TFloorDisplay", "FScan1-Text0=\"~1.jpg\""});
+        const QString root = dir + "/set";
+        MakeDesignSet(lobby, root);
+        ui.messages.clear();
+        ui.answers.enqueue(TMsgResult::mrYes);
+        const QString copy = MakeDesignSet(other, root);
+
+        ASSERT_EQ(ui.messages.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(ui.messages[0].text.startsWith("Matching file found \r")) << ui.messages[0].text.toStdString();
+        }
+        // Neither picture is lost: each design's reference names its own bytes.
+        EXPECT_EQ(readBytes(root + "/Images/Floors/1.jpg"), c.lobbyBytes);
+        const QString reference = valueIn(copy, "0", "FScan1-Text0");
+        EXPECT_EQ(readBytes(ReferenceFilePath(reference.mid(1), root + "/Designs")), c.otherBytes);
+    }
 }

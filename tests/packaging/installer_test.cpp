@@ -359,3 +359,173 @@ TEST_F(InstallerTest, HostileCollectionIsRefusedAndADamagedEntryReported)
         << ui.messages[1].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folders.CollectionFolder() + "/back.bmp"));
 }
+
+TEST_F(InstallerTest, ADesignNamedLikeTheInstallerProgramIsRefusedBeforeBuilding)
+{
+    const QString design = lobby();
+    struct Case {
+        const char *label;
+        QString layout, collection;
+    };
+    QFile::copy(design, work("design/USBInstallerExe.zyn"));
+    QFile::copy(design, work("design/usbinstallerexe.zyn"));
+    CollectForTransfer(design, work("USBInstallerExe.zip"));
+    const QList<Case> cases = {
+        {"plain layout", work("design/USBInstallerExe.zyn"), QString()},
+        {"other case", work("design/usbinstallerexe.zyn"), QString()},
+        {"collection", work("somewhere/USBInstallerExe.clt"), work("USBInstallerExe.zip")},
+    };
+    const QString target = work("USBInstaller.zip");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ui.messages.clear();
+        try {
+            MakeUsbInstaller(c.layout, c.collection, target);
+            ADD_FAILURE() << "built";
+        } catch (const EUserError &e) {
+            EXPECT_TRUE(e.message().contains("cannot go into a USB installer: the installer itself uses that name"))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QFileInfo(c.layout).completeBaseName() + ".zip")) << e.message().toStdString();
+        }
+        // Refused up front: no archive error on the way, nothing left behind.
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+    }
+}
+
+TEST_F(InstallerTest, CollectionNameIsWrittenInTheCodePageOfTheScript)
+{
+    const QString cafe = QString::fromUtf8("Caf\u00e9");
+    QFile::copy(lobby(), work("design/" + cafe + ".zyn"));
+    const QString target = work("USBInstaller.zip");
+    MakeUsbInstaller(work("design/" + cafe + ".zyn"), QString(), target);
+
+    // The entry's raw name is the script's 8-bit name, without the UTF-8 mark.
+    const QList<CentralName> central = centralNames(target);
+    ASSERT_EQ(central.size(), 3);
+    EXPECT_EQ(central[2].name, QByteArray("Caf\xe9.zip"));
+    for (const CentralName &c : central)
+        EXPECT_EQ(c.flags & 0x0800, 0) << c.name.constData();
+    EXPECT_TRUE(toolBytes("zipinfo", {"-v", target}).contains(QByteArray("Caf\xe9.zip")));
+    const QByteArray script = toolBytes("unzip", {"-p", "-P", "GLOMBERT", target, "Autorun.qvl"});
+    EXPECT_TRUE(script.contains(QByteArray("INSTALL \"Caf\xe9.zip\"  /TASK=\"AutoZYN\"\r\n"))) << script.constData();
+
+    // Opened again, the collection and its layout have their names.
+    {
+        TCollectionFolders folders;
+        const QString collection = folders.UnwrapUsbInstaller(target);
+        EXPECT_TRUE(collection.endsWith("/" + cafe + ".zip")) << collection.toStdString();
+        EXPECT_TRUE(QFileInfo(collection).isFile());
+        EXPECT_EQ(FindCollectionLayout(collection), cafe + ".clt");
+        EXPECT_TRUE(QFileInfo(folders.OpenCollection(collection)).isFile());
+    }
+
+    // A name the script cannot hold is refused with nothing built.
+    const QString lodz = QString::fromUtf8("\u0141\u00f3d\u017a");
+    QFile::copy(work("design/Lobby.zyn"), work("design/" + lodz + ".zyn"));
+    ui.messages.clear();
+    try {
+        MakeUsbInstaller(work("design/" + lodz + ".zyn"), QString(), work("Other.zip"));
+        ADD_FAILURE() << "built";
+    } catch (const EUserError &e) {
+        EXPECT_TRUE(e.message().startsWith("The collection \"" + lodz + ".zip\" cannot go into a USB installer: \"" +
+                                           QString(QChar(0x141)) + "\" is not in the Windows-1252 code page"))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(work("Other.zip")));
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+}
+
+TEST_F(InstallerTest, EntriesAreExtractedUnderTheNameTheLayoutIsKnownBy)
+{
+    writeArchive(work("V.zip"), {{"Lobby.clt;1", "[Master]\r\nBackgroundFileName=\"~back.jpg\"\r\n"}, {"back.jpg;1", "jpeg"}});
+    TCollectionFolders folders;
+    const QString design = folders.OpenCollection(work("V.zip"));
+    EXPECT_EQ(design, folders.CollectionFolder() + "/Lobby.clt");
+    EXPECT_TRUE(QFileInfo(design).isFile());
+    EXPECT_EQ(sortedFiles(folders.CollectionFolder()), QStringList({"Lobby.clt", "back.jpg"}));
+
+    // Two entries that would land on one file: the archive is refused, nothing is left.
+    folders.CloseCollectionFolder();
+    writeArchive(work("Twice.zip"), {{"Lobby.clt", "[Master]\r\n"}, {"back.jpg", "one"}, {"back.jpg;2", "two"}});
+    try {
+        folders.OpenCollection(work("Twice.zip"));
+        ADD_FAILURE() << "opened";
+    } catch (const EUserError &e) {
+        EXPECT_TRUE(e.message().contains("entry \"back.jpg;2\": another entry is also extracted as \"back.jpg\""))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+}
+
+TEST_F(InstallerTest, ExtractedSizeIsBoundedByTheSetting)
+{
+    // Two megabytes that do not deflate: an honest movie.
+    QByteArray movie(2 << 20, Qt::Uninitialized);
+    quint32 seed = 7;
+    for (char &c : movie) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    writeArchive(work("Movie.zip"), {{"Lobby.clt", "[Master]\r\n"}, {"movie.avi", movie}});
+    (**fSettingsGuard).writeInteger(kCollectionSection, kMaxExtractedKey, 1);
+    TCollectionFolders folders;
+    try {
+        folders.OpenCollection(work("Movie.zip"));
+        ADD_FAILURE() << "opened";
+    } catch (const EUserError &e) {
+        EXPECT_TRUE(e.message().contains("Movie.zip") && e.message().contains("entry \"movie.avi\""))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::number(1 << 20))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
+
+    (**fSettingsGuard).deleteKey(kCollectionSection, kMaxExtractedKey);
+    EXPECT_EQ(ExtractionLimits().maxTotalSize, quint64(2) << 30);
+    EXPECT_EQ(readBytes(QFileInfo(folders.OpenCollection(work("Movie.zip"))).absolutePath() + "/movie.avi"), movie);
+}
+
+TEST_F(InstallerTest, FontsBesideAnExtractedLayoutTravelWithItsCommands)
+{
+    QByteArray font = readBytes(kLiberation + "LiberationSans-Regular.ttf");
+    auto utf16 = [](const char *s) {
+        QByteArray b;
+        for (const char *p = s; *p; ++p)
+            b.append('\0').append(*p);
+        return b;
+    };
+    font.replace(utf16("Liberation"), utf16("Zephratest")).replace("Liberation", "Zephratest");
+    const QByteArray sign = "[0]\r\ntype=TMessageDisplay\r\nFont=Zephratest Sans,20,$00FFFFFF,0\r\n";
+    writeArchive(work("Sign.zip"), {{"Sign.clt", sign}, {"zephra.ttf", font}});
+    const QString description = "Zephratest Sans,20,$00FFFFFF,0";
+
+    // Extracted by hand, not opened: each command finds the font beside the layout.
+    const QString extracted = ExtractCollectionInto(work("Sign.zip"), work("x"));
+    EXPECT_FALSE(FindFontFile(description).found);
+    CollectForTransfer(extracted, work("Again.zip"));
+    EXPECT_EQ(infoZipNames(work("Again.zip")), QStringList({"zephra.ttf", "Sign.clt"}));
+    MakeUsbInstaller(extracted, QString(), work("USBInstaller.zip"));
+    for (const auto &m : ui.messages)
+        EXPECT_EQ(m.text, "USB Installer Made");
+    // ...and nothing stays registered afterwards.
+    EXPECT_TRUE(UserFontList().isEmpty());
+    EXPECT_FALSE(FindFontFile(description).found);
+
+    // An opened collection keeps its fonts through the same commands.
+    TCollectionFolders folders;
+    const QString design = folders.OpenCollection(work("Sign.zip"));
+    CollectForTransfer(design, work("Again2.zip"));
+    EXPECT_EQ(UserFontList().size(), 1);
+    EXPECT_TRUE(FindFontFile(description).found);
+    folders.CloseCollectionFolder();
+
+    // A plain layout's folder is not a collection: its font is missing as before.
+    writeBytes(work("plain/Sign.zyn"), sign);
+    writeBytes(work("plain/zephra.ttf"), font);
+    ui.messages.clear();
+    ui.answers.enqueue(TMsgResult::mrIgnore);
+    CollectForTransfer(work("plain/Sign.zyn"), work("Plain.zip"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, "Font Zephratest Sans not found so Abort or Ignore?");
+}

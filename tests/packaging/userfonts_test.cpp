@@ -139,8 +139,10 @@ TEST_F(UserFontsTest, FontThatIsNotTrueTypeIsAnError)
     try {
         FindFontFile(family + ",12,$00FFFFFF,0");
         ADD_FAILURE() << family.toStdString() << " was accepted";
-    } catch (const EUserError &e) {
-        EXPECT_EQ(e.message(), "Error Not a TrueType Font\n" + family);
+    } catch (const EFontError &e) {
+        // The system's text alone; the font's name travels beside it.
+        EXPECT_EQ(e.message(), "Error Not a TrueType Font");
+        EXPECT_EQ(e.fontName(), family);
     }
 }
 
