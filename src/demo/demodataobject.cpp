@@ -444,6 +444,15 @@ QString TDemoDataObject::StateText() const
            + QStringLiteral(" Door: ") + ((fFlags & cfDoorOpen) ? QStringLiteral(" Open") : QStringLiteral(" Close"));
 }
 
+void TDemoDataObject::TakeShownState(int scan, int messnum, int flags)
+{
+    fScan = scan;
+    fTarget = scan;
+    fMessnum = std::clamp(messnum, 0, MaxPriority);
+    fFlags = flags;
+    fFloortext = FloorTextOf(fScan);
+}
+
 // ---- Keys ---------------------------------------------------------------------------
 
 bool TDemoDataObject::KeyDown(const TDemoKey &key)

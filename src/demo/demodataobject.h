@@ -70,6 +70,9 @@ public:
     TWMLPacket CarPacket() const;
     // "Floor: ... Dir: ... Door: ..." (the process adds the car part).
     QString StateText() const;
+    // Takes over a state the window showed without the simulator (the data
+    // sent when a design opens): scan slot, priority number and flags.
+    void TakeShownState(int scan, int messnum, int flags);
 
     int CarNum() const { return fCarNum; }
     void SetCarNum(int value) { fCarNum = value; }

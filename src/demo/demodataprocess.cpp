@@ -147,6 +147,23 @@ void TDemoDataProcess::send(TLiveDataMessage &message)
     if (fDisplayPanel) fDisplayPanel->Broadcast(message);
 }
 
+void TDemoDataProcess::StartView(TMasterPanel *panel)
+{
+    SetDisplayPanel(panel);
+    fRunDemoMode = true;
+}
+
+void TDemoDataProcess::SendPresetData(int scan, int messNum, const QDateTime &dateTime, bool doorOpen,
+                                      bool arrivalUp, bool travelUp, int temperature)
+{
+    TMasterPanel::SendPresetData(fDisplayPanel, scan, messNum, dateTime, doorOpen, arrivalUp, travelUp, temperature);
+    const int flags = (travelUp ? cfTravelUp : cfTravelDown) | (arrivalUp ? cfArrivalUp : cfArrivalDown) |
+                      (doorOpen ? cfDoorOpen : 0);
+    for (auto &car : fDemoDataObject)
+        if (car) car->TakeShownState(scan, messNum & 0xFF, flags);
+    fTemperature = temperature;
+}
+
 void TDemoDataProcess::OnTimer() { timerCall(true); }
 
 void TDemoDataProcess::SendCurrentPosition() { timerCall(false); }

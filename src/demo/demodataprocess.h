@@ -6,6 +6,7 @@
 //
 // Driving it from a window:
 //     process.SetDisplayPanel(&panel);       // view start, layout opened, settings changed
+//     view state -> process.StartView(&panel); // fresh cars, automatic run on
 //     timer (100 ms, view state only) -> process.OnTimer();
 //     key press in view state -> process.KeyDown(TDemoKey{event->key(), event->modifiers()});
 //     status line <- process.CurrentState() (+ "  (Running)" on timer ticks)
@@ -16,6 +17,7 @@
 #include "platform/random.h"
 #include "surface/livedata.h"
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <functional>
@@ -44,6 +46,15 @@ public:
     // hook below still sees every message).
     void SetDisplaySettings(const TDemoPanelSettings &settings);
     const TDemoPanelSettings &Settings() const { return fSettings; }
+
+    // Entering view state: the cars are made anew from the panel and the
+    // automatic simulation runs (layout state stopped it).
+    void StartView(TMasterPanel *panel);
+    // The preset data a window sends when a design opens (through the
+    // panel), taken over by every car so that CurrentState tells what the
+    // elements show.
+    void SendPresetData(int scan, int messNum, const QDateTime &dateTime, bool doorOpen, bool arrivalUp,
+                        bool travelUp, int temperature);
 
     // The 100 ms timer call.
     void OnTimer();

@@ -189,7 +189,8 @@ void TDesignSurface::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TDesignSurface::keyPressEvent(QKeyEvent *event)
 {
-    if (fHandle.Attached() && fHandle.KeyDown(event->key())) {
+    if (fEvents.SurfaceKeyDown(event->key(), event->modifiers()) ||
+        (fHandle.Attached() && fHandle.KeyDown(event->key()))) {
         event->accept();
         return;
     }

@@ -4,7 +4,9 @@
 // top by inverting what lies beneath. Mouse events are routed the way the
 // frame, the band and the elements expect them: to whoever holds the capture,
 // else to the frame when the point is on it, else to the topmost visible
-// element under the point, else to the surface itself.
+// element under the point, else to the surface itself. Keys go to the main
+// window first (its commands, the simulator in view state), then move the
+// selection.
 #include "editor/stretchhandle.h"
 
 #include <QWidget>
@@ -23,6 +25,9 @@ public:
                                   QPoint pos) = 0;
     virtual void FrameDoubleClick() = 0;
     virtual void SurfaceHover(TBaseDisplay *element) = 0;
+    // A key pressed on the design, offered before the selection frame
+    // moves with it; true when it was used (every key in view state).
+    virtual bool SurfaceKeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
 };
 
 class TDesignSurface : public QWidget, public IOverlayHost {

@@ -1,7 +1,7 @@
 // The desktop designer. Besides the optional file to open, two switches serve
 // the automated checks and are not offered to users:
-//   --smoke-view-seconds N  after start, switch to view state, start the
-//                           simulation, run N seconds, go back to layout
+//   --smoke-view-seconds N  after start, switch to view state (which starts
+//                           the simulation), run N seconds, go back to layout
 //                           state and quit (without the save question: the
 //                           simulation changes what the elements show, and
 //                           they save what they show);
@@ -58,10 +58,7 @@ int main(int argc, char **argv)
             return 1;
         }
         if (smokeSeconds >= 0) {
-            QTimer::singleShot(500, &form, [&form]() {
-                form.SetLayoutState(false);
-                form.FormKeyDown(Qt::Key_G, Qt::NoModifier);
-            });
+            QTimer::singleShot(500, &form, [&form]() { form.SetLayoutState(false); });
             QTimer::singleShot(500 + smokeSeconds * 1000, &form, [&form]() {
                 form.SetLayoutState(true);
                 QCoreApplication::exit(0);

@@ -16,6 +16,7 @@
 #include "surface/basedisplay.h"
 #include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
+#include "surface/timedatedisplay.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -192,6 +194,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     fHelpFile = ForceExtension(QCoreApplication::applicationFilePath(), QStringLiteral("hlp"));
     fRecentFiles = std::make_unique<TRecentFiles>();
     fDemo = std::make_unique<TDemoDataProcess>();
+    // The designer shows times and dates the way this computer writes them
+    // (the system locale, unless the program chose another default).
+    TDateTimeFormatSettings::SetDefault(TDateTimeFormatSettings::FromLocale(QLocale()));
 
     PopupExec = [](QMenu &menu, QPoint at) { return menu.exec(at); };
     OrderDialogExec = [](TOrderDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
@@ -201,6 +206,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     fScrollBox->setFrameShape(QFrame::NoFrame);
     fScrollBox->setAlignment(Qt::AlignCenter); // centres a design smaller than the window
     fScrollBox->setBackgroundRole(QPalette::Dark);
+    fScrollBox->setFocusPolicy(Qt::NoFocus); // keys belong to the design, not to scrolling
     fSurface = new TDesignSurface(fStretchHandle, fBandingBox, *this);
     fScrollBox->setWidget(fSurface);
     fScrollBox->setWidgetResizable(false);
@@ -242,14 +248,17 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     RestoreSettings();
 
     setAcceptDrops(true);
-    qApp->installEventFilter(this);
+    // The wheel over the design or around it.
+    fScrollBox->viewport()->installEventFilter(this);
+    fSurface->installEventFilter(this);
     UpdateButtons();
 }
 
 TMainForm::~TMainForm()
 {
     fDestroying = true;
-    qApp->removeEventFilter(this);
+    fScrollBox->viewport()->removeEventFilter(this);
+    fSurface->removeEventFilter(this);
     fTimer.stop();
     fStretchHandle.Detach();
     if (fDemo)
@@ -741,8 +750,9 @@ void TMainForm::OpenDocument(const QString &path, bool askToSave)
     SetInitialDir(kOpenDir, FolderOf(file));
     AttachDemo();
     const QDateTime now = clock().now();
-    TMasterPanel::SendPresetData(fPanel.get(), fPanel->MinScanSlot() + 1, 0, now, true, true, true, 70);
-    TMasterPanel::SendPresetData(fPanel.get(), fPanel->MinScanSlot(), 0, now, true, true, true, 70);
+    // Through the simulator, whose state the status line tells.
+    fDemo->SendPresetData(fPanel->MinScanSlot() + 1, 0, now, true, true, true, 70);
+    fDemo->SendPresetData(fPanel->MinScanSlot(), 0, now, true, true, true, 70);
     SetStatusText(fDemo->CurrentState());
     // Every opened design starts locked.
     fLockAct->setChecked(true);
@@ -1023,8 +1033,9 @@ void TMainForm::LayoutStateButtonClick()
         fPanel->SetDisplayState(dsLayout | dsInclude);
     } else {
         SetCurrentControl(nullptr);
-        AttachDemo(); // the simulator starts afresh with each view
+        fDemo->StartView(fPanel.get()); // afresh with each view, running
         fTimer.start();
+        fSurface->setFocus(Qt::OtherFocusReason); // the simulator's keys arrive there
         fPanel->SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
     }
     SetCurrentControl(CurrentControl());
@@ -1080,19 +1091,26 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     return true;
 }
 
+bool TMainForm::SurfaceKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    bool used = false;
+    Guard([&]() { used = FormKeyDown(key, modifiers); });
+    return used;
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that no control took, with the focus off the design.
+    if (SurfaceKeyDown(event->key(), event->modifiers()))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == this) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            bool used = false;
-            Guard([&]() { used = FormKeyDown(k->key(), k->modifiers()); });
-            if (used)
-                return true;
-        }
-    } else if (event->type() == QEvent::Wheel && fScrollBox &&
-               (watched == fScrollBox->viewport() || watched == fSurface)) {
+    if (event->type() == QEvent::Wheel && fScrollBox &&
+        (watched == fScrollBox->viewport() || watched == fSurface)) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = fScrollBox->verticalScrollBar();
         bar->setValue(bar->value() - wheel->angleDelta().y() / 3);

@@ -121,7 +121,8 @@ public:
     void LayoutStateButtonClick();
     void LockSBnClick();
     void Timer1Timer();
-    // The window's key handling ahead of any control; true when used.
+    // The window's key handling, for keys pressed on the design (before the
+    // selection frame moves) and keys no control took; true when used.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void ShowDemoKeys();
 
@@ -196,6 +197,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -206,6 +208,7 @@ protected:
                           QPoint pos) override;
     void FrameDoubleClick() override;
     void SurfaceHover(TBaseDisplay *element) override;
+    bool SurfaceKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void CreateActions();

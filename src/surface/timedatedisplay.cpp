@@ -23,6 +23,20 @@ TDateTimeFormatSettings TDateTimeFormatSettings::English()
 
 namespace {
 
+TDateTimeFormatSettings &defaultSettings()
+{
+    static TDateTimeFormatSettings settings = TDateTimeFormatSettings::English();
+    return settings;
+}
+
+} // namespace
+
+TDateTimeFormatSettings TDateTimeFormatSettings::Default() { return defaultSettings(); }
+
+void TDateTimeFormatSettings::SetDefault(const TDateTimeFormatSettings &settings) { defaultSettings() = settings; }
+
+namespace {
+
 // A Qt date/time format rewritten into this formatter's letters.
 QString fromQtPattern(const QString &qt)
 {

@@ -33,6 +33,12 @@ struct TDateTimeFormatSettings {
     // The names and patterns of a locale, its patterns rewritten into the
     // formatter's letters.
     static TDateTimeFormatSettings FromLocale(const QLocale &locale);
+
+    // What new time/date displays format with: English (United States)
+    // until a program chooses otherwise (the designer: the computer's
+    // locale), so headless runs read the same everywhere.
+    static TDateTimeFormatSettings Default();
+    static void SetDefault(const TDateTimeFormatSettings &settings);
 };
 
 // Formats a date and time by a pattern. Letters are matched without regard
@@ -98,7 +104,7 @@ private:
     TTimeZoneInformation fTimeZoneInfo;
     QDateTime fLinkTimeDate;
     QDateTime fLocalTimeDate;
-    TDateTimeFormatSettings fFormatSettings = TDateTimeFormatSettings::English();
+    TDateTimeFormatSettings fFormatSettings = TDateTimeFormatSettings::Default();
 };
 
 } // namespace zp

@@ -100,6 +100,39 @@ TEST_F(DemoOnPanel, ElementsReceiveWhatTheSimulatorSends)
     EXPECT_GT(fullRepaints, 10);
 }
 
+TEST_F(DemoOnPanel, ViewStartMakesTheCarsAfreshAndRunsThem)
+{
+    tick(40);
+    process.KeyDown(Qt::Key_S);
+    process.SetRunDemo(false); // layout state
+    ASSERT_NE(process.Car(0)->Scan(), 1);
+    process.StartView(&panel);
+    EXPECT_TRUE(process.RunDemo());
+    EXPECT_EQ(process.Car(0)->Scan(), 1);
+    tick(1); // a new car leaves at once
+    EXPECT_EQ(process.Car(0)->Scan(), 2);
+    EXPECT_EQ(carPackets().back().Data.Scan, 2);
+}
+
+TEST_F(DemoOnPanel, PresetDataIsWhatTheStatusTells)
+{
+    const struct {
+        int scan;
+        bool door, arrivalUp, travelUp;
+        const char *state;
+    } cases[] = {
+        {3, true, true, true, "All Cars:  Floor:   1 (3) Priority: 0 Dir: UP    Door:  Open"},
+        {1, false, false, false, "All Cars:  Floor:   B (1) Priority: 0 Dir: DOWN  Door:  Close"},
+    };
+    for (const auto &c : cases) {
+        process.SendPresetData(c.scan, 0, clock.clock.now(), c.door, c.arrivalUp, c.travelUp, 70);
+        EXPECT_EQ(process.CurrentState(), QString::fromLatin1(c.state));
+        const TWMLPacket shown = carPackets().back();
+        EXPECT_EQ(shown.Data.Scan, c.scan);
+        EXPECT_EQ(shown.Data.Flags & 0xFF, process.Car(0)->Flags() & 0xFF) << c.state;
+    }
+}
+
 TEST_F(DemoOnPanel, TimerPassRunsWhileTheSimulationIsStopped)
 {
     tick(10);

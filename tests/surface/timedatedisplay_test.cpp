@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <optional>
+
 using namespace zp;
 using namespace zp::test;
 
@@ -154,6 +157,39 @@ TEST(TimeDateDisplay, NewElementShowsTheClockInTwelveHourForm)
     EXPECT_EQ(d.Text(), QStringLiteral("3:07 PM\n"));
     EXPECT_EQ(d.CarNumber(), -1);
     EXPECT_EQ(d.ElementName(), QStringLiteral("Time Display"));
+}
+
+TEST(TimeDateDisplay, NewElementsTakeTheProgramsChoiceNotTheMachinesLocale)
+{
+    TClockScope clock(QDateTime(QDate(2026, 3, 5), QTime(15, 7)));
+    struct Restore {
+        QLocale locale;
+        ~Restore()
+        {
+            QLocale::setDefault(locale);
+            TDateTimeFormatSettings::SetDefault(TDateTimeFormatSettings::English());
+        }
+    } restore;
+    // Even on a German machine the core writes English (United States) until
+    // a program chooses otherwise; a choice reaches the elements made after it.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char *name;
+        std::optional<QLocale> chosen;
+        const char *expected;
+    } cases[] = {
+        {"nothing chosen", std::nullopt, "Thursday 5 March\n3:07 PM"},
+        {"German chosen", QLocale(QLocale::German, QLocale::Germany), "Donnerstag 5 März\n15:07"},
+        {"French chosen", QLocale(QLocale::French, QLocale::France), "jeudi 5 mars\n15:07"},
+    };
+    for (const auto &c : cases) {
+        if (c.chosen)
+            TDateTimeFormatSettings::SetDefault(TDateTimeFormatSettings::FromLocale(*c.chosen));
+        TTimeDateDisplay d;
+        d.SetFirstLineFormat(QStringLiteral("dddd d mmmm"));
+        d.SetSecondLineFormat(QStringLiteral("t"));
+        EXPECT_EQ(d.Text(), QString::fromUtf8(c.expected)) << c.name;
+    }
 }
 
 TEST(TimeDateDisplay, ZoneWithBiasMinusSixtyShowsNoonAsOnePm)
