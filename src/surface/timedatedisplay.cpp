@@ -22,6 +22,17 @@ TDateTimeFormatSettings TDateTimeFormatSettings::English()
 }
 
 namespace {
+TDateTimeFormatSettings &defaultSettings()
+{
+    static TDateTimeFormatSettings settings = TDateTimeFormatSettings::English();
+    return settings;
+}
+} // namespace
+
+const TDateTimeFormatSettings &DefaultDateTimeFormatSettings() { return defaultSettings(); }
+void SetDefaultDateTimeFormatSettings(const TDateTimeFormatSettings &settings) { defaultSettings() = settings; }
+
+namespace {
 
 // A Qt date/time format rewritten into this formatter's letters.
 QString fromQtPattern(const QString &qt)

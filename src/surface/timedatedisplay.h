@@ -35,6 +35,11 @@ struct TDateTimeFormatSettings {
     static TDateTimeFormatSettings FromLocale(const QLocale &locale);
 };
 
+// What new time/date displays format with: English (United States) unless the
+// program chooses a locale, so that by default every machine shows the same.
+const TDateTimeFormatSettings &DefaultDateTimeFormatSettings();
+void SetDefaultDateTimeFormatSettings(const TDateTimeFormatSettings &settings);
+
 // Formats a date and time by a pattern. Letters are matched without regard
 // to case; a run of the same character forms one specifier:
 //   d dd           day of month, without / with a leading zero
@@ -98,7 +103,7 @@ private:
     TTimeZoneInformation fTimeZoneInfo;
     QDateTime fLinkTimeDate;
     QDateTime fLocalTimeDate;
-    TDateTimeFormatSettings fFormatSettings = TDateTimeFormatSettings::English();
+    TDateTimeFormatSettings fFormatSettings = DefaultDateTimeFormatSettings();
 };
 
 } // namespace zp
