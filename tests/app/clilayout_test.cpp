@@ -2,7 +2,9 @@
 // and on small layouts written by the tests.
 #include "app/commands.h"
 #include "app/clitestutil.h"
+#include "platform/clock.h"
 #include "render/effectlabel.h"
+#include "surface/timedatedisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +235,27 @@ TEST_F(CliRender, BadArgumentsAreRefusedWithTheReason)
     const TRun help = runCli({QStringLiteral("render"), QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(contains(help.out, QStringLiteral("--scan N")));
+}
+
+// Commands run inside the process (as here) leave its clock and time format as
+// they found them.
+TEST(CliRun, PutsBackTheClockAndTheTimeFormat)
+{
+    QTemporaryDir dir;
+    const QStringList runs[] = {
+        {QStringLiteral("render"), kExample, QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")),
+         QStringLiteral("--at"), QStringLiteral("2030-05-06 07:08"), QStringLiteral("--locale"), QStringLiteral("de_DE")},
+        {QStringLiteral("simulate"), kExample, QStringLiteral("-o"), dir.filePath(QStringLiteral("frames")),
+         QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--locale"), QStringLiteral("de_DE")},
+    };
+    for (const QStringList &args : runs) {
+        zp::IClock *const before = &zp::clock();
+        const QStringList months = zp::DefaultDateTimeFormatSettings().ShortMonthNames;
+        const TRun r = runCli(args);
+        EXPECT_EQ(r.status, 0) << args.first().toStdString() << "\n" << r.err;
+        EXPECT_EQ(&zp::clock(), before) << args.first().toStdString();
+        EXPECT_EQ(zp::DefaultDateTimeFormatSettings().ShortMonthNames, months) << args.first().toStdString();
+    }
 }
 
 // ---- render as a program: the same arguments, the same bytes --------------------------
