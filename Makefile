@@ -18,8 +18,12 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# Only the benchmark programs: the folder also holds CMake files and Qt's
+# generated-source folders named after them.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@set -e; for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
+	done
 
 # libFuzzer targets, built with clang in their own tree.
 fuzz: deps

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QLocale>
 
 #include <cstdio>
 #include <memory>
@@ -65,7 +66,7 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
     l.panel = std::make_unique<TMasterPanel>();
     if (l.ini->FindSectionHeader(QStringLiteral("Master")) < 0)
         l.problems << QStringLiteral("no [Master] section: not a layout written by this system");
-    TCollectingUserInterface ui;
+    TCliUserInterface ui(TCliUserInterface::TMode::Collect);
     l.panel->LoadConfigData(*l.ini);
     for (const auto &e : l.panel->LoadErrors())
         l.problems << QStringLiteral("[%1]: %2").arg(e.Section, QString(e.Message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
@@ -139,46 +140,6 @@ QString liveDataTypeText(TLiveDataType t)
     return members.isEmpty() ? QString::number(t) : QStringLiteral("%1 (%2)").arg(t).arg(members.join(QStringLiteral(", ")));
 }
 
-// Parses "--name value" options; positional arguments in order. Returns
-// false (after printing why) on an unknown option or a missing value.
-bool parseArgs(const QString &command, const QStringList &args, const QStringList &valued, QStringList &positional,
-               QMap<QString, QString> &options)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            if (!valued.contains(a)) {
-                err(QStringLiteral("zephra-cli %1: unknown option \"%2\" (try zephra-cli %1 --help)").arg(command, a));
-                return false;
-            }
-            if (i + 1 >= args.size()) {
-                err(QStringLiteral("zephra-cli %1: option %2 needs a value").arg(command, a));
-                return false;
-            }
-            options[a] = args[++i];
-        } else {
-            positional << a;
-        }
-    }
-    return true;
-}
-
-bool parseInt(const QString &command, const QString &option, const QString &text, int low, int high, int &value)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < low || v > high) {
-        err(QStringLiteral("zephra-cli %1: %2 must be a whole number from %3 to %4, not \"%5\"")
-                .arg(command, option)
-                .arg(low)
-                .arg(high)
-                .arg(text));
-        return false;
-    }
-    value = v;
-    return true;
-}
-
 void printProblems(const QString &path, const QStringList &problems)
 {
     for (const QString &p : problems)
@@ -189,14 +150,12 @@ void printProblems(const QString &path, const QStringList &problems)
 
 int cmdCheck(const QStringList &args)
 {
-    QStringList positional;
-    QMap<QString, QString> options;
-    if (!parseArgs(QStringLiteral("check"), args, {}, positional, options))
-        return 64;
-    if (positional.size() != 1) {
-        err(QStringLiteral("zephra-cli check: expected one layout file (try zephra-cli check --help)"));
-        return 64;
-    }
+    TCommandArgs p(QStringLiteral("check"), {});
+    if (!p.parse(args))
+        return kUsageStatus;
+    const QStringList positional = p.positional();
+    if (positional.size() != 1)
+        return p.usage(QStringLiteral("expected one layout file"));
     const QString path = positional[0];
     TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
@@ -235,14 +194,12 @@ int cmdCheck(const QStringList &args)
 
 int cmdResave(const QStringList &args)
 {
-    QStringList positional;
-    QMap<QString, QString> options;
-    if (!parseArgs(QStringLiteral("resave"), args, {}, positional, options))
-        return 64;
-    if (positional.size() != 2) {
-        err(QStringLiteral("zephra-cli resave: expected a layout file and an output file (try zephra-cli resave --help)"));
-        return 64;
-    }
+    TCommandArgs p(QStringLiteral("resave"), {});
+    if (!p.parse(args))
+        return kUsageStatus;
+    const QStringList positional = p.positional();
+    if (positional.size() != 2)
+        return p.usage(QStringLiteral("expected a layout file and an output file"));
     const QString path = positional[0];
     const QString target = positional[1];
     TPictureFolderScope folder(QFileInfo(path).absolutePath());
@@ -269,31 +226,39 @@ int cmdResave(const QStringList &args)
 
 int cmdRender(const QStringList &args)
 {
-    const QString cmd = QStringLiteral("render");
-    QStringList positional;
-    QMap<QString, QString> options;
-    if (!parseArgs(cmd, args, {QStringLiteral("-o"), QStringLiteral("--state"), QStringLiteral("--scan"), QStringLiteral("--car")},
-                   positional, options))
-        return 64;
-    if (positional.size() != 1 || !options.contains(QStringLiteral("-o"))) {
-        err(QStringLiteral("zephra-cli render: expected a layout file and -o OUT.png (try zephra-cli render --help)"));
-        return 64;
-    }
-    const QString state = options.value(QStringLiteral("--state"), QStringLiteral("view"));
-    if (state != QLatin1String("view") && state != QLatin1String("layout")) {
-        err(QStringLiteral("zephra-cli render: --state must be layout or view, not \"%1\"").arg(state));
-        return 64;
-    }
+    TCommandArgs p(QStringLiteral("render"), {QStringLiteral("-o"), QStringLiteral("--state"), QStringLiteral("--scan"),
+                                              QStringLiteral("--car"), QStringLiteral("--at"), QStringLiteral("--locale")});
+    if (!p.parse(args))
+        return kUsageStatus;
+    const QStringList positional = p.positional();
+    if (positional.size() != 1 || !p.has(QStringLiteral("-o")))
+        return p.usage(QStringLiteral("expected a layout file and -o OUT.png"));
+    const QString state = p.value(QStringLiteral("--state"), QStringLiteral("view"));
+    if (state != QLatin1String("view") && state != QLatin1String("layout"))
+        return p.usage(QStringLiteral("--state must be layout or view, not \"%1\"").arg(state));
     int scan = -1, car = -1;
-    if (options.contains(QStringLiteral("--scan")) &&
-        !parseInt(cmd, QStringLiteral("--scan"), options.value(QStringLiteral("--scan")), 0, 255, scan))
-        return 64;
-    if (options.contains(QStringLiteral("--car")) &&
-        !parseInt(cmd, QStringLiteral("--car"), options.value(QStringLiteral("--car")), 0, 26, car))
-        return 64;
+    if (!p.number(QStringLiteral("--scan"), 0, 255, scan) || !p.number(QStringLiteral("--car"), 0, 26, car))
+        return kUsageStatus;
+    // A fixed moment makes the picture the same on every run.
+    std::optional<QDateTime> at;
+    if (p.has(QStringLiteral("--at"))) {
+        at.emplace();
+        if (!p.dateTime(QStringLiteral("--at"), *at))
+            return kUsageStatus;
+    }
+    std::optional<QLocale> locale;
+    if (!p.locale(QStringLiteral("--locale"), locale))
+        return kUsageStatus;
+    std::optional<TManualClock> fixedClock;
+    std::optional<TClockScope> clockScope;
+    if (at) {
+        fixedClock.emplace(*at);
+        clockScope.emplace(&*fixedClock);
+    }
+    TDateTimeLocaleScope localeScope(locale);
 
     const QString path = positional[0];
-    const QString target = options.value(QStringLiteral("-o"));
+    const QString target = p.value(QStringLiteral("-o"));
     TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)

@@ -20,38 +20,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QMap>
+#include <QLocale>
 #include <QPainter>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace zp::cli {
 
 namespace {
 
 const QString kCommand = QStringLiteral("simulate");
-
-// Puts back what the command changed in the process: the clock and the
-// picture base folder.
-class TRunScope {
-public:
-    TRunScope(IClock *clock, const QString &pictureFolder) : fPreviousFolder(PictureBaseFolder())
-    {
-        setClock(clock);
-        SetPictureBaseFolder(pictureFolder);
-    }
-    ~TRunScope()
-    {
-        setClock(nullptr);
-        SetPictureBaseFolder(fPreviousFolder);
-    }
-    TRunScope(const TRunScope &) = delete;
-    TRunScope &operator=(const TRunScope &) = delete;
-
-private:
-    QString fPreviousFolder;
-};
 
 QString hex2(int v) { return QStringLiteral("0x%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')); }
 
@@ -115,46 +95,6 @@ QString describe(const TLiveDataMessage &m)
     }
 }
 
-bool parseArgs(const QStringList &args, QStringList &positional, QMap<QString, QString> &options)
-{
-    static const QStringList valued = {"-o", "--seconds", "--every", "--seed", "--start", "--keys"};
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            if (!valued.contains(a)) {
-                err(QStringLiteral("zephra-cli simulate: unknown option \"%1\" (try zephra-cli simulate --help)").arg(a));
-                return false;
-            }
-            if (i + 1 >= args.size()) {
-                err(QStringLiteral("zephra-cli simulate: option %1 needs a value").arg(a));
-                return false;
-            }
-            options[a] = args[++i];
-        } else {
-            positional << a;
-        }
-    }
-    return true;
-}
-
-bool parseNumber(const QMap<QString, QString> &options, const QString &name, qint64 low, qint64 high,
-                 qint64 &value)
-{
-    if (!options.contains(name)) return true;
-    bool ok = false;
-    const qint64 v = options.value(name).toLongLong(&ok);
-    if (!ok || v < low || v > high) {
-        err(QStringLiteral("zephra-cli simulate: %1 must be a whole number from %2 to %3, not \"%4\"")
-                .arg(name)
-                .arg(low)
-                .arg(high)
-                .arg(options.value(name)));
-        return false;
-    }
-    value = v;
-    return true;
-}
-
 QByteArray encodePng(const QImage &image, QString &error)
 {
     QByteArray png;
@@ -169,38 +109,31 @@ QByteArray encodePng(const QImage &image, QString &error)
 
 int cmdSimulate(const QStringList &args)
 {
-    QStringList positional;
-    QMap<QString, QString> options;
-    if (!parseArgs(args, positional, options)) return 64;
-    if (positional.size() != 1 || !options.contains(QStringLiteral("-o"))) {
-        err(QStringLiteral("zephra-cli simulate: expected a layout file and -o DIR (try zephra-cli simulate --help)"));
-        return 64;
-    }
+    TCommandArgs p(kCommand, {QStringLiteral("-o"), QStringLiteral("--seconds"), QStringLiteral("--every"),
+                              QStringLiteral("--seed"), QStringLiteral("--start"), QStringLiteral("--keys"),
+                              QStringLiteral("--locale")});
+    if (!p.parse(args)) return kUsageStatus;
+    const QStringList positional = p.positional();
+    if (positional.size() != 1 || !p.has(QStringLiteral("-o")))
+        return p.usage(QStringLiteral("expected a layout file and -o DIR"));
     qint64 seconds = 60, every = 10, seed = 1;
-    if (!parseNumber(options, QStringLiteral("--seconds"), 1, 24 * 3600, seconds) ||
-        !parseNumber(options, QStringLiteral("--every"), 1, 1000000, every) ||
-        !parseNumber(options, QStringLiteral("--seed"), 0, 0xFFFFFFFFLL, seed))
-        return 64;
+    if (!p.number(QStringLiteral("--seconds"), 1, 24 * 3600, seconds) ||
+        !p.number(QStringLiteral("--every"), 1, 1000000, every) ||
+        !p.number(QStringLiteral("--seed"), 0, 0xFFFFFFFFLL, seed))
+        return kUsageStatus;
     QDateTime start(QDate(2026, 1, 1), QTime(12, 0));
-    if (options.contains(QStringLiteral("--start"))) {
-        start = QDateTime::fromString(options.value(QStringLiteral("--start")).trimmed(),
-                                      QStringLiteral("yyyy-MM-dd hh:mm"));
-        if (!start.isValid()) {
-            err(QStringLiteral("zephra-cli simulate: --start must be \"YYYY-MM-DD hh:mm\", not \"%1\"")
-                    .arg(options.value(QStringLiteral("--start"))));
-            return 64;
-        }
-    }
+    if (!p.dateTime(QStringLiteral("--start"), start)) return kUsageStatus;
+    std::optional<QLocale> locale;
+    if (!p.locale(QStringLiteral("--locale"), locale)) return kUsageStatus;
     std::vector<TTimedDemoKey> keys;
     try {
-        keys = parseDemoKeySchedule(options.value(QStringLiteral("--keys")));
+        keys = parseDemoKeySchedule(p.value(QStringLiteral("--keys")));
     } catch (const EUserError &e) {
-        err(QStringLiteral("zephra-cli simulate: --keys: %1").arg(e.message()));
-        return 64;
+        return p.usage(QStringLiteral("--keys: %1").arg(e.message()));
     }
 
     const QString path = positional[0];
-    const QString outDir = options.value(QStringLiteral("-o"));
+    const QString outDir = p.value(QStringLiteral("-o"));
     const QFileInfo layoutInfo(path);
     if (!layoutInfo.isFile()) {
         err(QStringLiteral("zephra-cli simulate: cannot read layout \"%1\": %2")
@@ -214,18 +147,20 @@ int cmdSimulate(const QStringList &args)
     }
 
     TManualClock clock(start);
-    TRunScope scope(&clock, layoutInfo.absolutePath());
+    TClockScope clockScope(&clock);
+    TPictureFolderScope folderScope(layoutInfo.absolutePath());
+    TDateTimeLocaleScope localeScope(locale);
 
     TLargeIniFile ini(path);
     TMasterPanel panel;
     QStringList problems;
     {
-        TCollectingUserInterface messages;
+        TCliUserInterface messages(TCliUserInterface::TMode::Collect);
         panel.LoadConfigData(ini);
         for (const auto &e : panel.LoadErrors())
             problems << QStringLiteral("[%1]: %2").arg(e.Section, QString(e.Message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
-    for (const QString &p : problems) err(QStringLiteral("%1: %2").arg(path, p));
+    for (const QString &problem : problems) err(QStringLiteral("%1: %2").arg(path, problem));
 
     // As the editor opens a design (layout state, preset data) and then
     // switches to view state.

@@ -20,12 +20,16 @@ const Command kCommands[] = {
     {"resave", "resave LAYOUT OUT\n"
                "      Load a layout and save it again as OUT (a layout written by this program comes back byte for\n"
                "      byte). Exit status 0, 1 when LAYOUT cannot be read or OUT cannot be written, 2 after load errors.", cmdResave},
-    {"render", "render LAYOUT -o OUT.png [--state layout|view] [--scan N] [--car N]\n"
+    {"render", "render LAYOUT -o OUT.png [--state layout|view] [--scan N] [--car N] [--at \"YYYY-MM-DD hh:mm\"]\n"
+               "       [--locale NAME]\n"
                "      Paint the design into a PNG at its design resolution (default view state). The cars are put at\n"
                "      scan slot N (default the lowest slot) with door open and travelling up, as the designer does\n"
-               "      when a design opens; --car N moves only car N. Relative picture names resolve against the\n"
-               "      layout's folder. Exit status as for check.", cmdRender},
+               "      when a design opens; --car N moves only car N. --at paints the design at that moment instead\n"
+               "      of now, so the same arguments give the same bytes. Time and date texts use English (United\n"
+               "      States) names and patterns unless --locale names another locale (e.g. de_DE). Relative\n"
+               "      picture names resolve against the layout's folder. Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
+                 "       [--locale NAME]\n"
                  "      Run the traffic simulator in view state on a simulated clock (100 ms ticks) and write\n"
                  "      DIR/frame-TICK.png every N ticks (default 10) and DIR/simulate.log, a line per message\n"
                  "      sent (tick, car, scan, floor, flags, priority; time; temperature; texts; destinations).\n"
@@ -34,7 +38,7 @@ const Command kCommands[] = {
                  "      --keys presses demo keys before the timer call of a tick: \"TICK:KEY,...\", e.g.\n"
                  "      \"20:Up,35:O,50:Shift+PgUp,80:G\". Keys: Up Down Left Right PgUp PgDown Home End Space\n"
                  "      Clear, letters A C D E F G H L M N O R S T, digits 0-8, with Shift+ Ctrl+ Alt+.\n"
-                 "      A key stops the automatic run until G or 0.", cmdSimulate},
+                 "      A key stops the automatic run until G or 0. --locale as for render.", cmdSimulate},
     {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},
     {"usb-installer", "usb-installer LAYOUT|COLLECTION -o USBInstaller.zip [--password-file F]\n"
                       "      Build a USB installer archive (password: first line of F, else the setting).", cmdUsbInstaller},
@@ -50,7 +54,9 @@ void printUsage(FILE *to)
     std::fputs("Usage: zephra-cli COMMAND [ARGS]\n\nCommands:\n", to);
     for (const auto &c : kCommands)
         std::fprintf(to, "  %s\n", c.synopsis);
-    std::fputs("\n  zephra-cli COMMAND --help shows one command.\n", to);
+    std::fputs("\n  Options take their value as \"--name value\" or \"--name=value\".\n"
+               "  zephra-cli COMMAND --help shows one command.\n",
+               to);
 }
 
 } // namespace

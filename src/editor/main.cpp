@@ -4,7 +4,9 @@
 //                           the simulation), run N seconds, go back to layout
 //                           state and quit (without the save question: the
 //                           simulation changes what the elements show, and
-//                           they save what they show);
+//                           they save what they show). Once the design has
+//                           been painted in view state it prints "ready" on
+//                           stdout, so a watcher knows when to look;
 //   --measure-startup       print the milliseconds from program start to the
 //                           first painted design, then quit.
 #include "editor/mainform.h"
@@ -47,6 +49,20 @@ int main(int argc, char **argv)
         zp::TMainForm form;
         ui.SetWindow(&form);
         ui.SetStatusWidgets(form.StatusLabel(), form.ProgressBar());
+        bool painted = false, viewing = false, told = false;
+        const auto tellReady = [&]() {
+            if (!painted || !viewing || told)
+                return;
+            told = true;
+            form.repaint(); // the view state on screen before anyone looks
+            std::puts("ready");
+            std::fflush(stdout);
+        };
+        if (smokeSeconds >= 0)
+            QObject::connect(&form, &zp::TMainForm::firstFramePainted, &app, [&]() {
+                painted = true;
+                QTimer::singleShot(0, &form, tellReady); // not from inside the paint
+            });
         if (measureStartup)
             QObject::connect(&form, &zp::TMainForm::firstFramePainted, &app, [&]() {
                 std::printf("startup-to-first-frame: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
@@ -58,7 +74,11 @@ int main(int argc, char **argv)
             return 1;
         }
         if (smokeSeconds >= 0) {
-            QTimer::singleShot(500, &form, [&form]() { form.SetLayoutState(false); });
+            QTimer::singleShot(500, &form, [&]() {
+                form.SetLayoutState(false);
+                viewing = true;
+                tellReady();
+            });
             QTimer::singleShot(500 + smokeSeconds * 1000, &form, [&form]() {
                 form.SetLayoutState(true);
                 QCoreApplication::exit(0);

@@ -4,13 +4,8 @@
 
 namespace zp {
 
-TMsgResult TConsoleUserInterface::messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
-                                             const QString &caption)
+TMsgResult defaultAnswer(TMsgButtons buttons)
 {
-    const char *prefix = kind == TMsgKind::mkError     ? "Error"
-                         : kind == TMsgKind::mkWarning ? "Warning"
-                                                       : "Information";
-    std::fprintf(stderr, "%s: %s\n", prefix, text.toLocal8Bit().constData());
     switch (buttons) {
     case TMsgButtons::mbOK:
     case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
@@ -21,6 +16,16 @@ TMsgResult TConsoleUserInterface::messageBox(const QString &text, TMsgKind kind,
     case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
     }
     return TMsgResult::mrNone;
+}
+
+TMsgResult TConsoleUserInterface::messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
+                                             const QString &caption)
+{
+    const char *prefix = kind == TMsgKind::mkError     ? "Error"
+                         : kind == TMsgKind::mkWarning ? "Warning"
+                                                       : "Information";
+    std::fprintf(stderr, "%s: %s\n", prefix, text.toLocal8Bit().constData());
+    return defaultAnswer(buttons);
 }
 
 namespace {

@@ -12,6 +12,10 @@ enum class TMsgKind { mkError, mkWarning, mkInformation, mkConfirmation };
 enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore, mbYesNoIgnore, mbCancel };
 enum class TMsgResult { mrNone, mrOK, mrCancel, mrYes, mrNo, mrAbort, mrIgnore };
 
+// The button that answers a box nobody looks at: the set's default (first)
+// button, so unattended runs behave as a user pressing Enter would.
+TMsgResult defaultAnswer(TMsgButtons buttons);
+
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;

@@ -1,7 +1,10 @@
 // zephra-cli check, resave and render, run in-process on the example design
 // and on small layouts written by the tests.
 #include "app/commands.h"
+#include "app/clitestutil.h"
+#include "platform/clock.h"
 #include "render/effectlabel.h"
+#include "surface/timedatedisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,18 +35,7 @@ TRun runCli(const QStringList &args)
 
 bool contains(const std::string &text, const QString &part) { return text.find(part.toStdString()) != std::string::npos; }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeText(const QString &path, const QString &text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toLatin1());
-}
+void writeText(const QString &path, const QString &text) { zp::test::writeBytes(path, text.toLatin1()); }
 
 // A small layout with one good element, one unknown class, a missing
 // picture and a file that is not a picture.
@@ -116,7 +108,7 @@ TEST(CliResave, ExampleComesBackByteForByte)
     const QString out = dir.filePath(QStringLiteral("again.zyn"));
     const TRun r = runCli({QStringLiteral("resave"), kExample, out});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readAll(out), readAll(kExample));
+    EXPECT_EQ(zp::test::readBytes(out), zp::test::readBytes(kExample));
 }
 
 TEST(CliResave, HandWrittenLayoutIsNormalisedOnceAndThenStable)
@@ -129,8 +121,8 @@ TEST(CliResave, HandWrittenLayoutIsNormalisedOnceAndThenStable)
     const QString twice = dir.filePath(QStringLiteral("twice.zyn"));
     ASSERT_EQ(runCli({QStringLiteral("resave"), in, once}).status, 0);
     ASSERT_EQ(runCli({QStringLiteral("resave"), once, twice}).status, 0);
-    const QByteArray first = readAll(once);
-    EXPECT_EQ(readAll(twice), first);
+    const QByteArray first = zp::test::readBytes(once);
+    EXPECT_EQ(zp::test::readBytes(twice), first);
     EXPECT_TRUE(first.startsWith("[Master]\r\nBackgroundFileName=\"~\"\r\n"));
     EXPECT_TRUE(first.contains("\r\nDesignWidth=800\r\nDesignHeight=600\r\n"));
     EXPECT_TRUE(first.contains("\r\n\r\n[0]\r\ntype=TArrowDisplay\r\nLocation=5,5,100,50,0,V,U,Direction Display\r\n"));
@@ -232,6 +224,8 @@ TEST_F(CliRender, BadArgumentsAreRefusedWithTheReason)
         {{QStringLiteral("render"), kExample, QStringLiteral("-o")}, "needs a value"},
         {{QStringLiteral("check"), kExample, QStringLiteral("--fast")}, "unknown option"},
         {{QStringLiteral("resave"), kExample}, "expected a layout file and an output file"},
+        {{QStringLiteral("render"), kExample, QStringLiteral("-o"), QStringLiteral("x.png"), QStringLiteral("--at"), QStringLiteral("2026-02-30 10:00")}, "--at must be \"YYYY-MM-DD hh:mm\""},
+        {{QStringLiteral("render"), kExample, QStringLiteral("-o"), QStringLiteral("x.png"), QStringLiteral("--locale=xx_Nowhere")}, "--locale must name a locale"},
     };
     for (const auto &c : cases) {
         const TRun r = runCli(c.args);
@@ -241,6 +235,65 @@ TEST_F(CliRender, BadArgumentsAreRefusedWithTheReason)
     const TRun help = runCli({QStringLiteral("render"), QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(contains(help.out, QStringLiteral("--scan N")));
+}
+
+// Commands run inside the process (as here) leave its clock and time format as
+// they found them.
+TEST(CliRun, PutsBackTheClockAndTheTimeFormat)
+{
+    QTemporaryDir dir;
+    const QStringList runs[] = {
+        {QStringLiteral("render"), kExample, QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")),
+         QStringLiteral("--at"), QStringLiteral("2030-05-06 07:08"), QStringLiteral("--locale"), QStringLiteral("de_DE")},
+        {QStringLiteral("simulate"), kExample, QStringLiteral("-o"), dir.filePath(QStringLiteral("frames")),
+         QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--locale"), QStringLiteral("de_DE")},
+    };
+    for (const QStringList &args : runs) {
+        zp::IClock *const before = &zp::clock();
+        const QStringList months = zp::TDateTimeFormatSettings::Default().ShortMonthNames;
+        const TRun r = runCli(args);
+        EXPECT_EQ(r.status, 0) << args.first().toStdString() << "\n" << r.err;
+        EXPECT_EQ(&zp::clock(), before) << args.first().toStdString();
+        EXPECT_EQ(zp::TDateTimeFormatSettings::Default().ShortMonthNames, months) << args.first().toStdString();
+    }
+}
+
+// ---- render as a program: the same arguments, the same bytes --------------------------
+
+class CliRenderProgram : public ::testing::Test {
+protected:
+    // The example rendered by the built program at a fixed moment.
+    QByteArray render(const QString &name, const QString &at, const QStringList &extra = {})
+    {
+        const QString out = dir.filePath(name);
+        const zp::test::TProgramRun r = zp::test::runCliProgram(
+            QStringList{QStringLiteral("render"), kExample, QStringLiteral("-o"), out, QStringLiteral("--at"), at} + extra,
+            dir.filePath(QStringLiteral("sandbox")));
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        const QByteArray png = zp::test::readBytes(out);
+        EXPECT_FALSE(png.isEmpty()) << name.toStdString();
+        return png;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CliRenderProgram, SameMomentGivesTheSamePictureAndTheMomentIsShown)
+{
+    const QByteArray morning = render(QStringLiteral("a.png"), QStringLiteral("2026-03-02 09:30"));
+    EXPECT_EQ(render(QStringLiteral("b.png"), QStringLiteral("2026-03-02 09:30")), morning);
+    // The example's time line reads "9:30 PM" now.
+    EXPECT_NE(render(QStringLiteral("c.png"), QStringLiteral("2026-03-02 21:30")), morning);
+}
+
+TEST_F(CliRenderProgram, LocaleNamesTheMonthTheSameWayEveryTime)
+{
+    // The example's date line "mmm d, yyyy" names the month: "Mar" by default,
+    // the German short name with de_DE.
+    const QString at = QStringLiteral("2026-03-02 09:30");
+    const QByteArray english = render(QStringLiteral("en.png"), at);
+    const QByteArray german = render(QStringLiteral("de1.png"), at, {QStringLiteral("--locale"), QStringLiteral("de_DE")});
+    EXPECT_NE(german, english);
+    EXPECT_EQ(render(QStringLiteral("de2.png"), at, {QStringLiteral("--locale=de_DE")}), german);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // zephra-cli simulate, run in-process on a copy of the example design whose
 // cars stop at chosen floors, so the random trips matter.
 #include "app/commands.h"
+#include "common/testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,11 +32,7 @@ TRun runSimulate(const QStringList &args)
     return r;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using zp::test::readBytes;
 
 // The example copied into dir with stop floors and short stops.
 QString stoppingExample(const QTemporaryDir &dir)
@@ -46,13 +43,11 @@ QString stoppingExample(const QTemporaryDir &dir)
         QFile::copy(it.filePath(), dir.filePath(it.fileName()));
     }
     const QString layout = dir.filePath(QStringLiteral("lobby.zyn"));
-    QByteArray text = readAll(layout);
+    QByteArray text = readBytes(layout);
     text.replace("ValidFloors=\r\n", "ValidFloors=B, 3, 8, 12, 20\r\n");
     text.replace("FloorStopTime=8000", "FloorStopTime=3000");
     text.replace("FloorRunTime=1500", "FloorRunTime=500");
-    QFile f(layout);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(text);
+    zp::test::writeBytes(layout, text);
     return layout;
 }
 
@@ -60,7 +55,7 @@ QString stoppingExample(const QTemporaryDir &dir)
 QMap<QString, QByteArray> folderBytes(const QString &dir)
 {
     QMap<QString, QByteArray> files;
-    for (const QString &name : QDir(dir).entryList(QDir::Files)) files[name] = readAll(QDir(dir).filePath(name));
+    for (const QString &name : QDir(dir).entryList(QDir::Files)) files[name] = readBytes(QDir(dir).filePath(name));
     return files;
 }
 
@@ -68,7 +63,7 @@ TEST(CliSimulate, SameSeedGivesTheSameFramesAndLog)
 {
     QTemporaryDir work, a, b, c;
     const QString layout = stoppingExample(work);
-    ASSERT_NE(readAll(layout).indexOf("ValidFloors=B, 3, 8"), -1) << "the example's ValidFloors key changed";
+    ASSERT_NE(readBytes(layout).indexOf("ValidFloors=B, 3, 8"), -1) << "the example's ValidFloors key changed";
     const QStringList common = {layout, "--seconds", "65", "--every", "100", "--start", "2026-05-04 23:59",
                                 "--keys", "120:Up,120:O,150:Home,180:G"};
 
@@ -105,6 +100,20 @@ TEST(CliSimulate, SameSeedGivesTheSameFramesAndLog)
 
     const QImage frame(a.filePath("frame-000.png"));
     EXPECT_EQ(frame.size(), QSize(640, 480));
+}
+
+TEST(CliSimulate, LocaleNamesTheMonthInTheFrames)
+{
+    // The example's date line "mmm d, yyyy": "Mar" by default, German with de_DE.
+    QTemporaryDir english, german, again;
+    const QStringList common = {kExampleDir + "/lobby.zyn", "--seconds", "1", "--start", "2026-03-02 09:30"};
+    ASSERT_EQ(runSimulate(QStringList{"-o", english.path()} + common).status, 0);
+    ASSERT_EQ(runSimulate(QStringList{"-o", german.path(), "--locale", "de_DE"} + common).status, 0);
+    ASSERT_EQ(runSimulate(QStringList{"-o=" + again.path(), "--locale=de_DE"} + common).status, 0);
+    const auto germanFiles = folderBytes(german.path());
+    ASSERT_TRUE(germanFiles.contains("frame-00.png")) << germanFiles.keys().join(' ').toStdString();
+    EXPECT_NE(germanFiles.value("frame-00.png"), folderBytes(english.path()).value("frame-00.png"));
+    EXPECT_EQ(folderBytes(again.path()), germanFiles);
 }
 
 TEST(CliSimulate, RefusesBadArguments)

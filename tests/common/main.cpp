@@ -1,5 +1,9 @@
 // Test main: a Qt application (offscreen unless a display was asked for) so
-// painting, fonts and image codecs work, then GoogleTest.
+// painting, fonts and image codecs work, then GoogleTest. A manual clock is
+// installed for the whole run, so no test reads the wall clock by accident;
+// tests that move time install their own for a scope.
+#include "platform/clock.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +13,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    zp::TManualClock clock;
+    zp::setClock(&clock);
+    const int status = RUN_ALL_TESTS();
+    zp::setClock(nullptr);
+    return status;
 }

@@ -7,16 +7,7 @@ TMsgResult TScriptedUserInterface::messageBox(const QString &text, TMsgKind kind
 {
     messages.append({text, kind, buttons, caption});
     if (!answers.isEmpty()) return answers.dequeue();
-    switch (buttons) {
-    case TMsgButtons::mbOK:
-    case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
-    case TMsgButtons::mbYesNo:
-    case TMsgButtons::mbYesNoCancel:
-    case TMsgButtons::mbYesNoIgnore: return TMsgResult::mrYes;
-    case TMsgButtons::mbCancel: return TMsgResult::mrCancel;
-    case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
-    }
-    return TMsgResult::mrNone;
+    return defaultAnswer(buttons);
 }
 
 QString TScriptedUserInterface::openFileName(const QString &caption, const QString &, const QString &)

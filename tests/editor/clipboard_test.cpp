@@ -116,7 +116,7 @@ TEST_F(ClipboardTest, SnapshotWritesBmpOrJpgOnly)
         EXPECT_EQ(image.size(), QSize(640, 480));
         EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0u); // black where the design has no background
     }
-    const QByteArray bmp = ReadBytes(TempPath(QStringLiteral("shot.bmp")));
+    const QByteArray bmp = readBytes(TempPath(QStringLiteral("shot.bmp")));
     ASSERT_GT(bmp.size(), 30);
     EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24); // bits per pixel
 }

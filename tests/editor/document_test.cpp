@@ -17,7 +17,7 @@ namespace {
 using DocumentTest = EditorFixture;
 
 const QString kVersionLine =
-    QStringLiteral("DesignerVersion=\"V1.8.0.17  supports Multicar, Ascii Floors, Layers, Intercom, User Fonts\"");
+    QStringLiteral("DesignerVersion=\"V" ZP_VERSION_TEXT "  supports Multicar, Ascii Floors, Layers, Intercom, User Fonts\"");
 
 // Copies the example with its pictures into folder; empty when there is no example.
 QString CopyExample(const QString &folder)
@@ -48,7 +48,7 @@ TEST_F(DocumentTest, SaveOfANeverSavedDesignOpensSaveAs)
     const QString saved = TempPath(QStringLiteral("fresh.zyn"));
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(form->DesignFilename(), saved);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V1.8.0.17: ") + saved);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + saved);
     EXPECT_FALSE(form->IsDesignModified());
     EXPECT_TRUE(form->SaveAsAction()->isEnabled());
     EXPECT_EQ(form->RecentFiles().Items(), QStringList{saved});
@@ -300,7 +300,7 @@ TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
     EXPECT_EQ(form->CollectionFilename(), zip);
     EXPECT_EQ(form->DesColFilename(), zip);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V1.8.0.17: ") + zip);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + zip);
     EXPECT_TRUE(form->DesignFilename().endsWith(QStringLiteral("/source.clt")));
     const QString workingFolder = QFileInfo(form->DesignFilename()).absolutePath();
     EXPECT_NE(workingFolder, fDir.path());

@@ -3,6 +3,7 @@
 // by a script, the drag clock driven by hand and the settings file in a
 // temporary folder.
 #include "common/scripteduserinterface.h"
+#include "common/testsupport.h"
 #include "editor/mainform.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
@@ -48,18 +49,9 @@ public:
     }
 };
 
-inline QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
+// The common file helpers under the names the editor tests use.
+inline QByteArray ReadBytes(const QString &path) { return readBytes(path); }
+inline void WriteBytes(const QString &path, const QByteArray &bytes) { writeBytes(path, bytes); }
 
 // A small design of our own: a direction display at (20, 20) 100 x 100 and a
 // floor position at (200, 150) 200 x 100, both for car 0.
@@ -101,7 +93,6 @@ protected:
         ASSERT_TRUE(fDir.isValid());
         fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
         setSettings(fSettings.get());
-        setClock(&fClock);
         QGuiApplication::clipboard()->clear();
         form = std::make_unique<TMainForm>();
         form->PopupExec = [this](QMenu &menu, QPoint) -> QAction * {
@@ -127,7 +118,6 @@ protected:
             ui.answers.clear();
             form.reset();
         }
-        setClock(nullptr);
         setSettings(nullptr);
     }
 
@@ -187,7 +177,7 @@ protected:
 
     QTemporaryDir fDir;
     std::unique_ptr<TSettings> fSettings;
-    TManualClock fClock;
+    TClockScope fClock{QDateTime(QDate(2026, 1, 1), QTime(12, 0))}; // drives drags, for the fixture's life
     TRecordingUserInterface ui;
     std::unique_ptr<TMainForm> form;
     QStringList popupTexts;

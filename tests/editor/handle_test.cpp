@@ -2,7 +2,8 @@
 // tests, drags with and without Shift, the 200 ms rule, the smallest size,
 // arrow keys and locking.
 #include "editor/stretchhandle.h"
-#include "platform/clock.h"
+
+#include "common/testsupport.h"
 #include "surface/basedisplay.h"
 #include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
@@ -14,9 +15,6 @@ namespace {
 
 class HandleTest : public ::testing::Test {
 protected:
-    void SetUp() override { setClock(&fClock); }
-    void TearDown() override { setClock(nullptr); }
-
     TBaseDisplay *Add(int l, int t, int w, int h)
     {
         TBaseDisplay *e = fPanel.AppendChild(TElementClasses::Instance().Create(QStringLiteral("TFloorDisplay")));
@@ -34,7 +32,7 @@ protected:
         fHandle.MouseUp(Qt::LeftButton, mods, to.x(), to.y());
     }
 
-    TManualClock fClock;
+    test::TClockScope fClock{QDateTime(QDate(2026, 1, 1), QTime(12, 0))};
     TMasterPanel fPanel;
     TStretchHandle fHandle;
 };

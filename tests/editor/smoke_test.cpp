@@ -1,6 +1,7 @@
 // The built designer in a real X server: it starts on the example, switches
-// to view state, runs a few seconds while a screenshot is taken, and closes
-// normally. The screenshot stays in a temporary folder.
+// to view state, says it is ready, runs a few seconds while a screenshot is
+// taken, and closes normally. The screenshot stays in a temporary folder.
+#include "common/testsupport.h"
 #include "surface/masterpanel.h"
 
 #include <QDir>
@@ -38,13 +39,10 @@ double MeanDifference(const QImage &shot, const QImage &design, QPoint offset)
 TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
 {
     const QString binary = QStringLiteral(ZP_BINARY_DIR "/bin/zephra-designer");
-    if (!QFile::exists(binary))
-        GTEST_SKIP() << "zephra-designer is not built";
-    for (const char *tool : {"xvfb-run", "import"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
-    if (!QFile::exists(ExampleFolder() + QStringLiteral("/lobby.zyn")))
-        GTEST_SKIP() << "the example design is missing";
+    ASSERT_TRUE(QFile::exists(binary)) << "zephra-designer is not built";
+    ZP_REQUIRE_TOOL("xvfb-run");
+    ZP_REQUIRE_TOOL("import");
+    ASSERT_TRUE(QFile::exists(ExampleFolder() + QStringLiteral("/lobby.zyn"))) << "the example design is missing";
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -60,11 +58,15 @@ TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
     QProcess run;
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(dir.path());
+    // The screenshot is taken when the designer says "ready" (the design
+    // painted in view state), read through a pipe that is drained to the end.
+    const QString pipe = dir.filePath(QStringLiteral("designer.out"));
     const QString script = QStringLiteral(
-        "\"$1\" --smoke-view-seconds 5 \"$2\" & pid=$!; sleep 4; import -window root \"$3\"; wait $pid");
-    run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                           QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
-                                           QStringLiteral("-c"), script, QStringLiteral("sh"), binary, layout, shot});
+        "mkfifo \"$4\" || exit 90; \"$1\" --smoke-view-seconds 5 \"$2\" >\"$4\" & pid=$!; exec 3<\"$4\"; "
+        "read -r line <&3; [ \"$line\" = ready ] && import -window root \"$3\"; cat <&3 >/dev/null; wait $pid");
+    run.start(QStringLiteral("xvfb-run"),
+              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
+               QStringLiteral("-c"), script, QStringLiteral("sh"), binary, layout, shot, pipe});
     ASSERT_TRUE(run.waitForStarted(10000));
     const bool finished = run.waitForFinished(120000);
     if (!finished)

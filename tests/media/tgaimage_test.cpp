@@ -1,5 +1,7 @@
 #include "media/tgaimage.h"
 
+#include "common/testsupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -333,10 +335,10 @@ TEST(TgaImage, SavedFileReadsTheSameInFfmpeg)
 
     // A second, independent decoder must read the same picture.
     const QString png = dir.filePath("check.png");
+    ZP_REQUIRE_TOOL("ffmpeg");
     QProcess convert;
     convert.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", path, "-pix_fmt", "rgba", png});
-    if (!convert.waitForStarted())
-        GTEST_SKIP() << "the ffmpeg command is not installed";
+    ASSERT_TRUE(convert.waitForStarted()) << "ffmpeg did not start";
     ASSERT_TRUE(convert.waitForFinished());
     ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
     const QImage other(png);

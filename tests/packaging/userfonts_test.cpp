@@ -131,8 +131,7 @@ TEST_F(UserFontsTest, FontThatIsNotTrueTypeIsAnError)
 {
     // Any installed CFF or Type 1 family will do.
     const ToolResult r = runTool("fc-list", {":fontformat=CFF", "family"});
-    if (r.exitCode != 0)
-        GTEST_SKIP() << "fc-list: " << r.output.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << "fc-list: " << r.output.toStdString();
     const QString family = r.output.split('\n', Qt::SkipEmptyParts).value(0).section(',', 0, 0).trimmed();
     if (family.isEmpty())
         GTEST_SKIP() << "no CFF font installed";

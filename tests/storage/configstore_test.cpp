@@ -14,15 +14,6 @@ using namespace zp::test;
 
 namespace {
 
-std::unique_ptr<TLargeIniFile> storeOf(const QStringList &lines)
-{
-    auto s = std::make_unique<TLargeIniFile>(QString());
-    QString text;
-    for (const QString &l : lines) text += l + "\r\n";
-    s->SetText(text);
-    return s;
-}
-
 // ---- A plain line walk, written straight from the rules, to compare with ----
 
 QString up(const QString &s)
@@ -122,7 +113,7 @@ TEST(ConfigStore, ReadStringQuoteAndKeyRules)
         {"K\xE9=1", "k\xC9", "<default>"}, // only ASCII letters fold
     };
     for (const Case &c : cases) {
-        auto s = storeOf({"[S]", QString::fromLatin1(c.line)});
+        auto s = storeFromLines({"[S]", QString::fromLatin1(c.line)});
         EXPECT_EQ(s->ReadString("S", QString::fromLatin1(c.ident), "<default>"), QString::fromLatin1(c.expected))
             << c.line;
     }
@@ -136,7 +127,7 @@ TEST(ConfigStore, ReadIntegerAndBoolean)
     } ints[] = {{"12", 12}, {"-5", -5}, {"$1F", 31}, {"$FFFFFFFF", -1}, {"  7", 7}, {"", 99},
                 {"12x", 99}, {"2147483648", 99}, {"-2147483648", -2147483647 - 1}, {"$", 99}, {"\"4\"", 4}};
     for (const IntCase &c : ints) {
-        auto s = storeOf({"[S]", QString("N=") + c.value});
+        auto s = storeFromLines({"[S]", QString("N=") + c.value});
         EXPECT_EQ(s->ReadInteger("S", "N", 99), c.expected) << c.value;
     }
     struct BoolCase {
@@ -146,24 +137,24 @@ TEST(ConfigStore, ReadIntegerAndBoolean)
     } bools[] = {{"1", false, true},  {"TRUE", false, true}, {"true", false, true}, {"0", true, false},
                  {"FALSE", true, false}, {"yes", true, false}, {"", true, true},     {"", false, false}};
     for (const BoolCase &c : bools) {
-        auto s = storeOf({"[S]", QString("B=") + c.value});
+        auto s = storeFromLines({"[S]", QString("B=") + c.value});
         EXPECT_EQ(s->ReadBoolean("S", "B", c.def), c.expected) << c.value;
     }
-    auto s = storeOf({"[S]"});
+    auto s = storeFromLines({"[S]"});
     EXPECT_EQ(s->ReadBoolean("S", "Missing", true), true);
     EXPECT_EQ(s->ReadInteger("Nowhere", "N", 3), 3);
 }
 
 TEST(ConfigStore, ReadWalkEndsAtTheNextHeaderAndTakesTheFirstOfDuplicates)
 {
-    auto s = storeOf({"[A]", "x=1", "[B]", "k=2", "", "[a]", "k=3", "x=4", "[C]", "k=5", "k=6"});
+    auto s = storeFromLines({"[A]", "x=1", "[B]", "k=2", "", "[a]", "k=3", "x=4", "[C]", "k=5", "k=6"});
     EXPECT_EQ(s->ReadString("A", "k", "none"), "none"); // k of [B] lies beyond the next header
     EXPECT_EQ(s->ReadString("A", "x", "none"), "1");
     EXPECT_EQ(s->ReadString("B", "k", "none"), "2");
     EXPECT_EQ(s->ReadString("C", "k", "none"), "5");   // first match in file order
     EXPECT_EQ(s->ReadString("Z", "k", "none"), "none");
     // a header that is the last line has no keys
-    auto t = storeOf({"[A]", "k=1", "[Last]"});
+    auto t = storeFromLines({"[A]", "k=1", "[Last]"});
     EXPECT_EQ(t->ReadString("Last", "k", "none"), "none");
     t->SetCurSubKey("Last");
     EXPECT_TRUE(t->GetSubKeys().isEmpty());
@@ -172,7 +163,7 @@ TEST(ConfigStore, ReadWalkEndsAtTheNextHeaderAndTakesTheFirstOfDuplicates)
 
 TEST(ConfigStore, GetSubKeysListsSectionsOrKeys)
 {
-    auto s = storeOf({"[Master]", "MinScanSlot=1", "MultiCar=FALSE", "", "[0]", "type=TFloorDisplay", "Text0=\"a\"",
+    auto s = storeFromLines({"[Master]", "MinScanSlot=1", "MultiCar=FALSE", "", "[0]", "type=TFloorDisplay", "Text0=\"a\"",
                       "", "[1"});
     EXPECT_EQ(s->GetSubKeys(), (QStringList{"Master", "0", "1"}));
     s->SetCurSubKey("master");
@@ -208,7 +199,7 @@ TEST(ConfigStore, NewStoreWritesHeaderFirstKeysInOrderAndCrLf)
 
 TEST(ConfigStore, WriteReplacesInPlaceAndInsertsBeforeTheSeparatingEmptyLine)
 {
-    auto s = storeOf({"[A]", "x=1", "y=2", "", "[B]", "z=3"});
+    auto s = storeFromLines({"[A]", "x=1", "y=2", "", "[B]", "z=3"});
     s->WriteString("a", "X", "9");   // replaced where it stands, written with the caller's spelling
     s->WriteString("A", "new", "4"); // inserted before the empty line
     s->WriteString("B", "w", "5");   // appended after the last line
@@ -221,7 +212,7 @@ TEST(ConfigStore, WriteWalkEndsAtAnEmptyLineNotAtTheNextHeader)
 {
     // Without a separating empty line the write walk runs on into [B]: a key
     // of the same name there is replaced, a new one goes to the end.
-    auto s = storeOf({"[A]", "x=1", "[B]", "k=2", "", "[C]"});
+    auto s = storeFromLines({"[A]", "x=1", "[B]", "k=2", "", "[C]"});
     s->WriteString("A", "k", "7");
     s->WriteString("A", "n", "8");
     EXPECT_EQ(s->Lines(), (QStringList{"[A]", "x=1", "[B]", "k=7", "n=8", "", "[C]"}));
@@ -229,7 +220,7 @@ TEST(ConfigStore, WriteWalkEndsAtAnEmptyLineNotAtTheNextHeader)
 
 TEST(ConfigStore, LineBreaksAndNulNeverEnterALine)
 {
-    auto s = storeOf({});
+    auto s = storeFromLines({});
     s->WriteString("S", "a", QString("one\r\n[Master]\rtwo"));
     s->WriteString("S", "b", QString("cut") + QChar(0) + "away");
     EXPECT_EQ(s->Lines(), (QStringList{"", "[S]", "a=one  [Master] two", "b=cut"}));
@@ -250,7 +241,7 @@ TEST(ConfigStore, IndexedAnswersMatchAPlainLineWalk)
         QStringList ref;
         const int n = int(rng() % 30);
         for (int i = 0; i < n; ++i) ref << pool[rng() % pool.size()];
-        auto s = storeOf(ref);
+        auto s = storeFromLines(ref);
         ASSERT_EQ(s->Lines(), ref);
         for (int op = 0; op < 60; ++op) {
             const QString sec = sections[rng() % sections.size()];
@@ -294,7 +285,7 @@ TEST(ConfigStore, IndexedAnswersMatchAPlainLineWalk)
 
 TEST(ConfigStore, GetNextItemReadsNumberedBlocksInOrder)
 {
-    auto s = storeOf({"[0]", "type=TGenericDisplay", "GMess3-Font=Arial,24,$0000FFFF,1",
+    auto s = storeFromLines({"[0]", "type=TGenericDisplay", "GMess3-Font=Arial,24,$0000FFFF,1",
                       "GMess3-Effects=2,$00000000,$00808080,1,2,4,4,0,0", "GMess3-Text0=\"a\"", "GMess3-Text1=\"b\"",
                       "GMess5-Font=Arial,12,$00FFFFFF,0", "GMess5-Text0=\"  c  \"", "GMess7-Text0=\"d",
                       "GMess7-Text2=\"skipped\"", "Other=1", "", "[1]", "GMess9-Text0=\"x\""});
@@ -322,7 +313,7 @@ TEST(ConfigStore, GetNextItemReadsNumberedBlocksInOrder)
 TEST(ConfigStore, GetNextItemStopsAtTheEndAndOnLinesItCannotConsume)
 {
     // A block whose Font line is the last line is not returned.
-    auto s = storeOf({"[0]", "L1-Font=Arial,1,$0,0"});
+    auto s = storeFromLines({"[0]", "L1-Font=Arial,1,$0,0"});
     s->SetCurSubKey("0");
     ASSERT_TRUE(s->FindPartialName("L"));
     QString f, e, t;
@@ -331,7 +322,7 @@ TEST(ConfigStore, GetNextItemStopsAtTheEndAndOnLinesItCannotConsume)
     // Leading zeros or an unknown key name: the line is not consumed, so the
     // walk ends instead of returning the same number for ever.
     for (const char *line : {"L03-Font=x", "L3-Colour=x", "L$3-Text0=\"x\""}) {
-        auto u = storeOf({"[0]", line, "L4-Text0=\"y\""});
+        auto u = storeFromLines({"[0]", line, "L4-Text0=\"y\""});
         u->SetCurSubKey("0");
         ASSERT_TRUE(u->FindPartialName("L"));
         EXPECT_EQ(u->GetNextItem("L", f, e, t), -1) << line;
@@ -341,7 +332,7 @@ TEST(ConfigStore, GetNextItemStopsAtTheEndAndOnLinesItCannotConsume)
 
 TEST(ConfigStore, GetNextStringReadsSingleLineNumberedKeys)
 {
-    auto s = storeOf({"[0]", "TPeriods2=a,b", "TPeriods10=\"q\"", "TPeriods11=\"r", "TPeriodsX=1", "",
+    auto s = storeFromLines({"[0]", "TPeriods2=a,b", "TPeriods10=\"q\"", "TPeriods11=\"r", "TPeriodsX=1", "",
                       "[1]", "T01=z"});
     s->SetCurSubKey("0");
     ASSERT_TRUE(s->FindPartialName("TPeriods"));

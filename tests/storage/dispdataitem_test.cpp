@@ -1,23 +1,16 @@
 #include "storage/dispdataitem.h"
 
 #include "common/scripteduserinterface.h"
+#include "common/storesupport.h"
 #include "storage/configstore.h"
 #include "storage/privateclipboard.h"
 
 #include <gtest/gtest.h>
 
 using namespace zp;
+using zp::test::storeFromLines;
 
 namespace {
-
-std::unique_ptr<TLargeIniFile> storeOf(const QStringList &lines)
-{
-    auto s = std::make_unique<TLargeIniFile>(QString());
-    QString text;
-    for (const QString &l : lines) text += l + "\r\n";
-    s->SetText(text);
-    return s;
-}
 
 QString crlfText(const QStringList &lines)
 {
@@ -105,7 +98,7 @@ TEST(DispDataItem, DecodingKeepsFieldsThatAreMissingOrNotNumbers)
 
 TEST(DispDataItem, TextLinesSaveQuotedAndLoadBack)
 {
-    auto store = storeOf({});
+    auto store = storeFromLines({});
     store->SetCurSubKey("0");
     TDispDataItem item;
     item.fText = "A\r\n\r\n B \n\"q\"\r\n";
@@ -117,7 +110,7 @@ TEST(DispDataItem, TextLinesSaveQuotedAndLoadBack)
     back.LoadFromConfigIni(*store, "");
     EXPECT_EQ(back.fText, "A\r\n\r\n B \r\n\"q\""); // line ends become CR LF, the final one is gone
     // lines are read while Text0, Text1, ... exist: a gap ends the text
-    auto gap = storeOf({"[0]", "OwnText0=\"a\"", "owntext1=\"b\"", "OwnText3=\"d\""});
+    auto gap = storeFromLines({"[0]", "OwnText0=\"a\"", "owntext1=\"b\"", "OwnText3=\"d\""});
     gap->SetCurSubKey("0");
     back.LoadFromConfigIni(*gap, "Own");
     EXPECT_EQ(back.fText, "a\r\nb");
@@ -150,7 +143,7 @@ TEST(DispDataItem, MatchConditionTextForm)
 
 TEST(DispDataList, LoadSkipsNumbersAboveCapacityAndEmptyTextsAndStopsAtABreak)
 {
-    auto store = storeOf({"[0]", "type=TGenericDisplay", "GMess1-Font=Times,20,$000000FF,2",
+    auto store = storeFromLines({"[0]", "type=TGenericDisplay", "GMess1-Font=Times,20,$000000FF,2",
                           "GMess1-Effects=1,$00000000,$00000000,0,0,0,0,0,0", "GMess1-Text0=\"one\"",
                           "GMess12-Text0=\"twelve\"", "GMess4-Font=Arial,8,$00000000,0", "GMess4-Text0=\"\"",
                           "GMess6-Text0=\"six\"", "Other=x", "GMess8-Text0=\"after the break\"", "",
@@ -183,7 +176,7 @@ TEST(DispDataList, SaveWritesOnlyItemsWithTextAndLoadsBackEqual)
     list.GetDataItem(5)->SetExtraFlags(4); // no text: not written
     list.SetShortStr(251, "last");
     list.SetShortStr(252, "beyond"); // outside the capacity: ignored
-    auto store = storeOf({});
+    auto store = storeFromLines({});
     store->SetCurSubKey("7");
     list.SaveToConfigIni(*store, "FloorList");
     QStringList keys = store->GetSubKeys();

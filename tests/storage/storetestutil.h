@@ -1,7 +1,9 @@
 #pragma once
-// Small helpers shared by the storage tests.
+// Small helpers shared by the storage tests, besides the common ones.
+#include "common/storesupport.h"
+#include "common/testsupport.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -9,19 +11,6 @@
 #include <sys/resource.h>
 
 namespace zp::test {
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
 
 // Lines joined with CR LF after each, as the store writes them.
 inline QByteArray crlf(const QStringList &lines)

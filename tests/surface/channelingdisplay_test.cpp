@@ -55,22 +55,16 @@ TEST(ChannelingDisplay, BaseTextAndHiddenNumbersRoundTripThroughTheLayout)
     EXPECT_TRUE(keys.contains(QStringLiteral("NoDisplay=2,5-7,")));
     EXPECT_EQ(keys.filter(QStringLiteral("Text0=")).size(), 1);
 
-    TLargeIniFile ini{QString()};
-    panel.SaveConfigData(ini);
-    TMasterPanel again;
-    again.LoadConfigData(ini);
-    auto *back = dynamic_cast<TChannelingDisplay *>(again.Child(0));
+    const auto again = savedAndReloaded(panel);
+    auto *back = dynamic_cast<TChannelingDisplay *>(again->Child(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->BaseText(), QStringLiteral("Paging {1}"));
     EXPECT_EQ(back->NoDisplayBits().Members(), (std::vector<int>{2, 5, 6, 7}));
 
     // An empty base text stays empty rather than reading back as "Base".
     c->SetBaseText(QString());
-    TLargeIniFile emptyIni{QString()};
-    panel.SaveConfigData(emptyIni);
-    TMasterPanel third;
-    third.LoadConfigData(emptyIni);
-    EXPECT_EQ(dynamic_cast<TChannelingDisplay *>(third.Child(0))->BaseText(), QString());
+    const auto third = savedAndReloaded(panel);
+    EXPECT_EQ(dynamic_cast<TChannelingDisplay *>(third->Child(0))->BaseText(), QString());
 }
 
 } // namespace

@@ -239,7 +239,7 @@ TEST(DestinationDisplay, FloorTextMessagesAndSecondaryMessages)
 TEST(DestinationDisplay, LayoutKeysNormaliseTheGridAndRoundTrip)
 {
     TMasterPanel panel;
-    auto ini = layoutFromText(QStringLiteral(
+    auto ini = storeFromText(QStringLiteral(
         "[0]\r\nadvtype=TDestinationDisplay\r\nLocation=0,0,120,90,-1,V,U,Dest\r\n"
         "DestInfo=5,2,30,4,0,0,9\r\nValidFloors=\"B, L, 1 - 8\"\r\n"
         "FSelDest3-Font=Arial,20,$00FFFFFF,0\r\nFSelDest3-Effects=2,$00000000,$00000000,0,0,0,0,0,0\r\n"

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the live-content element tests: a hand-driven clock, message
 // items and periods, a panel with elements, and timer passes.
+#include "common/layoutsupport.h"
+#include "common/testsupport.h"
 #include "platform/clock.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
@@ -15,19 +17,6 @@
 #include <memory>
 
 namespace zp::test {
-
-// Installs a manual clock for the scope of a test.
-class TClockScope {
-public:
-    explicit TClockScope(const QDateTime &start) : fClock(start) { setClock(&fClock); }
-    ~TClockScope() { setClock(nullptr); }
-    TClockScope(const TClockScope &) = delete;
-    TClockScope &operator=(const TClockScope &) = delete;
-    TManualClock &clock() { return fClock; }
-
-private:
-    TManualClock fClock;
-};
 
 // A text item; font size 20 so a drawn item is easy to see.
 inline std::unique_ptr<TDispDataItem> textItem(const QString &text)
@@ -75,14 +64,6 @@ inline void timerPass(TMasterPanel &panel, TManualClock &clock, int ms = 100)
 {
     clock.advance(std::uint32_t(ms));
     panel.OnTimer();
-}
-
-// A store over no file holding the given layout text.
-inline std::unique_ptr<TLargeIniFile> layoutFromText(const QString &text)
-{
-    auto ini = std::make_unique<TLargeIniFile>(QString());
-    ini->SetText(text);
-    return ini;
 }
 
 // The keys of one section written by saving the panel (header excluded).

@@ -141,7 +141,7 @@ TEST_F(GenericDisplayTest, ZeroBasedFloorsCompareTheScanOneLower)
 
 TEST_F(GenericDisplayTest, LoadedDisplayOffersHallIoAndKeepsItsMasks)
 {
-    auto ini = layoutFromText(QStringLiteral(
+    auto ini = storeFromText(QStringLiteral(
         "[7]\r\nadvtype=TGenericDisplay\r\nLocation=0,0,200,50,1,V,U,Gen,1,4096,0\r\n"
         "GMess3-Font=Arial,24,$0000FFFF,1,$00000020,$00000020,$00000000,$00000000,$00000000,$00000000,$00000000,$00000000\r\n"
         "GMess3-Effects=2,$00000000,$00808080,1,2,4,4,0,0\r\nGMess3-Text0=\"Doors open\"\r\n"));

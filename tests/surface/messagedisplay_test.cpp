@@ -396,7 +396,7 @@ TEST(MessageDisplay, LayoutRoundTripKeepsListsPeriodsAndOptions)
         "TMessage1-Text0=\"Welcome\"\r\n"
         "TPeriods4=03/01/2026,00:00,03/31/2026,23:59,127,10,1,3\r\n");
     TMasterPanel panel;
-    auto ini = layoutFromText(layout);
+    auto ini = storeFromText(layout);
     panel.LoadConfigData(*ini);
     ASSERT_EQ(panel.ChildCount(), 1);
     auto *d = dynamic_cast<TFMTDisplay *>(panel.Child(0));
@@ -422,7 +422,7 @@ TEST(MessageDisplay, LayoutRoundTripKeepsListsPeriodsAndOptions)
 
     // Without periods or EMS cycling the element stays off the timer list.
     TMasterPanel plain;
-    auto plainIni = layoutFromText(QStringLiteral("[0]\r\ntype=TFMTDisplay\r\n"));
+    auto plainIni = storeFromText(QStringLiteral("[0]\r\ntype=TFMTDisplay\r\n"));
     plain.LoadConfigData(*plainIni);
     EXPECT_FALSE(plain.InTimerList(plain.Child(0)));
 }

@@ -74,7 +74,7 @@ TEST(RealTimeDisplay, HalfScreenFollowsTheDesignAndTheLayout)
     }
 
     panel.SetLiveDataType(0);
-    auto ini = layoutFromText(QStringLiteral("[0]\r\nemstype=TRealTimeDisplay\r\nLocation=0,0,300,60,0,V,U,RT\r\n"
+    auto ini = storeFromText(QStringLiteral("[0]\r\nemstype=TRealTimeDisplay\r\nLocation=0,0,300,60,0,V,U,RT\r\n"
                                              "Text0=\"Attention: {1}\"\r\nHalfScreen=TRUE\r\nNoDisplay=1-3,\r\n"));
     panel.LoadConfigData(*ini);
     auto *r = dynamic_cast<TRealTimeDisplay *>(panel.Child(0));

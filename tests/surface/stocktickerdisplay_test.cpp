@@ -224,13 +224,10 @@ TEST(StockTicker, LayoutKeysAndLiveDataType)
     const QStringList master = savedSection(rig.panel, QStringLiteral("Master"));
     EXPECT_TRUE(master.contains(QStringLiteral("LiveDataType=6")));
 
-    TLargeIniFile ini{QString()};
-    rig.panel.SaveConfigData(ini);
-    TMasterPanel again;
-    again.LoadConfigData(ini);
-    auto *back = dynamic_cast<TStockTickerDisplay *>(again.Child(0));
+    const auto again = savedAndReloaded(rig.panel);
+    auto *back = dynamic_cast<TStockTickerDisplay *>(again->Child(0));
     ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(again.InTimerList(back));
+    EXPECT_TRUE(again->InTimerList(back));
     EXPECT_EQ(back->ScrollDelay(), 30);
     EXPECT_EQ(back->ScrollStep(), 3);
     EXPECT_EQ(back->BackgroundColour(), 0x00102030u);
@@ -238,8 +235,8 @@ TEST(StockTicker, LayoutKeysAndLiveDataType)
     EXPECT_EQ(back->Packet(1), QStringLiteral("TOCK"));
 
     // Layout mode draws the caption on the background, from x 4.
-    again.SetDisplayState(kLayoutState);
-    const QImage image = again.RenderImage();
+    again->SetDisplayState(kLayoutState);
+    const QImage image = again->RenderImage();
     EXPECT_EQ(image.pixel(2, 20) & 0xFFFFFF, 0x302010u); // 0x00BBGGRR as RGB
     bool text = false;
     for (int x = 4; x < 40; ++x)

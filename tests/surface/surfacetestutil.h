@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the surface tests: in-memory layout stores, a probe element
 // kind that records what reaches it, and small pictures on disk.
+#include "common/layoutsupport.h"
+#include "common/testsupport.h"
 #include "storage/configstore.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -11,22 +13,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << l.join(QLatin1Char('|')).toStdString(); }
-
 namespace zp::test {
-
-// A store over no file holding the given lines.
-inline std::unique_ptr<TLargeIniFile> storeFromText(const QString &text)
-{
-    auto ini = std::make_unique<TLargeIniFile>(QString());
-    ini->SetText(text);
-    return ini;
-}
 
 // What saving the panel into a fresh store gives, lines joined by CR LF.
 inline QString savedText(TMasterPanel &panel)

@@ -94,11 +94,8 @@ TEST(TempDisplay, LayoutRoundTripShowsTheStoredValue)
     EXPECT_TRUE(keys.contains(QStringLiteral("OutputFormat=0")));
     EXPECT_TRUE(keys.contains(QStringLiteral("Temperature=10")));
 
-    TLargeIniFile ini{QString()};
-    panel.SaveConfigData(ini);
-    TMasterPanel again;
-    again.LoadConfigData(ini);
-    auto *back = dynamic_cast<TTempDisplay *>(again.Child(0));
+    const auto again = savedAndReloaded(panel);
+    auto *back = dynamic_cast<TTempDisplay *>(again->Child(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Text(), QStringLiteral("10") + C);
     EXPECT_EQ(back->OutputFormat(), TTempDisplay::Celsius);

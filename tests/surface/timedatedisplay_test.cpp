@@ -233,7 +233,7 @@ TEST(TimeDateDisplay, LoadedBootCountLineShowsThePanelText)
 {
     TClockScope clock(QDateTime(QDate(2026, 3, 5), QTime(9, 5)));
     TMasterPanel panel;
-    auto ini = layoutFromText(QStringLiteral("[Master]\r\nMinScanSlot=1\r\n\r\n"
+    auto ini = storeFromText(QStringLiteral("[Master]\r\nMinScanSlot=1\r\n\r\n"
                                              "[0]\r\ntype=TTimeDateDisplay\r\nLocation=10,10,200,80,-1,V,U,Clock\r\n"
                                              "FirstLineFormat=\"x bbbb y\"\r\nSecondLineFormat=\"hh:nn\"\r\n"));
     panel.LoadConfigData(*ini);
@@ -265,11 +265,8 @@ TEST(TimeDateDisplay, SavesPatternsQuotedAndTheZoneOnlyWhenItHasABias)
     EXPECT_TRUE(keys.contains(QStringLiteral("TimeZoneInfoTime=0,11,0,1,2,0,0,3,0,2,2,0")));
 
     // Read back into a fresh panel: patterns, names and rules as they were.
-    TLargeIniFile ini{QString()};
-    panel.SaveConfigData(ini);
-    TMasterPanel again;
-    again.LoadConfigData(ini);
-    auto *back = dynamic_cast<TTimeDateDisplay *>(again.Child(0));
+    const auto again = savedAndReloaded(panel);
+    auto *back = dynamic_cast<TTimeDateDisplay *>(again->Child(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->FirstLineFormat(), d->FirstLineFormat());
     EXPECT_EQ(back->SecondLineFormat(), d->SecondLineFormat());

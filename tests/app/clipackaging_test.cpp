@@ -1,8 +1,6 @@
 // The packaging commands of zephra-cli, run as the program they are.
-#include "packaging/packagingtestutil.h"
+#include "app/clitestutil.h"
 #include "platform/ansicodec.h"
-
-#include <QProcessEnvironment>
 
 using namespace zp::test;
 
@@ -13,9 +11,6 @@ protected:
     void SetUp() override
     {
         TempDirFixture::SetUp();
-        fCli = QStringLiteral(ZP_BINARY_DIR "/bin/zephra-cli");
-        if (!QFileInfo(fCli).isExecutable())
-            GTEST_SKIP() << "zephra-cli is not built";
         QDir().mkpath(work("design/pics"));
         ASSERT_TRUE(patternImage(32, 24, 1).save(work("design/pics/back.jpg")));
         ASSERT_TRUE(patternImage(16, 16, 2).save(work("design/pics/1.jpg")));
@@ -23,28 +18,12 @@ protected:
                                    "FScan1-Text0=\"~pics\\1.jpg\""};
         writeBytes(work("design/Lobby.zyn"), zp::encodeAnsi(lines.join("\r\n") + "\r\n"));
     }
-    struct Run {
-        int code;
-        QString out, err;
-    };
+    using Run = TProgramRun;
+    // The program's temporary folder is the fixture's, so leftovers show.
     Run cli(const QStringList &args, const QProcessEnvironment &extra = QProcessEnvironment())
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(extra);
-        env.insert("TMPDIR", fTemp);
-        env.insert("XDG_CONFIG_HOME", work("config")); // never the user's settings
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        QDir().mkpath(work("runtime"));
-        QFile::setPermissions(work("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", work("runtime"));
-        p.setProcessEnvironment(env);
-        p.start(fCli, args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
+        return runCliProgram(args, fSandbox.path(), extra);
     }
-    QString fCli;
 };
 
 } // namespace
@@ -110,7 +89,7 @@ TEST_F(CliTest, ErrorsAndUsage)
     } cases[] = {
         {{"collect", "-o", "x.zip"}, 64, "name one input file"},
         {{"collect", "a.zyn"}, 64, "-o is required"},
-        {{"collect", "a.zyn", "-o", "x.zip", "--bogus", "1"}, 64, "unknown option --bogus"},
+        {{"collect", "a.zyn", "-o", "x.zip", "--bogus", "1"}, 64, "unknown option \"--bogus\""},
         {{"design-set", "a.zyn", "-o", "d", "--on-conflict", "maybe"}, 64, "--on-conflict takes rename, existing or new"},
         {{"collect", "missing.zyn", "-o", "x.zip"}, 1, "Configuration File not Found"},
         {{"extract", "design/Lobby.zyn", "-o", "d"}, 1, "Not a collection or USB installer"},

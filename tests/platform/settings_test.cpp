@@ -1,4 +1,4 @@
-#include "packaging/packagingtestutil.h"
+#include "common/testsupport.h"
 #include "platform/settings.h"
 #include "platform/tempfolder.h"
 
