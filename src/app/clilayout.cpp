@@ -63,6 +63,8 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
     l.path = path;
     l.ini = std::make_unique<TLargeIniFile>(path);
     l.panel = std::make_unique<TMasterPanel>();
+    // Relative picture references resolve against the layout's folder.
+    l.panel->SetPictureFolder(QFileInfo(path).absolutePath());
     if (l.ini->FindSectionHeader(QStringLiteral("Master")) < 0)
         l.problems << QStringLiteral("no [Master] section: not a layout written by this system");
     TCollectingUserInterface ui;
@@ -73,8 +75,9 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
 }
 
 // Every picture reference of the layout ("~" values) that is missing or
-// cannot be shown: "[section] key: "path": reason".
-QStringList pictureProblems(TLargeIniFile &ini)
+// cannot be shown: "[section] key: "path": reason". Relative references
+// resolve against folder.
+QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
 {
     QStringList problems;
     ini.SetCurSubKey(QString());
@@ -96,7 +99,7 @@ QStringList pictureProblems(TLargeIniFile &ini)
             if (ref.isEmpty())
                 continue;
             const QString where = QStringLiteral("[%1] %2: \"%3\"").arg(section, line.left(eq), ref);
-            const QString file = ResolvePicturePath(ref);
+            const QString file = ResolvePicturePath(ref, folder);
             if (!QFileInfo(file).isFile()) {
                 problems << where + QStringLiteral(": picture file not found (") + file + QLatin1Char(')');
                 continue;
@@ -198,7 +201,6 @@ int cmdCheck(const QStringList &args)
         return 64;
     }
     const QString path = positional[0];
-    TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)
         return 1;
@@ -223,7 +225,7 @@ int cmdCheck(const QStringList &args)
     }
 
     QStringList problems = l->problems;
-    problems << pictureProblems(*l->ini);
+    problems << pictureProblems(*l->ini, l->panel->PictureFolder());
     printProblems(path, problems);
     if (!problems.isEmpty()) {
         out(QStringLiteral("problems: %1").arg(problems.size()));
@@ -245,7 +247,6 @@ int cmdResave(const QStringList &args)
     }
     const QString path = positional[0];
     const QString target = positional[1];
-    TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)
         return 1;
@@ -294,7 +295,6 @@ int cmdRender(const QStringList &args)
 
     const QString path = positional[0];
     const QString target = options.value(QStringLiteral("-o"));
-    TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)
         return 1;

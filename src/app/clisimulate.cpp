@@ -7,7 +7,6 @@
 
 #include "demo/demodataprocess.h"
 #include "demo/demokeys.h"
-#include "media/picturereference.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -32,25 +31,13 @@ namespace {
 
 const QString kCommand = QStringLiteral("simulate");
 
-// Puts back what the command changed in the process: the clock and the
-// picture base folder.
+// Puts back what the command changed in the process: the clock.
 class TRunScope {
 public:
-    TRunScope(IClock *clock, const QString &pictureFolder) : fPreviousFolder(PictureBaseFolder())
-    {
-        setClock(clock);
-        SetPictureBaseFolder(pictureFolder);
-    }
-    ~TRunScope()
-    {
-        setClock(nullptr);
-        SetPictureBaseFolder(fPreviousFolder);
-    }
+    explicit TRunScope(IClock *clock) { setClock(clock); }
+    ~TRunScope() { setClock(nullptr); }
     TRunScope(const TRunScope &) = delete;
     TRunScope &operator=(const TRunScope &) = delete;
-
-private:
-    QString fPreviousFolder;
 };
 
 QString hex2(int v) { return QStringLiteral("0x%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')); }
@@ -214,10 +201,12 @@ int cmdSimulate(const QStringList &args)
     }
 
     TManualClock clock(start);
-    TRunScope scope(&clock, layoutInfo.absolutePath());
+    TRunScope scope(&clock);
 
     TLargeIniFile ini(path);
     TMasterPanel panel;
+    // Relative picture references resolve against the layout's folder.
+    panel.SetPictureFolder(layoutInfo.absolutePath());
     QStringList problems;
     {
         TCollectingUserInterface messages;
@@ -273,7 +262,7 @@ int cmdSimulate(const QStringList &args)
             image.fill(Qt::black);
             {
                 QPainter painter(&image);
-                panel.paint(painter);
+                panel.Paint(painter);
             }
             const QString name = QStringLiteral("frame-%1.png").arg(tick, frameDigits, 10, QLatin1Char('0'));
             QString error;

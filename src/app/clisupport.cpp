@@ -1,7 +1,5 @@
 #include "app/clisupport.h"
 
-#include "media/picturereference.h"
-
 #include <cstdio>
 
 namespace zp::cli {
@@ -23,11 +21,5 @@ TMsgResult TCollectingUserInterface::messageBox(const QString &text, TMsgKind, T
     default: return TMsgResult::mrYes;
     }
 }
-
-TPictureFolderScope::TPictureFolderScope(const QString &folder) : fPrevious(PictureBaseFolder())
-{
-    SetPictureBaseFolder(folder);
-}
-TPictureFolderScope::~TPictureFolderScope() { SetPictureBaseFolder(fPrevious); }
 
 } // namespace zp::cli

@@ -34,17 +34,4 @@ private:
     IUserInterface *fPrevious;
 };
 
-// Relative picture references resolve against the layout's folder while the
-// command runs; the previous folder comes back afterwards.
-class TPictureFolderScope {
-public:
-    explicit TPictureFolderScope(const QString &folder);
-    ~TPictureFolderScope();
-    TPictureFolderScope(const TPictureFolderScope &) = delete;
-    TPictureFolderScope &operator=(const TPictureFolderScope &) = delete;
-
-private:
-    QString fPrevious;
-};
-
 } // namespace zp::cli
