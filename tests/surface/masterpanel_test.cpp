@@ -8,6 +8,7 @@
 #include "surface/floordisplay.h"
 #include "surfacetestutil.h"
 
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -546,6 +547,37 @@ TEST(Panel, PlacedElementTakesTheBandAndTheTimedKindsJoinTheTimerList)
     TMasterPanel panel;
     EXPECT_THROW(panel.PlaceElement(QStringLiteral("TNope"), QRect(0, 0, 50, 50)), EUserError);
     EXPECT_EQ(panel.ChildCount(), 0);
+}
+
+TEST(Panel, RelativePicturesResolveAgainstEachPanelsOwnFolder)
+{
+    QTemporaryDir dir;
+    writePng(dir.filePath(QStringLiteral("bg.png")), 8, 6, Qt::green);
+    const QString layout = crlf({QStringLiteral("[Master]"), QStringLiteral("BackgroundFileName=\"~bg.png\"")});
+
+    TMasterPanel here;
+    here.SetPictureFolder(dir.path());
+    TMasterPanel elsewhere;
+    elsewhere.SetPictureFolder(dir.filePath(QStringLiteral("other")));
+    // Without a folder the process's current folder is not asked either.
+    TMasterPanel unsaved;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (TMasterPanel *panel : {&here, &elsewhere, &unsaved}) {
+        auto ini = storeFromText(layout);
+        panel->LoadConfigData(*ini);
+        auto *probe = static_cast<TProbeDisplay *>(panel->AppendChild(std::make_unique<TProbeDisplay>()));
+        probe->SetText(QStringLiteral("~bg.png"));
+    }
+    QDir::setCurrent(cwd);
+
+    EXPECT_EQ(here.GetBackground().Width(), 8);
+    EXPECT_NE(here.Child(0)->QVPicture().QVPictObj(), nullptr);
+    for (TMasterPanel *panel : {&elsewhere, &unsaved}) {
+        EXPECT_EQ(panel->GetBackground().Width(), 0);
+        EXPECT_EQ(panel->BackgroundFileName(), QStringLiteral("bg.png")); // kept for saving
+        EXPECT_EQ(panel->Child(0)->QVPicture().QVPictObj(), nullptr);
+    }
 }
 
 TEST(Panel, BackgroundStretchedOverTheSurfaceUnderTheElements)
