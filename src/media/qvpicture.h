@@ -155,7 +155,8 @@ public:
     TQVPicture &operator=(const TQVPicture &) = delete;
 
     // Interprets the element's text; returns the caption the element draws.
-    // Failures never escape: the object is dropped and the text comes back.
+    // A file that cannot be shown never escapes as an error: the object is
+    // dropped and the text comes back.
     QString LoadText(const QString &value);
     void PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect);
     void SetDisplayState(TDisplayState value);
