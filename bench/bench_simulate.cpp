@@ -78,7 +78,6 @@ struct TMultiCarDesign {
     TMultiCarDesign()
     {
         setClock(&clock);
-        SetPictureBaseFolder(kExampleDir);
         const QString path = dir.filePath(QStringLiteral("multicar.zyn"));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -86,6 +85,7 @@ struct TMultiCarDesign {
         f.close();
         TLargeIniFile ini(path);
         panel = std::make_unique<TMasterPanel>();
+        panel->SetPictureFolder(kExampleDir);
         panel->LoadConfigData(ini);
         panel->SetDisplayState(dsLayout | dsInclude);
         panel->SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
@@ -147,7 +147,7 @@ void BM_ViewFrame24Cars(benchmark::State &state)
     QImage frame(d.panel->Width(), d.panel->Height(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&frame);
-        d.panel->paint(p);
+        d.panel->Paint(p);
         p.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
@@ -163,7 +163,7 @@ void BM_TickAndFrame24Cars(benchmark::State &state)
         d.process.OnTimer();
         d.clock.advance(100);
         QPainter p(&frame);
-        d.panel->paint(p);
+        d.panel->Paint(p);
         p.end();
         benchmark::DoNotOptimize(frame.constBits());
     }

@@ -45,9 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QGuiApplication app(*argc, *argv);
     static TSilentUserInterface ui;
     zp::setUserInterface(&ui);
-    // Relative picture names resolve into an empty folder.
-    static QTemporaryDir pictures;
-    zp::SetPictureBaseFolder(pictures.path());
+    // The panels have no picture folder: relative picture names resolve to nothing.
     return 0;
 }
 

@@ -64,6 +64,8 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
     l.path = path;
     l.ini = std::make_unique<TLargeIniFile>(path);
     l.panel = std::make_unique<TMasterPanel>();
+    // Relative picture references resolve against the layout's folder.
+    l.panel->SetPictureFolder(QFileInfo(path).absolutePath());
     if (l.ini->FindSectionHeader(QStringLiteral("Master")) < 0)
         l.problems << QStringLiteral("no [Master] section: not a layout written by this system");
     TCliUserInterface ui(TCliUserInterface::TMode::Collect);
@@ -74,8 +76,9 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
 }
 
 // Every picture reference of the layout ("~" values) that is missing or
-// cannot be shown: "[section] key: "path": reason".
-QStringList pictureProblems(TLargeIniFile &ini)
+// cannot be shown: "[section] key: "path": reason". Relative references
+// resolve against folder.
+QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
 {
     QStringList problems;
     ini.SetCurSubKey(QString());
@@ -97,7 +100,7 @@ QStringList pictureProblems(TLargeIniFile &ini)
             if (ref.isEmpty())
                 continue;
             const QString where = QStringLiteral("[%1] %2: \"%3\"").arg(section, line.left(eq), ref);
-            const QString file = ResolvePicturePath(ref);
+            const QString file = ResolvePicturePath(ref, folder);
             if (!QFileInfo(file).isFile()) {
                 problems << where + QStringLiteral(": picture file not found (") + file + QLatin1Char(')');
                 continue;
@@ -157,7 +160,6 @@ int cmdCheck(const QStringList &args)
     if (positional.size() != 1)
         return p.usage(QStringLiteral("expected one layout file"));
     const QString path = positional[0];
-    TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)
         return 1;
@@ -182,7 +184,7 @@ int cmdCheck(const QStringList &args)
     }
 
     QStringList problems = l->problems;
-    problems << pictureProblems(*l->ini);
+    problems << pictureProblems(*l->ini, l->panel->PictureFolder());
     printProblems(path, problems);
     if (!problems.isEmpty()) {
         out(QStringLiteral("problems: %1").arg(problems.size()));
@@ -202,7 +204,6 @@ int cmdResave(const QStringList &args)
         return p.usage(QStringLiteral("expected a layout file and an output file"));
     const QString path = positional[0];
     const QString target = positional[1];
-    TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)
         return 1;
@@ -259,7 +260,6 @@ int cmdRender(const QStringList &args)
 
     const QString path = positional[0];
     const QString target = p.value(QStringLiteral("-o"));
-    TPictureFolderScope folder(QFileInfo(path).absolutePath());
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l)
         return 1;

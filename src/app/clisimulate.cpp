@@ -7,7 +7,6 @@
 
 #include "demo/demodataprocess.h"
 #include "demo/demokeys.h"
-#include "media/picturereference.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -148,11 +147,12 @@ int cmdSimulate(const QStringList &args)
 
     TManualClock clock(start);
     TClockScope clockScope(&clock);
-    TPictureFolderScope folderScope(layoutInfo.absolutePath());
     TDateTimeLocaleScope localeScope(locale);
 
     TLargeIniFile ini(path);
     TMasterPanel panel;
+    // Relative picture references resolve against the layout's folder.
+    panel.SetPictureFolder(layoutInfo.absolutePath());
     QStringList problems;
     {
         TCliUserInterface messages(TCliUserInterface::TMode::Collect);
@@ -208,7 +208,7 @@ int cmdSimulate(const QStringList &args)
             image.fill(Qt::black);
             {
                 QPainter painter(&image);
-                panel.paint(painter);
+                panel.Paint(painter);
             }
             const QString name = QStringLiteral("frame-%1.png").arg(tick, frameDigits, 10, QLatin1Char('0'));
             QString error;

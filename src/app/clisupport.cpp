@@ -1,7 +1,5 @@
 #include "app/clisupport.h"
 
-#include "media/picturereference.h"
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -206,12 +204,6 @@ void TCliUserInterface::endBar()
 }
 
 // ---- Scopes -----------------------------------------------------------------------------
-
-TPictureFolderScope::TPictureFolderScope(const QString &folder) : fPrevious(PictureBaseFolder())
-{
-    SetPictureBaseFolder(folder);
-}
-TPictureFolderScope::~TPictureFolderScope() { SetPictureBaseFolder(fPrevious); }
 
 TClockScope::TClockScope(IClock *clock) : fPrevious(&zp::clock()) { setClock(clock); }
 TClockScope::~TClockScope() { setClock(fPrevious); }

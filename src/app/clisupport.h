@@ -100,19 +100,6 @@ private:
 // Message-box text for a terminal: the boxes break lines with CR as well as LF.
 QString forTerminal(QString text);
 
-// Relative picture references resolve against the layout's folder while the
-// command runs; the previous folder comes back afterwards.
-class TPictureFolderScope {
-public:
-    explicit TPictureFolderScope(const QString &folder);
-    ~TPictureFolderScope();
-    TPictureFolderScope(const TPictureFolderScope &) = delete;
-    TPictureFolderScope &operator=(const TPictureFolderScope &) = delete;
-
-private:
-    QString fPrevious;
-};
-
 // The clock the command runs on; the previous one comes back afterwards.
 class TClockScope {
 public:

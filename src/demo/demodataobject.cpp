@@ -1,6 +1,5 @@
 #include "demo/demodataobject.h"
 
-#include "demo/secondaryio.h"
 #include "platform/ansicodec.h"
 
 #include <QRegularExpression>
@@ -411,8 +410,10 @@ void TDemoDataObject::sendDestination(int command, const QString &floor, int slo
 
 void TDemoDataObject::toggleSecondary(int slot, int number, bool clearFirst)
 {
-    if (clearFirst) secondaryIOSets().Clear(slot);
-    secondaryIOSets().Toggle(slot, number);
+    if (fSecondaryIO) {
+        if (clearFirst) fSecondaryIO->Clear(slot);
+        fSecondaryIO->Toggle(slot, number);
+    }
     TDestination_record r;
     r.Command = 1;
     r.Slot = static_cast<std::uint8_t>(number);

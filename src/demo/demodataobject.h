@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "storage/floornames.h"
 #include "surface/livedata.h"
+#include "surface/secondaryio.h"
 
 #include <QString>
 #include <array>
@@ -56,6 +57,9 @@ public:
     // Prepares the car for logical car logicalCar (0..23) of the settings;
     // nullptr leaves an empty car.
     void SetDisplayPanel(const TDemoPanelSettings *settings, int logicalCar);
+    // The design's secondary inputs the car's keys and sequence switch (not
+    // owned; nullptr switches nothing).
+    void SetSecondaryIOSets(TSecondaryIOSets *sets) { fSecondaryIO = sets; }
 
     // Timer steps (the caller polls them every 100 ms).
     void FloorCycle();
@@ -115,6 +119,7 @@ private:
     TRandom &fRandom;
     TSend fSend;
     const TDemoPanelSettings *fSettings = nullptr;
+    TSecondaryIOSets *fSecondaryIO = nullptr;
 
     int fCarNum = 0;
     int fScan = 0;

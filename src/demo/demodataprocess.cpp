@@ -1,6 +1,5 @@
 #include "demo/demodataprocess.h"
 
-#include "demo/secondaryio.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "storage/floornames.h"
@@ -30,16 +29,8 @@ bool sameTimeDate(const TimeDate_record &a, const TimeDate_record &b)
 TDemoPanelSettings settingsOf(TMasterPanel &panel)
 {
     TDemoPanelSettings s;
-    s.MinFloorRun = panel.MinFloorRun();
-    s.FloorRunTime = panel.FloorRunTime();
-    s.FloorStopTime = panel.FloorStopTime();
-    s.FloorAcDcTime = panel.FloorAcDcTime();
-    s.PriorityOnTime = panel.PriorityOnTime();
-    s.PriorityOffTime = panel.PriorityOffTime();
-    s.ValidFloors = panel.ValidFloors();
-    s.ValidMessages = panel.ValidMessages();
-    s.MultiCar = panel.MultiCar() || (panel.LiveDataType() & ldtMultiCar);
-    s.UseAscii = panel.UseAscii();
+    static_cast<TDemoSettings &>(s) = panel.DemoSettings();
+    s.MultiCar = s.MultiCar || (panel.LiveDataType() & ldtMultiCar);
     s.FloorNames.Assign(panel.FloorNames());
     s.TrafficText = panel.TrafficData().GetAllText();
     return s;
@@ -94,6 +85,11 @@ int TDemoDataProcess::CarDisplayNumber(int slot)
     return slot < 8 ? slot + 1 : slot <= 16 ? slot : slot - 1;
 }
 
+TSecondaryIOSets &TDemoDataProcess::SecondaryIOSets()
+{
+    return fDisplayPanel ? fDisplayPanel->SecondaryIOSets() : fOwnSecondaryIO;
+}
+
 TDemoDataObject *TDemoDataProcess::Car(int slot) const
 {
     return slot >= 0 && slot < CarSlots ? fDemoDataObject[slot].get() : nullptr;
@@ -123,7 +119,7 @@ void TDemoDataProcess::makeCars()
     fOldTimeDate = TimeDate_record{};
     fOldTemperature = Temperature_record{};
     // A new design starts with every secondary input off.
-    secondaryIOSets().ClearAll();
+    SecondaryIOSets().ClearAll();
     fMultiCar = false;
     if (!fHasSettings) return;
 
@@ -135,6 +131,7 @@ void TDemoDataProcess::makeCars()
         const int logical = slot < 8 ? slot : slot < 17 ? slot - 1 : slot - 2;
         auto car = std::make_unique<TDemoDataObject>(fRandom, sendFromCar);
         car->SetDisplayPanel(&fSettings, logical);
+        car->SetSecondaryIOSets(&SecondaryIOSets());
         car->SetCarNum(slot);
         fDemoDataObject[slot] = std::move(car);
     }

@@ -88,6 +88,10 @@ public:
     QString DynamicText() const { return fNewDynamicText; }
     bool MultiCarDesign() const { return fMultiCar; }
 
+    // The secondary inputs the cars switch: the panel's, or without a panel
+    // the process's own.
+    TSecondaryIOSets &SecondaryIOSets();
+
     // The car in a slot, nullptr for an empty slot.
     TDemoDataObject *Car(int slot) const;
 
@@ -114,6 +118,7 @@ private:
     TMasterPanel *fDisplayPanel = nullptr;
     bool fHasSettings = false;
     TDemoPanelSettings fSettings;
+    TSecondaryIOSets fOwnSecondaryIO;
     bool fMultiCar = false;
     bool fRunDemoMode = true;
     std::array<std::unique_ptr<TDemoDataObject>, CarSlots> fDemoDataObject;

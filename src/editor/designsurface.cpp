@@ -66,7 +66,7 @@ void TDesignSurface::paintEvent(QPaintEvent *)
         return;
     }
     p.save();
-    fPanel->paint(p);
+    fPanel->Paint(p);
     p.restore();
 
     // Inverting keeps the grips and outlines visible on any background.

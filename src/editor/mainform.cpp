@@ -55,26 +55,34 @@ namespace zp {
 
 namespace {
 
+// The element buttons take their hint and icon from the element kind.
 struct TPlacementInfo {
     const char *objectName;
-    const char *hint;
     const char *caption;
     const char *className;
-    const char *icon;
 };
 
 const TPlacementInfo kPlacements[plCount] = {
-    {"PointerBtn", "Pointer", "", "", "pointer"},
-    {"TimeBtn", "Time Display", "", "TTimeDateDisplay", "time"},
-    {"TempBtn", "Temperature Display", "", "TTempDisplay", "temperature"},
-    {"FloorBtn", "Floor Position", "", "TFloorDisplay", "floor"},
-    {"DirectionBtn", "Direction Display", "", "TArrowDisplay", "direction"},
-    {"MessagesBtn", "Priority, Landing, and Scheduled Messages", "", "TFMTDisplay", "messages"},
-    {"StockTickerBtn", "Stock Ticker Display", "", "TStockTickerDisplay", "stockticker"},
-    {"DestinationBtn", "Destination Display", " DS", "TDestinationDisplay", "destination"},
-    {"GenericBtn", "Generic Messages", "GM", "TGenericDisplay", "generic"},
-    {"RealTimeBtn", "Real Time Message - Intercomm", "RTM", "TRealTimeDisplay", "realtime"},
+    {"PointerBtn", "", ""},
+    {"TimeBtn", "", "TTimeDateDisplay"},
+    {"TempBtn", "", "TTempDisplay"},
+    {"FloorBtn", "", "TFloorDisplay"},
+    {"DirectionBtn", "", "TArrowDisplay"},
+    {"MessagesBtn", "", "TFMTDisplay"},
+    {"StockTickerBtn", "", "TStockTickerDisplay"},
+    {"DestinationBtn", " DS", "TDestinationDisplay"},
+    {"GenericBtn", "GM", "TGenericDisplay"},
+    {"RealTimeBtn", "RTM", "TRealTimeDisplay"},
 };
+
+// The Pointer button has no element kind.
+const TElementClass kPointerButton{QString(), QString(), nullptr, QStringLiteral("Pointer"), QStringLiteral("pointer")};
+
+const TElementClass &placementKind(const TPlacementInfo &info)
+{
+    const TElementClass *kind = TElementClasses::Instance().Find(QLatin1String(info.className));
+    return kind ? *kind : kPointerButton;
+}
 
 // Keys of the settings file.
 constexpr const char *kMainFormSection = "MainForm";
@@ -336,9 +344,10 @@ void TMainForm::CreateActions()
     fPlacementGroup->setExclusive(true);
     for (int i = 0; i < plCount; ++i) {
         const TPlacementInfo &info = kPlacements[i];
+        const TElementClass &kind = placementKind(info);
         const QString caption = QString::fromLatin1(info.caption).trimmed();
-        QAction *a = make(caption.isEmpty() ? QString::fromLatin1(info.hint) : caption, info.objectName, info.icon);
-        SetHint(a, QString::fromLatin1(info.hint));
+        QAction *a = make(caption.isEmpty() ? kind.Hint : caption, info.objectName, kind.Icon.toLatin1().constData());
+        SetHint(a, kind.Hint);
         a->setCheckable(true);
         fPlacementGroup->addAction(a);
         fPlacement[i] = a;
@@ -799,7 +808,7 @@ void TMainForm::LoadLayout(const QString &path)
     if (!info.isFile())
         throw EUserError(QStringLiteral("Configuration File not Found\n") + info.absoluteFilePath());
     // Relative picture references resolve in the layout's folder.
-    SetPictureBaseFolder(info.absolutePath());
+    fPanel->SetPictureFolder(info.absolutePath());
     TLargeIniFile store(info.absoluteFilePath());
     fPanel->SetDisplayState(dsLayout);
     fPanel->SetParentClientSize(fScrollBox->viewport()->size());
@@ -1203,18 +1212,7 @@ void TMainForm::SurfaceMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
 
 TBaseDisplay *TMainForm::PlaceElement(const QString &className, const QRect &band)
 {
-    std::unique_ptr<TBaseDisplay> made = TElementClasses::Instance().Create(className);
-    made->SetLeft(band.left());
-    made->SetTop(band.top());
-    if (band.width() > 15 && band.height() > 15) {
-        made->SetWidth(band.width());
-        made->SetHeight(band.height());
-    }
-    TBaseDisplay *element = fPanel->AppendChild(std::move(made));
-    element->SetDisplayState(fPanel->DisplayState());
-    if (className == QLatin1String("TDestinationDisplay"))
-        fPanel->AddToTimerList(element);
-    return element;
+    return fPanel->PlaceElement(className, band);
 }
 
 void TMainForm::BandMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift)
@@ -1313,7 +1311,7 @@ void TMainForm::SurfaceHover(TBaseDisplay *element)
     QString hint = element->ElementName();
     for (int i = plTime; i <= plStockTicker; ++i)
         if (element->ClassName() == QLatin1String(kPlacements[i].className))
-            hint = QString::fromLatin1(kPlacements[i].hint);
+            hint = placementKind(kPlacements[i]).Hint;
     SetHintText(hint);
 }
 
@@ -1347,9 +1345,10 @@ void TMainForm::ShowElementPopup(TBaseDisplay *element)
 {
     if (!element)
         return;
-    const QString cls = element->ClassName();
-    const bool messages = cls == QLatin1String("TFMTDisplay");
-    const bool destinations = cls == QLatin1String("TDestinationDisplay");
+    const TElementClass *kind = TElementClasses::Instance().Find(element->ClassName());
+    const TElementPopup menu = kind ? kind->Popup : TElementPopup::epElement;
+    const bool messages = menu == TElementPopup::epMessages;
+    const bool destinations = menu == TElementPopup::epDestinations;
     QMenu popup(this);
     // The "&Edit..." and "&Properties" entries come with the element editors.
     QAction *del = popup.addAction(QStringLiteral("Delete"));
@@ -1498,7 +1497,7 @@ void TMainForm::SaveSnapshot()
     image.fill(Qt::black);
     {
         QPainter p(&image);
-        fPanel->paint(p);
+        fPanel->Paint(p);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -1,6 +1,7 @@
 #include "media/flashpictobj.h"
 
 #include "media/picturereference.h"
+#include "platform/errors.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,7 @@ QString TSWFQVPictObj::LoadText(const QString &value)
 {
     QString result = value;
     const QString path = PictureReference::Path(value);
-    if (!QFileInfo(ResolvePicturePath(path)).isFile())
+    if (!QFileInfo(ResolvePath(path)).isFile())
         return result;
     result.clear();
     fLoadString = value.mid(1);
@@ -25,7 +26,7 @@ QString TSWFQVPictObj::LoadText(const QString &value)
         // caption is the file name when it cannot render a frame.
         result = TPictureQVPictObj::LoadText(QStringLiteral("~") + path);
         fLastFileName = path;
-    } catch (const std::exception &) {
+    } catch (const EUserError &) {
     }
     return result;
 }

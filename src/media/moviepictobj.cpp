@@ -21,7 +21,7 @@ QString TDSQVPictObj::LoadText(const QString &value)
         TPictureQVPictObj::LoadText(value);
     }
     fFullFileName = PictureReference::Path(value);
-    const QFileInfo info(ResolvePicturePath(fFullFileName));
+    const QFileInfo info(ResolvePath(fFullFileName));
     if (info.fileName().isEmpty() || !info.isFile())
         return QStringLiteral("Invalid Movie format\n");
     bool ok = false;
@@ -31,11 +31,6 @@ QString TDSQVPictObj::LoadText(const QString &value)
         fPlayMedia = -1;
     fLastFileName = fFullFileName;
     return QString(); // a movie item never draws a caption
-}
-
-void TDSQVPictObj::PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect)
-{
-    TPictureQVPictObj::PaintPict(canvas, displayState, clientRect);
 }
 
 TDoneStatusValues TDSQVPictObj::GetDoneStatus()

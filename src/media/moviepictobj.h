@@ -13,7 +13,6 @@ public:
     TQVPictObjClass ClassType() const override { return &ClassInfo; }
 
     QString LoadText(const QString &value) override;
-    void PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect) override;
     TDoneStatusValues GetDoneStatus() override;
 
     // Plays still to come as read from the reference: n > 0, or -1 = endless.

@@ -64,33 +64,23 @@ QString Make(const QString &path, const QStringList &followingLines)
 
 } // namespace PictureReference
 
-namespace {
-QString &baseFolder()
-{
-    static QString folder;
-    return folder;
-}
-} // namespace
-
-void SetPictureBaseFolder(const QString &folder) { baseFolder() = folder; }
-
-QString PictureBaseFolder() { return baseFolder().isEmpty() ? QDir::currentPath() : baseFolder(); }
-
-QString ResolvePicturePath(const QString &path)
+QString ResolvePicturePath(const QString &path, const QString &folder)
 {
     if (path.isEmpty())
         return path;
-    const auto resolve = [](const QString &p) {
-        return QDir::isAbsolutePath(p) ? QDir::cleanPath(p) : QDir::cleanPath(QDir(PictureBaseFolder()).filePath(p));
+    const auto resolve = [&folder](const QString &p) {
+        if (QDir::isAbsolutePath(p))
+            return QDir::cleanPath(p);
+        return folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).filePath(p));
     };
     const QString direct = resolve(path);
     // Layouts made for the displays use backslashes ("..\Images\Floors\1.jpg");
     // read them as separators when the name as written does not exist.
-    if (path.contains(QLatin1Char('\\')) && !QFileInfo::exists(direct)) {
+    if (path.contains(QLatin1Char('\\')) && (direct.isEmpty() || !QFileInfo::exists(direct))) {
         QString slashed = path;
         slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const QString alt = resolve(slashed);
-        if (QFileInfo::exists(alt))
+        if (!alt.isEmpty() && QFileInfo::exists(alt))
             return alt;
     }
     return direct;

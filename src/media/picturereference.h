@@ -31,12 +31,9 @@ QString Make(const QString &path, const QStringList &followingLines = {});
 
 } // namespace PictureReference
 
-// Where bare and relative reference paths resolve: the folder of the layout
-// being loaded (the process's current folder when none was set). Kept here
-// instead of changing the process's working folder.
-void SetPictureBaseFolder(const QString &folder);
-QString PictureBaseFolder();
-// Absolute paths come back cleaned; relative ones are joined to the base folder.
-QString ResolvePicturePath(const QString &path);
+// Absolute paths come back cleaned; relative ones are joined to folder (the
+// folder of the design's layout file). Without a folder a relative path
+// resolves to nothing (empty).
+QString ResolvePicturePath(const QString &path, const QString &folder);
 
 } // namespace zp

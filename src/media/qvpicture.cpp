@@ -4,6 +4,7 @@
 #include "media/moviepictobj.h"
 #include "media/picturereference.h"
 #include "media/streampictobj.h"
+#include "platform/errors.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -84,6 +85,11 @@ QSize TQVPictObj::OwnerClientSize() const
     return QSize();
 }
 
+QString TQVPictObj::ResolvePath(const QString &path) const
+{
+    return fAOwnPict ? fAOwnPict->ResolvePath(path) : ResolvePicturePath(path, QString());
+}
+
 void TQVPictObj::RepaintOwner() const
 {
     if (fAOwnPict && fAOwnPict->OwnerControl())
@@ -98,7 +104,7 @@ QString TPictureQVPictObj::LoadText(const QString &value)
     fFullFileName = PictureReference::Path(value);
     QString result = PictureReference::Caption(value);
 
-    const QString path = ResolvePicturePath(fFullFileName);
+    const QString path = ResolvePath(fFullFileName);
     const QFileInfo info(path);
     const qint64 size = info.exists() ? info.size() : -1;
     const qint64 time = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
@@ -221,7 +227,7 @@ QString TQVPicture::LoadText(const QString &value)
         return result;
     }
     const QString path = PictureReference::Path(value);
-    if (path.isEmpty() || !QFileInfo(ResolvePicturePath(path)).isFile()) {
+    if (path.isEmpty() || !QFileInfo(ResolvePath(path)).isFile()) {
         fQVPictObj.reset();
         return result;
     }
@@ -237,11 +243,16 @@ QString TQVPicture::LoadText(const QString &value)
             fQVPictObj = found->Create(this);
             result = fQVPictObj->LoadText(value);
         }
-    } catch (const std::exception &) {
+    } catch (const EUserError &) {
         // Media failures end as the reference text itself, never as a dialog.
         fQVPictObj.reset();
     }
     return result;
+}
+
+QString TQVPicture::ResolvePath(const QString &path) const
+{
+    return ResolvePicturePath(path, fAOwnCont ? fAOwnCont->PictureOwnerFolder() : QString());
 }
 
 void TQVPicture::PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect)

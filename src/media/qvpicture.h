@@ -36,6 +36,8 @@ public:
     virtual QRect PictureOwnerBounds() const = 0;
     // Ask the element to paint again (a player changed what it shows).
     virtual void PictureOwnerRepaint() = 0;
+    // The folder relative picture names resolve against; empty when none.
+    virtual QString PictureOwnerFolder() const { return QString(); }
 };
 
 // MulDiv: a·b/c rounded to the nearest integer (halves away from zero); -1 when c is 0.
@@ -74,6 +76,8 @@ public:
 protected:
     TDisplayState OwnerDisplayState() const;
     QSize OwnerClientSize() const;
+    // A reference path as a file name, relative ones against the owner's folder.
+    QString ResolvePath(const QString &path) const;
     void RepaintOwner() const;
 
     TQVPicture *fAOwnPict;
@@ -151,7 +155,8 @@ public:
     TQVPicture &operator=(const TQVPicture &) = delete;
 
     // Interprets the element's text; returns the caption the element draws.
-    // Failures never escape: the object is dropped and the text comes back.
+    // A file that cannot be shown never escapes as an error: the object is
+    // dropped and the text comes back.
     QString LoadText(const QString &value);
     void PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect);
     void SetDisplayState(TDisplayState value);
@@ -161,6 +166,8 @@ public:
 
     TQVPictObj *QVPictObj() const { return fQVPictObj.get(); }
     IQVPictureOwner *OwnerControl() const { return fAOwnCont; }
+    // A reference path as a file name, relative ones against the owner's folder.
+    QString ResolvePath(const QString &path) const;
 
     static void RegisterFileFormat(const QString &extension, const QString &description,
                                    TQVPictObjClass aClass);

@@ -1,6 +1,7 @@
 #include "media/streampictobj.h"
 
 #include "media/picturereference.h"
+#include "platform/errors.h"
 
 #include <QFileInfo>
 
@@ -40,7 +41,7 @@ QString TStrmQVPictObj::LoadText(const QString &value)
     fFullText = value;
     fRotation = fCropLeft = fCropRight = fCropTop = fCropBottom = 0;
     const QString path = PictureReference::Path(value);
-    if (!QFileInfo(ResolvePicturePath(path)).isFile())
+    if (!QFileInfo(ResolvePath(path)).isFile())
         return result;
     result.clear();
     try {
@@ -49,7 +50,7 @@ QString TStrmQVPictObj::LoadText(const QString &value)
         result = TPictureQVPictObj::LoadText(value);
         if (!(OwnerDisplayState() & dsNoPlayAVI) && path.contains(QLatin1String("StreamingVideo")))
             ReadSettings(value);
-    } catch (const std::exception &) {
+    } catch (const EUserError &) {
     }
     return result;
 }
@@ -77,7 +78,7 @@ void TStrmQVPictObj::DisplayStateChanged()
 {
     try {
         TPictureQVPictObj::LoadText(fFullText);
-    } catch (const std::exception &) {
+    } catch (const EUserError &) {
     }
     RepaintOwner();
 }

@@ -21,6 +21,4 @@ private:
     std::mt19937 fGen;
 };
 
-TRandom &randomGenerator();
-
 } // namespace zp

@@ -647,17 +647,7 @@ std::unique_ptr<TLargeIniFile> TLargeIniFile::CreateFresh(const QString &FileNam
     return std::unique_ptr<TLargeIniFile>(new TLargeIniFile(FileName, TFresh{}));
 }
 
-TLargeIniFile::~TLargeIniFile()
-{
-    if (!fUnsaved) return;
-    try {
-        Flush();
-    } catch (const EUserError &e) {
-        qWarning("%s", qPrintable(e.message()));
-    } catch (...) {
-        qWarning("Cannot write \"%s\"", qPrintable(FFilename));
-    }
-}
+TLargeIniFile::~TLargeIniFile() = default;
 
 QString TLargeIniFile::ReadString(const QString &Ident, const QString &Default) const
 {

@@ -124,9 +124,8 @@ public:
     // A store over FileName that does not read the existing file: used to
     // save a whole layout, which then replaces the old file atomically.
     static std::unique_ptr<TLargeIniFile> CreateFresh(const QString &FileName);
-    // Writes the lines if anything was written and not yet flushed, as
-    // Flush() does, but swallows a failure (a destructor cannot report one).
-    // Callers that must know whether the file was saved call Flush() first.
+    // Never writes: a store that was written to is saved by Flush(), which
+    // can report a failure; what was not flushed is dropped.
     ~TLargeIniFile() override;
 
     const QString &Filename() const { return FFilename; }
@@ -163,8 +162,8 @@ public:
     // EUserError naming the file when it cannot be written; the old file is
     // then untouched.
     void SaveNow();
-    // What destruction does: if anything was written, removes the empty lines
-    // at the start and writes the file. Throws EUserError naming the file.
+    // If anything was written, removes the empty lines at the start and
+    // writes the file. Throws EUserError naming the file.
     void Flush();
 
     TTextEncoding Encoding() const { return fEncoding; }

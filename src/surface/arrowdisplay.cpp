@@ -1,7 +1,6 @@
 #include "surface/arrowdisplay.h"
 
 #include "storage/configstore.h"
-#include "surface/elementclasses.h"
 
 #include <QRegularExpression>
 
@@ -143,7 +142,5 @@ void TArrowDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     ConfigIni.WriteBoolean(QStringLiteral("FollowTraveling"), fFollowTraveling);
     ConfigIni.WriteString(QStringLiteral("NoDisplay"), NoDisplayText());
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TArrowDisplay, "type")
 
 } // namespace zp

@@ -351,6 +351,8 @@ void TBaseDisplay::DrawLayoutOutline(QPainter &p) const
     p.restore();
 }
 
+QString TBaseDisplay::PictureOwnerFolder() const { return fPanel ? fPanel->PictureFolder() : QString(); }
+
 void TBaseDisplay::Invalidate()
 {
     const QRect now = BoundsRect();

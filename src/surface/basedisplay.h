@@ -126,6 +126,8 @@ protected:
     // IQVPictureOwner
     QRect PictureOwnerBounds() const override { return BoundsRect(); }
     void PictureOwnerRepaint() override { Invalidate(); }
+    // The panel's picture folder; none while the element is on no panel.
+    QString PictureOwnerFolder() const override;
 
     std::unique_ptr<TQVPicture> fQVPicture;
     QString fFullCaption;

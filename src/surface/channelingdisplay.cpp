@@ -3,7 +3,6 @@
 #include "platform/ansicodec.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
-#include "surface/elementclasses.h"
 
 namespace zp {
 
@@ -134,7 +133,5 @@ void TChannelingDisplay::HandleRunTimeText(const TLiveDataMessage &, int kind, c
     if (kind == 1)
         SetRunTimeText(text);
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TChannelingDisplay, "emstype")
 
 } // namespace zp

@@ -6,7 +6,6 @@
 #include "render/effectlabel.h"
 #include "render/textpaint.h"
 #include "storage/configstore.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 #include <QPainter>
@@ -41,6 +40,7 @@ public:
     explicit TCellPicture(TDestinationDisplay *owner) : fOwner(owner), fPicture(this) {}
     QRect PictureOwnerBounds() const override { return fOwner->BoundsRect(); }
     void PictureOwnerRepaint() override { fOwner->Invalidate(); }
+    QString PictureOwnerFolder() const override { return fOwner->PictureOwnerFolder(); }
     TQVPicture &Picture() { return fPicture; }
     QString Caption;
 
@@ -514,7 +514,5 @@ void TDestinationDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     fSDestList->SaveToConfigIni(ConfigIni, kSelectedList);
     fNSDestList->SaveToConfigIni(ConfigIni, kNotSelectedList);
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TDestinationDisplay, "advtype")
 
 } // namespace zp

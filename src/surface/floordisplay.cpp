@@ -2,7 +2,6 @@
 
 #include "platform/ansicodec.h"
 #include "storage/dispdataitem.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 namespace zp {
@@ -59,7 +58,7 @@ void TFloorDisplay::ChooseFloorItem(int s)
     fActiveFloor = s;
     if (const TDispDataItem *item = fFloorList->GetDataItem(s)) {
         SetDispData(item);
-        if (s == 0 && Panel() && Panel()->UseAscii())
+        if (s == 0 && Panel() && Panel()->DemoSettings().UseAscii)
             SetText(trimFloor(decodeAnsi(fAsciifloor)));
     } else {
         SetText(QString());
@@ -97,7 +96,5 @@ void TFloorDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     TBaseDisplay::SaveConfigData(ConfigIni);
     fFloorList->SaveToConfigIni(ConfigIni, kFloorListName);
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TFloorDisplay, "type")
 
 } // namespace zp

@@ -1,10 +1,9 @@
 #include "surface/genericdisplay.h"
 
-#include "demo/secondaryio.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
+#include "surface/secondaryio.h"
 
 namespace zp {
 
@@ -68,7 +67,9 @@ const TDispDataItem *TGenericDisplay::ChooseItem() const
         const std::uint8_t scan = std::uint8_t((data.MCFloor >> 24) - 1);
         data.MCFloor = (data.MCFloor & 0x00FFFFFFu) | (std::uint32_t(scan) << 24);
     }
-    const TSecondaryIOSets &sets = secondaryIOSets();
+    // Off the panel every secondary input is off.
+    static const TSecondaryIOSets noInputs;
+    const TSecondaryIOSets &sets = Panel() ? Panel()->SecondaryIOSets() : noInputs;
     for (int i = 1; i < fGenericList->Count(); ++i) {
         const TDispDataItem *item = fGenericList->GetDataItem(i);
         if (!item)
@@ -144,7 +145,5 @@ void TGenericDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     TBaseDisplay::SaveConfigData(ConfigIni);
     fGenericList->SaveToConfigIni(ConfigIni, kGenericList);
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TGenericDisplay, "advtype")
 
 } // namespace zp

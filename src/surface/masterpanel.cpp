@@ -157,6 +157,23 @@ void TMasterPanel::SendToBack(TBaseDisplay *element)
     RequestRepaint(element->BoundsRect());
 }
 
+TBaseDisplay *TMasterPanel::PlaceElement(const QString &className, const QRect &band)
+{
+    const TElementClasses &classes = TElementClasses::Instance();
+    std::unique_ptr<TBaseDisplay> made = classes.Create(className);
+    made->SetLeft(band.left());
+    made->SetTop(band.top());
+    if (band.width() > 15 && band.height() > 15) {
+        made->SetWidth(band.width());
+        made->SetHeight(band.height());
+    }
+    TBaseDisplay *element = AppendChild(std::move(made));
+    element->SetDisplayState(fDisplayState);
+    if (classes.Find(className)->Timed)
+        AddToTimerList(element);
+    return element;
+}
+
 void TMasterPanel::AddToTimerList(TBaseDisplay *element)
 {
     if (element && !InTimerList(element))
@@ -258,7 +275,7 @@ void TMasterPanel::SetBackgroundFileName(const QString &name, bool keepMissing)
     fBackGround.Clear();
     RequestRepaint(QRect(0, 0, fWidth, fHeight));
     // A name holding a NUL (a damaged file) cannot name a file.
-    const QString path = (name.isEmpty() || name.contains(QChar(0))) ? QString() : ResolvePicturePath(name);
+    const QString path = (name.isEmpty() || name.contains(QChar(0))) ? QString() : ResolvePicture(name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         fBkgrdFilename = keepMissing ? name : QString();
         return;
@@ -271,6 +288,8 @@ void TMasterPanel::SetBackgroundFileName(const QString &name, bool keepMissing)
         throw;
     }
 }
+
+QString TMasterPanel::ResolvePicture(const QString &name) const { return ResolvePicturePath(name, fPictureFolder); }
 
 QImage TMasterPanel::GetBackGroundPiece(const TBaseDisplay *element) const
 {
@@ -374,16 +393,17 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
 
     fMinScanSlot = ConfigIni.ReadInteger(QStringLiteral("MinScanSlot"), 1);
     fMaxScanSlot = ConfigIni.ReadInteger(QStringLiteral("MaxScanSlot"), 31);
-    fMinFloorRun = ConfigIni.ReadInteger(QStringLiteral("MinFloorRun"), fMinFloorRun);
-    fFloorRunTime = ConfigIni.ReadInteger(QStringLiteral("FloorRunTime"), fFloorRunTime);
-    fFloorStopTime = ConfigIni.ReadInteger(QStringLiteral("FloorStopTime"), fFloorStopTime);
-    fFloorAcDcTime = ConfigIni.ReadInteger(QStringLiteral("FloorAcDcTime"), fFloorAcDcTime);
-    fPriorityOnTime = ConfigIni.ReadInteger(QStringLiteral("PriorityOnTime"), fPriorityOnTime);
-    fPriorityOffTime = ConfigIni.ReadInteger(QStringLiteral("PriorityOffTime"), fPriorityOffTime);
-    fValidFloors = ConfigIni.ReadString(QStringLiteral("ValidFloors"), fValidFloors);
-    fValidMessages = ConfigIni.ReadString(QStringLiteral("ValidMessages"), fValidMessages);
-    fMultiCar = ConfigIni.ReadBoolean(QStringLiteral("MultiCar"), false);
-    fUseAscii = ConfigIni.ReadBoolean(QStringLiteral("UseAscii"), false);
+    TDemoSettings &demo = fDemoSettings;
+    demo.MinFloorRun = ConfigIni.ReadInteger(QStringLiteral("MinFloorRun"), demo.MinFloorRun);
+    demo.FloorRunTime = ConfigIni.ReadInteger(QStringLiteral("FloorRunTime"), demo.FloorRunTime);
+    demo.FloorStopTime = ConfigIni.ReadInteger(QStringLiteral("FloorStopTime"), demo.FloorStopTime);
+    demo.FloorAcDcTime = ConfigIni.ReadInteger(QStringLiteral("FloorAcDcTime"), demo.FloorAcDcTime);
+    demo.PriorityOnTime = ConfigIni.ReadInteger(QStringLiteral("PriorityOnTime"), demo.PriorityOnTime);
+    demo.PriorityOffTime = ConfigIni.ReadInteger(QStringLiteral("PriorityOffTime"), demo.PriorityOffTime);
+    demo.ValidFloors = ConfigIni.ReadString(QStringLiteral("ValidFloors"), demo.ValidFloors);
+    demo.ValidMessages = ConfigIni.ReadString(QStringLiteral("ValidMessages"), demo.ValidMessages);
+    demo.MultiCar = ConfigIni.ReadBoolean(QStringLiteral("MultiCar"), false);
+    demo.UseAscii = ConfigIni.ReadBoolean(QStringLiteral("UseAscii"), false);
     SetLiveDataType(TLiveDataType(ConfigIni.ReadInteger(QStringLiteral("LiveDataType"), 0)));
     int width = ConfigIni.ReadInteger(QStringLiteral("DesignWidth"), DefaultWidth);
     int height = ConfigIni.ReadInteger(QStringLiteral("DesignHeight"), DefaultHeight);
@@ -409,15 +429,15 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
     fTrafficData->LoadFromConfigIni(ConfigIni, QStringLiteral("TrafficData"));
     fMCRedirectData->LoadFromConfigIni(ConfigIni, QStringLiteral("MCRedirect"));
 
-    if (fPriorityOffTime == -1) {
-        fMinFloorRun = 1;
-        fFloorRunTime = 500;
-        fFloorStopTime = 300;
-        fFloorAcDcTime = 700;
-        fPriorityOnTime = 3000;
-        fPriorityOffTime = 10000;
-        fValidFloors.clear();
-        fValidMessages.clear();
+    if (demo.PriorityOffTime == -1) {
+        demo.MinFloorRun = 1;
+        demo.FloorRunTime = 500;
+        demo.FloorStopTime = 300;
+        demo.FloorAcDcTime = 700;
+        demo.PriorityOnTime = 3000;
+        demo.PriorityOffTime = 10000;
+        demo.ValidFloors.clear();
+        demo.ValidMessages.clear();
     }
 
     ConfigIni.SetCurSubKey(QString());
@@ -468,16 +488,17 @@ void TMasterPanel::SaveConfigData(TLargeIniFile &ConfigIni)
     ConfigIni.WriteString(QStringLiteral("BackgroundFileName"), QStringLiteral("\"~%1\"").arg(fBkgrdFilename));
     ConfigIni.WriteInteger(QStringLiteral("MinScanSlot"), fMinScanSlot);
     ConfigIni.WriteInteger(QStringLiteral("MaxScanSlot"), fMaxScanSlot);
-    ConfigIni.WriteInteger(QStringLiteral("MinFloorRun"), fMinFloorRun);
-    ConfigIni.WriteInteger(QStringLiteral("FloorRunTime"), fFloorRunTime);
-    ConfigIni.WriteInteger(QStringLiteral("FloorStopTime"), fFloorStopTime);
-    ConfigIni.WriteInteger(QStringLiteral("FloorAcDcTime"), fFloorAcDcTime);
-    ConfigIni.WriteInteger(QStringLiteral("PriorityOnTime"), fPriorityOnTime);
-    ConfigIni.WriteInteger(QStringLiteral("PriorityOffTime"), fPriorityOffTime);
-    ConfigIni.WriteString(QStringLiteral("ValidFloors"), fValidFloors);
-    ConfigIni.WriteString(QStringLiteral("ValidMessages"), fValidMessages);
-    ConfigIni.WriteBoolean(QStringLiteral("MultiCar"), fMultiCar);
-    ConfigIni.WriteBoolean(QStringLiteral("UseAscii"), fUseAscii);
+    const TDemoSettings &demo = fDemoSettings;
+    ConfigIni.WriteInteger(QStringLiteral("MinFloorRun"), demo.MinFloorRun);
+    ConfigIni.WriteInteger(QStringLiteral("FloorRunTime"), demo.FloorRunTime);
+    ConfigIni.WriteInteger(QStringLiteral("FloorStopTime"), demo.FloorStopTime);
+    ConfigIni.WriteInteger(QStringLiteral("FloorAcDcTime"), demo.FloorAcDcTime);
+    ConfigIni.WriteInteger(QStringLiteral("PriorityOnTime"), demo.PriorityOnTime);
+    ConfigIni.WriteInteger(QStringLiteral("PriorityOffTime"), demo.PriorityOffTime);
+    ConfigIni.WriteString(QStringLiteral("ValidFloors"), demo.ValidFloors);
+    ConfigIni.WriteString(QStringLiteral("ValidMessages"), demo.ValidMessages);
+    ConfigIni.WriteBoolean(QStringLiteral("MultiCar"), demo.MultiCar);
+    ConfigIni.WriteBoolean(QStringLiteral("UseAscii"), demo.UseAscii);
     ConfigIni.WriteInteger(QStringLiteral("LiveDataType"), GetLiveDataType());
     ConfigIni.WriteInteger(QStringLiteral("DesignWidth"), fWidth);
     ConfigIni.WriteInteger(QStringLiteral("DesignHeight"), fHeight);
@@ -500,7 +521,6 @@ void TMasterPanel::SaveConfigData(TLargeIniFile &ConfigIni)
 void TMasterPanel::Paint(QPainter &p)
 {
     TFlagGuard painting(fInWMPaint);
-    ++fpaintcount;
     const QRect client(0, 0, fWidth, fHeight);
     if (fBackGround.Width() > 0 && fBackGround.Height() > 0)
         fBackGround.Draw(p, client);

@@ -5,6 +5,8 @@
 // one channel through which live data reaches the elements.
 #include "media/displaystate.h"
 #include "media/graphic.h"
+#include "surface/demosettings.h"
+#include "surface/secondaryio.h"
 #include "surface/livedata.h"
 
 #include <QDateTime>
@@ -68,8 +70,13 @@ public:
     void ClearChildren();
     void BringToFront(TBaseDisplay *element);
     void SendToBack(TBaseDisplay *element);
+    // An element of a registered class placed by the user: at the band's
+    // top left, with the band's size when it is larger than 15 x 15 (else
+    // its own), in the panel's display state. A timed kind joins the timer
+    // list at once, as it would when loaded. Throws for an unknown class.
+    TBaseDisplay *PlaceElement(const QString &className, const QRect &band);
 
-    // Elements with timed behaviour register when they load.
+    // Elements with timed behaviour register when they load or are placed.
     void AddToTimerList(TBaseDisplay *element);
     void RemoveFromTimerList(TBaseDisplay *element);
     bool InTimerList(const TBaseDisplay *element) const;
@@ -104,7 +111,7 @@ public:
 
     QString BackgroundFileName() const { return fBkgrdFilename; }
     // Loads the picture when the file exists (relative names resolve against
-    // the picture base folder); otherwise no picture. The name is kept only
+    // the picture folder); otherwise no picture. The name is kept only
     // when the file exists, unless keepMissing (loading a layout) is set.
     void SetBackgroundFileName(const QString &name, bool keepMissing = false);
     const TPicture &GetBackground() const { return fBackGround; }
@@ -116,26 +123,11 @@ public:
     void SetMinScanSlot(int v) { fMinScanSlot = v; }
     int MaxScanSlot() const { return fMaxScanSlot; }
     void SetMaxScanSlot(int v) { fMaxScanSlot = v; }
-    int MinFloorRun() const { return fMinFloorRun; }
-    void SetMinFloorRun(int v) { fMinFloorRun = v; }
-    int FloorRunTime() const { return fFloorRunTime; }
-    void SetFloorRunTime(int v) { fFloorRunTime = v; }
-    int FloorStopTime() const { return fFloorStopTime; }
-    void SetFloorStopTime(int v) { fFloorStopTime = v; }
-    int FloorAcDcTime() const { return fFloorAcDcTime; }
-    void SetFloorAcDcTime(int v) { fFloorAcDcTime = v; }
-    int PriorityOnTime() const { return fPriorityOnTime; }
-    void SetPriorityOnTime(int v) { fPriorityOnTime = v; }
-    int PriorityOffTime() const { return fPriorityOffTime; }
-    void SetPriorityOffTime(int v) { fPriorityOffTime = v; }
-    QString ValidFloors() const { return fValidFloors; }
-    void SetValidFloors(const QString &v) { fValidFloors = v; }
-    QString ValidMessages() const { return fValidMessages; }
-    void SetValidMessages(const QString &v) { fValidMessages = v; }
-    bool MultiCar() const { return fMultiCar; }
-    void SetMultiCar(bool v) { fMultiCar = v; }
-    bool UseAscii() const { return fUseAscii; }
-    void SetUseAscii(bool v) { fUseAscii = v; }
+    // The simulator's timings, valid floors and messages, multi-car and
+    // ASCII options, as the [Master] section keeps them.
+    const TDemoSettings &DemoSettings() const { return fDemoSettings; }
+    TDemoSettings &DemoSettings() { return fDemoSettings; }
+    void SetDemoSettings(const TDemoSettings &v) { fDemoSettings = v; }
     QString BootCount() const { return fBootCount; }
     void SetBootCount(const QString &v) { fBootCount = v; }
     QString DesignerVersion() const { return fDesignerVersion; }
@@ -156,6 +148,18 @@ public:
     void SetFloorNames(const TFloorNames &Value);
     TTrafficData &TrafficData() { return *fTrafficData; }
     TMCRedirectData &MCRedirectData() { return *fMCRedirectData; }
+    // The design's secondary inputs: the simulator switches them, generic
+    // displays show by them.
+    TSecondaryIOSets &SecondaryIOSets() { return fSecondaryIOSets; }
+    const TSecondaryIOSets &SecondaryIOSets() const { return fSecondaryIOSets; }
+
+    // The folder that relative picture names of this design resolve against:
+    // the folder of the layout file. Empty for a design not read from a file;
+    // its relative names then resolve to nothing.
+    QString PictureFolder() const { return fPictureFolder; }
+    void SetPictureFolder(const QString &folder) { fPictureFolder = folder; }
+    // Absolute names cleaned, relative ones joined to the picture folder.
+    QString ResolvePicture(const QString &name) const;
 
     TDisplayState DisplayState() const { return fDisplayState; }
     // Stores the value as given and passes it to every element.
@@ -188,7 +192,6 @@ public:
     // The background stretched over (0, 0, Width, Height) and every visible
     // element in child order, into any device; panel coordinates.
     void Paint(QPainter &p);
-    void paint(QPainter &p) { Paint(p); }
     // The design at its size as an RGB32 image.
     QImage RenderImage();
 
@@ -205,16 +208,9 @@ private:
     QString fBkgrdFilename;
     int fMinScanSlot = 0;
     int fMaxScanSlot = 119;
-    int fMinFloorRun = 3;
-    int fFloorRunTime = 1500;
-    int fFloorStopTime = 8000;
-    int fFloorAcDcTime = 1800;
-    int fPriorityOnTime = 5000;
-    int fPriorityOffTime = 300000;
-    QString fValidFloors;
-    QString fValidMessages;
-    bool fMultiCar = false;
-    bool fUseAscii = true;
+    TDemoSettings fDemoSettings;
+    TSecondaryIOSets fSecondaryIOSets;
+    QString fPictureFolder;
     TLiveDataType fLiveDataType = 0;
     std::unique_ptr<TFloorNames> fFloorNames;
     std::unique_ptr<TTrafficData> fTrafficData;
@@ -226,7 +222,6 @@ private:
     std::vector<TBaseDisplay *> fTimerList;
     bool fBroadCastInProcess = false;
     bool fInWMPaint = false;
-    int fpaintcount = 0;
     std::uint32_t fLastMaskedLayers = 0;
 
     std::vector<std::unique_ptr<TBaseDisplay>> fChildren;

@@ -5,7 +5,6 @@
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
 #include "storage/timeperiods.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 #include <algorithm>
@@ -535,7 +534,5 @@ void TFMTDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     fTimeMessages->SaveToConfigIni(ConfigIni, kTimeList);
     fTimePeriods->SaveToConfigIni(ConfigIni, kPeriods);
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TFMTDisplay, "type")
 
 } // namespace zp

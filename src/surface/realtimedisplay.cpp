@@ -1,7 +1,6 @@
 #include "surface/realtimedisplay.h"
 
 #include "storage/configstore.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 namespace zp {
@@ -56,7 +55,5 @@ void TRealTimeDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     TRunTimeTextDisplay::SaveConfigData(ConfigIni);
     ConfigIni.WriteBoolean(kHalfScreen, fHalfScreen);
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TRealTimeDisplay, "emstype")
 
 } // namespace zp

@@ -5,7 +5,6 @@
 #include "render/textpaint.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 #include <QCoreApplication>
@@ -438,7 +437,5 @@ void TStockTickerDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
                                            .arg(HexWord(fBackgroundColour))
                                            .arg(fOffset));
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TStockTickerDisplay, "advtype")
 
 } // namespace zp

@@ -1,12 +1,8 @@
 #include "surface/tempdisplay.h"
 
 #include "storage/configstore.h"
-#include "surface/elementclasses.h"
 
 namespace zp {
-
-const QString TTempDisplay::DegreesC = QStringLiteral(u"\u00BAC");
-const QString TTempDisplay::DegreesF = QStringLiteral(u"\u00BAF");
 
 namespace {
 const QString kOutputFormat = QStringLiteral("OutputFormat");
@@ -96,7 +92,5 @@ void TTempDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     ConfigIni.WriteString(kDisplayFormat, fDisplayFormat);
     ConfigIni.WriteString(kTemperature, QString::number(fTemperature));
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TTempDisplay, "type")
 
 } // namespace zp

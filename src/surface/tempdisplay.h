@@ -15,8 +15,9 @@ public:
     static constexpr int Fahrenheit = 1;
     static constexpr int FollowInput = 2;
 
-    static const QString DegreesC; // "ºC"
-    static const QString DegreesF; // "ºF"
+    // Inline, so a constant of another file made from them sees them made.
+    static inline const QString DegreesC = QStringLiteral(u"\u00BAC"); // "ºC"
+    static inline const QString DegreesF = QStringLiteral(u"\u00BAF"); // "ºF"
 
     TTempDisplay();
     ~TTempDisplay() override;

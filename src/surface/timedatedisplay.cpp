@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "storage/configstore.h"
-#include "surface/elementclasses.h"
 #include "surface/masterpanel.h"
 
 namespace zp {
@@ -450,7 +449,5 @@ void TTimeDateDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
                                              systemTimeText(fTimeZoneInfo.DaylightDate));
     }
 }
-
-ZP_REGISTER_ELEMENT_CLASS(TTimeDateDisplay, "type")
 
 } // namespace zp

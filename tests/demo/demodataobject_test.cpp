@@ -1,7 +1,6 @@
 // One simulated car: the single-car floor and priority cycles, the scripted
 // multi-car sequence and the keys that act on a car.
 #include "demo/demodataobject.h"
-#include "demo/secondaryio.h"
 #include "demotestsupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@ struct CarRig {
     void prepare(int logicalCar = 0, int carNum = 0)
     {
         car.SetDisplayPanel(&settings, logicalCar);
+        car.SetSecondaryIOSets(&sets);
         car.SetCarNum(carNum);
     }
     // One 100 ms timer call of a single-car design.
@@ -34,6 +34,7 @@ struct CarRig {
     TClockScope clock;
     TDemoPanelSettings settings;
     TRandom random;
+    TSecondaryIOSets sets;
     std::vector<TLiveDataMessage> sent;
     TDemoDataObject car{random, [this](TLiveDataMessage &m) { sent.push_back(m); }};
 };
@@ -251,7 +252,6 @@ TEST(DemoCarSequence, EveryCodeLetterWalkingUpAndBack)
     // Floors B, L, 1-10: floor n is slot n + 2.
     TDemoPanelSettings s = demoSettings("B, L, 1 - 10", "1, 2, D5, P7, 3, I12, U4, A5, C3, 2");
     CarRig rig(s);
-    secondaryIOSets().ClearAll();
     rig.prepare(0, 3);
 
     const StepExpect steps[] = {
@@ -286,10 +286,10 @@ TEST(DemoCarSequence, EveryCodeLetterWalkingUpAndBack)
         EXPECT_EQ(rig.car.Flags(), e.flags);
         EXPECT_EQ(rig.car.Messnum(), e.messnum);
         if (i == 6) {
-            EXPECT_TRUE(secondaryIOSets().Contains(3, 12));
+            EXPECT_TRUE(rig.sets.Contains(3, 12));
         }
         if (i == 14) {
-            EXPECT_FALSE(secondaryIOSets().Contains(3, 12));
+            EXPECT_FALSE(rig.sets.Contains(3, 12));
         }
     }
 
@@ -311,7 +311,6 @@ TEST(DemoCarSequence, TopOfLoopRestartsAndHallNumbersGoToTheGroupSlot)
 {
     TDemoPanelSettings s = demoSettings("1 - 9", "DCAR101,H5,2,T3"); // logical car 9
     CarRig rig(s);
-    secondaryIOSets().ClearAll();
     rig.prepare(9, 11); // car slot 11 belongs to the second group, hall slot 17
     std::vector<int> indexes, scans;
     for (int i = 0; i < 7; ++i) {
@@ -322,8 +321,8 @@ TEST(DemoCarSequence, TopOfLoopRestartsAndHallNumbersGoToTheGroupSlot)
     }
     EXPECT_EQ(indexes, (std::vector<int>{0, 2, 3, 0, 2, 3, 0}));
     EXPECT_EQ(scans, (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
-    EXPECT_FALSE(secondaryIOSets().Contains(17, 5)); // toggled twice
-    EXPECT_FALSE(secondaryIOSets().Contains(11, 5));
+    EXPECT_FALSE(rig.sets.Contains(17, 5)); // toggled twice
+    EXPECT_FALSE(rig.sets.Contains(11, 5));
     ASSERT_EQ(rig.sent.size(), 2u);
     EXPECT_EQ(rig.sent[0].As<TDestination_record>().Slot, 5);
 }
@@ -353,7 +352,6 @@ TEST(DemoCarSequence, DirectionIsTheSameWithAndWithoutAsciiFloors)
 TEST(DemoCarSequence, OnlyNonFloorEntriesDoNotHang)
 {
     CarRig rig(demoSettings("1 - 9", "I1, I2, H3"));
-    secondaryIOSets().ClearAll();
     rig.prepare();
     rig.car.StepSequence();
     EXPECT_FALSE(rig.sent.empty());
@@ -429,7 +427,6 @@ TEST(DemoCarKeys, DoorFloorArrivalAndFireKeys)
 TEST(DemoCarKeys, PriorityKeysKeepTheRangeAndSwitchSecondaryInputs)
 {
     CarRig rig(demoSettings("1 - 9"));
-    secondaryIOSets().ClearAll();
     rig.prepare(0, 2);
     TDemoDataObject &car = rig.car;
 
@@ -443,13 +440,13 @@ TEST(DemoCarKeys, PriorityKeysKeepTheRangeAndSwitchSecondaryInputs)
 
     car.KeyDown({Qt::Key_PageUp, Qt::ControlModifier}); // 1: toggle
     car.KeyDown({Qt::Key_PageUp, Qt::ControlModifier}); // 2: toggle
-    EXPECT_TRUE(secondaryIOSets().Contains(2, 1));
-    EXPECT_TRUE(secondaryIOSets().Contains(2, 2));
+    EXPECT_TRUE(rig.sets.Contains(2, 1));
+    EXPECT_TRUE(rig.sets.Contains(2, 2));
     car.KeyDown({Qt::Key_PageUp, Qt::ShiftModifier}); // 3: clear, then toggle
-    EXPECT_EQ(secondaryIOSets().Set(2).Members(), (std::vector<int>{3}));
+    EXPECT_EQ(rig.sets.Set(2).Members(), (std::vector<int>{3}));
     car.KeyDown({Qt::Key_PageDown, Qt::ShiftModifier | Qt::ControlModifier}); // 2 in the hall slot
-    EXPECT_EQ(secondaryIOSets().Set(8).Members(), (std::vector<int>{2}));
-    EXPECT_EQ(secondaryIOSets().Set(2).Members(), (std::vector<int>{3}));
+    EXPECT_EQ(rig.sets.Set(8).Members(), (std::vector<int>{2}));
+    EXPECT_EQ(rig.sets.Set(2).Members(), (std::vector<int>{3}));
 
     ASSERT_EQ(rig.sent.size(), 4u);
     const auto r = rig.sent.back().As<TDestination_record>();

@@ -1,7 +1,6 @@
 // The process: timer calls, what it broadcasts and when, keys, the active car
 // and the status text. Messages are observed through the process's hook.
 #include "demo/demodataprocess.h"
-#include "demo/secondaryio.h"
 #include "demotestsupport.h"
 
 #include <gtest/gtest.h>
@@ -290,7 +289,6 @@ TEST_F(DemoProcess, ModifiedArrowKeysStandForOtherKeys)
 {
     process.SetDisplaySettings(demoSettings("1 - 12", "5, 9"));
     TDemoDataObject &car = *process.Car(0);
-    secondaryIOSets().ClearAll();
 
     process.KeyDown({Qt::Key_Left, Qt::AltModifier}); // O
     EXPECT_TRUE(car.Flags() & cfDoorOpen);
@@ -304,10 +302,10 @@ TEST_F(DemoProcess, ModifiedArrowKeysStandForOtherKeys)
     process.KeyDown({Qt::Key_Up, Qt::ShiftModifier}); // Shift+Page Up
     process.KeyDown({Qt::Key_Up, Qt::ShiftModifier});
     EXPECT_EQ(car.Messnum(), 2);
-    EXPECT_EQ(secondaryIOSets().Set(0).Members(), (std::vector<int>{2}));
+    EXPECT_EQ(process.SecondaryIOSets().Set(0).Members(), (std::vector<int>{2}));
     process.KeyDown({Qt::Key_Down, Qt::ShiftModifier}); // Shift+Page Down
     EXPECT_EQ(car.Messnum(), 1);
-    EXPECT_EQ(secondaryIOSets().Set(0).Members(), (std::vector<int>{1}));
+    EXPECT_EQ(process.SecondaryIOSets().Set(0).Members(), (std::vector<int>{1}));
 
     // Right steps the car through its sequence: in a single-car design the
     // stop floors.

@@ -45,11 +45,12 @@ protected:
         TFloorNames names;
         for (int car = 0; car < TFloorNames::CarCount; ++car) names.SetFloorStr(car, "B, L, 1 - 10");
         panel.SetFloorNames(names);
-        panel.SetValidFloors("L, 4, 9");
-        panel.SetMinFloorRun(3);
-        panel.SetFloorRunTime(600);
-        panel.SetFloorAcDcTime(800);
-        panel.SetFloorStopTime(2000);
+        TDemoSettings &demo = panel.DemoSettings();
+        demo.ValidFloors = "L, 4, 9";
+        demo.MinFloorRun = 3;
+        demo.FloorRunTime = 600;
+        demo.FloorAcDcTime = 800;
+        demo.FloorStopTime = 2000;
         auto rec = std::make_unique<TRecordingDisplay>();
         recorder = rec.get();
         panel.AppendChild(std::move(rec));
@@ -181,6 +182,22 @@ TEST_F(DemoOnPanel, SingleCarCycleAsTheElementsSeeIt)
     EXPECT_GE(stops, 8);
 }
 
+TEST_F(DemoOnPanel, KeysSwitchTheSecondaryInputsOfThePanelTheyDrive)
+{
+    TMasterPanel other;
+    other.SecondaryIOSets().Toggle(0, 4);
+    panel.SecondaryIOSets().Toggle(0, 7);
+    process.SetDisplayPanel(&panel); // a design starts with every input off
+    EXPECT_FALSE(panel.SecondaryIOSets().Contains(0, 7));
+
+    process.KeyDown({Qt::Key_PageUp, Qt::ControlModifier}); // priority 1: toggle input 1
+    process.KeyDown({Qt::Key_PageUp, Qt::ControlModifier}); // 2
+    EXPECT_EQ(panel.SecondaryIOSets().Set(0).Members(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(&process.SecondaryIOSets(), &panel.SecondaryIOSets());
+    // Another open design keeps its own.
+    EXPECT_EQ(other.SecondaryIOSets().Set(0).Members(), (std::vector<int>{4}));
+}
+
 TEST_F(DemoOnPanel, MultiCarComesFromThePanelOption)
 {
     panel.SetLiveDataType(ldtMultiCar);
@@ -188,10 +205,10 @@ TEST_F(DemoOnPanel, MultiCarComesFromThePanelOption)
     EXPECT_TRUE(process.MultiCarDesign());
     EXPECT_NE(process.Car(25), nullptr);
     panel.SetLiveDataType(0);
-    panel.SetMultiCar(true);
+    panel.DemoSettings().MultiCar = true;
     process.SetDisplayPanel(&panel);
     EXPECT_NE(process.Car(25), nullptr);
-    panel.SetMultiCar(false);
+    panel.DemoSettings().MultiCar = false;
     process.SetDisplayPanel(&panel);
     EXPECT_EQ(process.Car(1), nullptr);
     process.SetDisplayPanel(nullptr);

@@ -58,15 +58,17 @@ TEST(PictureReference, MakeWritesPathThenLines)
     EXPECT_EQ(PR::Caption(PR::Make("p.png", {"one", "two"})), "one\r\ntwo");
 }
 
-TEST(PictureReference, RelativePathsResolveAgainstTheBaseFolder)
+TEST(PictureReference, RelativePathsResolveAgainstTheGivenFolder)
 {
-    SetPictureBaseFolder("/designs/lobby");
-    EXPECT_EQ(ResolvePicturePath("bg.png"), "/designs/lobby/bg.png");
-    EXPECT_EQ(ResolvePicturePath("sub/../bg.png"), "/designs/lobby/bg.png");
-    EXPECT_EQ(ResolvePicturePath("/abs/bg.png"), "/abs/bg.png");
-    EXPECT_EQ(ResolvePicturePath(""), "");
-    SetPictureBaseFolder(QString());
-    EXPECT_EQ(PictureBaseFolder(), QDir::currentPath());
+    const QString folder = "/designs/lobby";
+    EXPECT_EQ(ResolvePicturePath("bg.png", folder), "/designs/lobby/bg.png");
+    EXPECT_EQ(ResolvePicturePath("sub/../bg.png", folder), "/designs/lobby/bg.png");
+    EXPECT_EQ(ResolvePicturePath("/abs/bg.png", folder), "/abs/bg.png");
+    EXPECT_EQ(ResolvePicturePath("", folder), "");
+    // Without a folder a relative name names nothing, whatever the current folder is.
+    EXPECT_EQ(ResolvePicturePath("bg.png", QString()), QString());
+    EXPECT_EQ(ResolvePicturePath("..\\bg.png", QString()), QString());
+    EXPECT_EQ(ResolvePicturePath("/abs/bg.png", QString()), "/abs/bg.png");
 }
 
 TEST(PictureReference, BackslashReferencesFindTheFileWrittenForTheDisplays)
@@ -77,9 +79,8 @@ TEST(PictureReference, BackslashReferencesFindTheFileWrittenForTheDisplays)
     QFile f(dir.filePath("Images/Floors/1.jpg"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    SetPictureBaseFolder(dir.filePath("Designs"));
-    EXPECT_EQ(ResolvePicturePath("..\\Images\\Floors\\1.jpg"), dir.filePath("Images/Floors/1.jpg"));
+    const QString designs = dir.filePath("Designs");
+    EXPECT_EQ(ResolvePicturePath("..\\Images\\Floors\\1.jpg", designs), dir.filePath("Images/Floors/1.jpg"));
     // A name that does not exist either way is left as written.
-    EXPECT_EQ(ResolvePicturePath("..\\none.jpg"), QDir::cleanPath(dir.filePath("Designs/..\\none.jpg")));
-    SetPictureBaseFolder(QString());
+    EXPECT_EQ(ResolvePicturePath("..\\none.jpg", designs), QDir::cleanPath(dir.filePath("Designs/..\\none.jpg")));
 }

@@ -20,7 +20,9 @@ class TOwner : public IQVPictureOwner {
 public:
     QRect PictureOwnerBounds() const override { return QRect(0, 0, 200, 100); }
     void PictureOwnerRepaint() override { ++repaints; }
+    QString PictureOwnerFolder() const override { return folder; }
     int repaints = 0;
+    QString folder;
 };
 
 class QVPictureTest : public ::testing::Test {
@@ -287,17 +289,32 @@ TEST_F(QVPictureTest, TgaWithAlphaBlendsOverTheElementBackground)
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 255, 255));
 }
 
-TEST_F(QVPictureTest, BareFileNamesResolveAgainstTheBaseFolder)
+TEST_F(QVPictureTest, BareFileNamesResolveAgainstTheOwnersFolder)
 {
     picture("bg.png");
     TQVPicture pict(&owner);
-    SetPictureBaseFolder(dir.path());
+    owner.folder = dir.path();
     EXPECT_EQ(pict.LoadText("~bg.png\r\nhere"), "here");
     EXPECT_NE(pict.QVPictObj(), nullptr);
-    SetPictureBaseFolder(dir.filePath("elsewhere"));
+    owner.folder = dir.filePath("elsewhere");
     EXPECT_EQ(pict.LoadText("~bg.png\r\nhere"), "~bg.png\r\nhere");
     EXPECT_EQ(pict.QVPictObj(), nullptr);
-    SetPictureBaseFolder(QString());
+
+    // Two owners, two folders, at the same time.
+    TOwner other;
+    other.folder = dir.path();
+    TQVPicture otherPict(&other);
+    EXPECT_EQ(otherPict.LoadText("~bg.png\r\nthere"), "there");
+    EXPECT_EQ(pict.LoadText("~bg.png\r\nhere"), "~bg.png\r\nhere");
+
+    // Without a folder the process's current folder is not asked.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    owner.folder.clear();
+    const QString text = pict.LoadText("~bg.png\r\nhere");
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(text, "~bg.png\r\nhere");
+    EXPECT_EQ(pict.QVPictObj(), nullptr);
 }
 
 TEST_F(QVPictureTest, ChangedFileIsDecodedAgain)

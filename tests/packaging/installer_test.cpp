@@ -150,11 +150,10 @@ TEST_F(InstallerTest, RoundTripUnwrapsOpensAndLoadsTheLayout)
         EXPECT_FALSE(IsUnwrappedInstallerPath(design));
 
         // The layout loads from the working folder with its pictures.
-        SetPictureBaseFolder(QFileInfo(design).absolutePath());
         TLargeIniFile store(design);
         TMasterPanel panel;
+        panel.SetPictureFolder(QFileInfo(design).absolutePath());
         panel.LoadConfigData(store);
-        SetPictureBaseFolder(QString());
         EXPECT_TRUE(panel.LoadErrors().empty());
         EXPECT_EQ(panel.ChildCount(), 1);
         EXPECT_EQ(panel.BackgroundFileName(), "back.jpg");

@@ -494,7 +494,8 @@ TEST(ConfigStore, FreshStoreIgnoresTheOldFile)
         auto s = TLargeIniFile::CreateFresh(path);
         EXPECT_EQ(s->LineCount(), 0);
         s->WriteString("New", "k", "2");
-    } // destruction writes
+        s->Flush();
+    }
     EXPECT_EQ(readBytes(path), QByteArray("[New]\r\nk=2\r\n")); // ANSI, no mark
 }
 
@@ -514,7 +515,6 @@ TEST(ConfigStore, FailedWriteKeepsTheOldFileAndNamesIt)
         } catch (const EUserError &e) {
             message = e.message();
         }
-        // destruction tries once more and must neither throw nor damage the file
     }
     EXPECT_TRUE(message.contains("design.zyn")) << message.toStdString();
     EXPECT_EQ(readBytes(path), QByteArray("[Master]\r\nMinScanSlot=1\r\n"));
@@ -534,6 +534,30 @@ TEST(ConfigStore, NothingWrittenMeansNothingSaved)
     {
         TLargeIniFile s(path);
         s.WriteString("S", "k", "2");
-    } // destruction strips the leading empty lines and writes
+        s.Flush(); // strips the leading empty lines and writes
+    }
     EXPECT_EQ(readBytes(path), QByteArray("[S]\r\nk=2\r\n"));
+}
+
+TEST(ConfigStore, DestructionNeverWrites)
+{
+    // Neither a store over an existing file nor a fresh one touches the disk
+    // unless flushed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.zyn");
+    writeBytes(path, "[S]\r\nk=1\r\n");
+    {
+        TLargeIniFile s(path);
+        s.WriteString("S", "k", "2");
+    }
+    {
+        auto fresh = TLargeIniFile::CreateFresh(path);
+        fresh->WriteString("New", "k", "3");
+    }
+    {
+        auto fresh = TLargeIniFile::CreateFresh(dir.filePath("new.zyn"));
+        fresh->WriteString("New", "k", "3");
+    }
+    EXPECT_EQ(readBytes(path), QByteArray("[S]\r\nk=1\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.zyn"});
 }

@@ -33,7 +33,7 @@ class FloorChoice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        panel.SetUseAscii(true);
+        panel.DemoSettings().UseAscii = true;
         floor = static_cast<TFloorDisplay *>(panel.AppendChild(std::make_unique<TFloorDisplay>()));
         floor->SetCarNumber(2);
         TDispDataList list(32);
@@ -71,7 +71,7 @@ TEST_F(FloorChoice, SlotsBeyondTheListFallBackToItemZeroWithTheAsciiFloor)
     EXPECT_EQ(floor->Text(), QStringLiteral("7"));
     EXPECT_EQ(floor->GetFont().size, 25); // item 0's style
 
-    panel.SetUseAscii(false);
+    panel.DemoSettings().UseAscii = false;
     sendPacket(panel, 2, 3);
     sendPacket(panel, 2, 41, " 8 ");
     EXPECT_EQ(floor->Text(), QStringLiteral("item0"));
@@ -297,6 +297,37 @@ TEST(ElementClasses, RegisteredByNameWithTheirFramingKey)
     EXPECT_EQ(classes.FramingKey(QStringLiteral("TArrowDisplay")), QStringLiteral("type"));
     EXPECT_EQ(classes.Create(QStringLiteral("TArrowDisplay"))->ClassName(), QStringLiteral("TArrowDisplay"));
     EXPECT_THROW(classes.Create(QStringLiteral("TNope")), EUserError);
+}
+
+TEST(ElementClasses, EveryKindMakesItsOwnClassAndHasItsEditorFacts)
+{
+    const TElementClasses &classes = TElementClasses::Instance();
+    const struct {
+        const char *className;
+        const char *framing;
+        const char *icon;
+        TElementPopup popup;
+    } kinds[] = {
+        {"TTimeDateDisplay", "type", "time", TElementPopup::epElement},
+        {"TTempDisplay", "type", "temperature", TElementPopup::epElement},
+        {"TFloorDisplay", "type", "floor", TElementPopup::epElement},
+        {"TArrowDisplay", "type", "direction", TElementPopup::epElement},
+        {"TFMTDisplay", "type", "messages", TElementPopup::epMessages},
+        {"TStockTickerDisplay", "advtype", "stockticker", TElementPopup::epElement},
+        {"TDestinationDisplay", "advtype", "destination", TElementPopup::epDestinations},
+        {"TGenericDisplay", "advtype", "generic", TElementPopup::epElement},
+        {"TRealTimeDisplay", "emstype", "realtime", TElementPopup::epElement},
+        {"TChannelingDisplay", "emstype", "", TElementPopup::epElement},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.className);
+        const TElementClass *c = classes.Find(QLatin1String(k.className));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(classes.Create(QLatin1String(k.className))->ClassName(), QLatin1String(k.className));
+        EXPECT_EQ(c->FramingKey, QLatin1String(k.framing));
+        EXPECT_EQ(c->Icon, QLatin1String(k.icon));
+        EXPECT_EQ(c->Popup, k.popup);
+    }
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "surface/genericdisplay.h"
 
-#include "demo/secondaryio.h"
 #include "elementtestutil.h"
 #include "storage/floornames.h"
 #include "surface/livedata.h"
@@ -23,12 +22,8 @@ std::unique_ptr<TDispDataItem> maskedItem(const QString &text, DataMaskRecord fl
     return item;
 }
 
-// The secondary I/O sets are program-wide: every test starts and ends clean.
 class GenericDisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override { secondaryIOSets().ClearAll(); }
-    void TearDown() override { secondaryIOSets().ClearAll(); }
-
     void secondaryMessage(int number)
     {
         TDestination_record r;
@@ -105,24 +100,49 @@ TEST_F(GenericDisplayTest, SecondaryNumbersOfTheCarOrItsHallSlot)
 
     secondaryMessage(0);
     EXPECT_EQ(g->Text(), QStringLiteral("Default"));
-    secondaryIOSets().Toggle(3, 5);
+    panel.SecondaryIOSets().Toggle(3, 5);
     secondaryMessage(5);
     EXPECT_EQ(g->Text(), QStringLiteral("Input 5"));
-    secondaryIOSets().Toggle(3, 5);
-    secondaryIOSets().Toggle(3, 8); // 40 - 32: a switch of its own
+    panel.SecondaryIOSets().Toggle(3, 5);
+    panel.SecondaryIOSets().Toggle(3, 8); // 40 - 32: a switch of its own
     secondaryMessage(8);
     EXPECT_EQ(g->Text(), QStringLiteral("Default"));
-    secondaryIOSets().Toggle(3, 40);
+    panel.SecondaryIOSets().Toggle(3, 40);
     secondaryMessage(40);
     EXPECT_EQ(g->Text(), QStringLiteral("Input 40"));
 
     // With the Hall IO flag the group's hall slot counts instead.
-    secondaryIOSets().ClearAll();
+    panel.SecondaryIOSets().ClearAll();
     g->SetControlFlags(g->ControlFlags() | cfHallIOChosen);
     EXPECT_EQ(g->SecondarySlot(), 8);
-    secondaryIOSets().Toggle(8, 5);
+    panel.SecondaryIOSets().Toggle(8, 5);
     secondaryMessage(5);
     EXPECT_EQ(g->Text(), QStringLiteral("Input 5"));
+}
+
+TEST_F(GenericDisplayTest, EachDesignHasItsOwnSecondaryInputs)
+{
+    // The same layout open twice: switching an input in one design leaves
+    // the other's element as it was.
+    list.SetDataItem(1, maskedItem(QStringLiteral("Input 5"), {}, {}, {}, 5));
+    list.SetDataItem(2, textItem(QStringLiteral("Default")));
+    TMasterPanel other;
+    TGenericDisplay *shown[2] = {addElement(panel, std::make_unique<TGenericDisplay>()),
+                                 addElement(other, std::make_unique<TGenericDisplay>())};
+    for (TGenericDisplay *g : shown) {
+        g->SetCarNumber(3);
+        g->SetGenericList(list);
+    }
+    panel.SecondaryIOSets().Toggle(3, 5);
+    TDestination_record r;
+    r.Command = 1;
+    r.Slot = 5;
+    r.Source = 3;
+    panel.Broadcast(r);
+    other.Broadcast(r);
+    EXPECT_EQ(shown[0]->Text(), QStringLiteral("Input 5"));
+    EXPECT_EQ(shown[1]->Text(), QStringLiteral("Default"));
+    EXPECT_FALSE(other.SecondaryIOSets().Contains(3, 5));
 }
 
 TEST_F(GenericDisplayTest, ZeroBasedFloorsCompareTheScanOneLower)

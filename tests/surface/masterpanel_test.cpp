@@ -8,6 +8,7 @@
 #include "surface/floordisplay.h"
 #include "surfacetestutil.h"
 
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -23,10 +24,14 @@ public:
             throw EUserError(QStringLiteral("'x' is not a valid integer value"));
     }
 };
-ZP_REGISTER_ELEMENT_CLASS(TFailingProbeDisplay, "type")
-ZP_REGISTER_ELEMENT_CLASS(TProbeDisplay, "type")
-ZP_REGISTER_ELEMENT_CLASS(TAdvProbeDisplay, "advtype")
-ZP_REGISTER_ELEMENT_CLASS(TEmsProbeDisplay, "emstype")
+// The probe kinds join the registry by name, as the element kinds do.
+[[maybe_unused]] const bool kProbesRegistered = [] {
+    RegisterElementClass<TFailingProbeDisplay>("TFailingProbeDisplay", "type");
+    RegisterElementClass<TProbeDisplay>("TProbeDisplay", "type");
+    RegisterElementClass<TAdvProbeDisplay>("TAdvProbeDisplay", "advtype");
+    RegisterElementClass<TEmsProbeDisplay>("TEmsProbeDisplay", "emstype");
+    return true;
+}();
 } // namespace zp::test
 
 using namespace zp;
@@ -62,9 +67,11 @@ TEST(MasterKeys, ReadDefaultsAndCurrentValues)
 {
     TScriptedUserInterface ui;
     TMasterPanel panel;
-    panel.SetFloorRunTime(1234);
-    panel.SetPriorityOnTime(4321);
-    panel.SetValidFloors(QStringLiteral("1,2"));
+    TDemoSettings demo;
+    demo.FloorRunTime = 1234;
+    demo.PriorityOnTime = 4321;
+    demo.ValidFloors = QStringLiteral("1,2");
+    panel.SetDemoSettings(demo);
     panel.SetDesignerVersion(QStringLiteral("kept"));
     panel.SetBounds(0, 0, 700, 500);
     auto ini = storeFromText(crlf({QStringLiteral("[Master]"), QStringLiteral("DesignerVersion=\"V9\"")}));
@@ -74,12 +81,12 @@ TEST(MasterKeys, ReadDefaultsAndCurrentValues)
     EXPECT_EQ(panel.MinScanSlot(), 1);
     EXPECT_EQ(panel.MaxScanSlot(), 31); // floor names default to "1 - 31"
     EXPECT_EQ(panel.FloorNames().GetFloorStr(5), QStringLiteral("1 - 31"));
-    EXPECT_EQ(panel.MinFloorRun(), 3);
-    EXPECT_EQ(panel.FloorRunTime(), 1234);
-    EXPECT_EQ(panel.PriorityOnTime(), 4321);
-    EXPECT_EQ(panel.ValidFloors(), QStringLiteral("1,2"));
-    EXPECT_FALSE(panel.MultiCar());
-    EXPECT_FALSE(panel.UseAscii());
+    EXPECT_EQ(panel.DemoSettings().MinFloorRun, 3);
+    EXPECT_EQ(panel.DemoSettings().FloorRunTime, 1234);
+    EXPECT_EQ(panel.DemoSettings().PriorityOnTime, 4321);
+    EXPECT_EQ(panel.DemoSettings().ValidFloors, QStringLiteral("1,2"));
+    EXPECT_FALSE(panel.DemoSettings().MultiCar);
+    EXPECT_FALSE(panel.DemoSettings().UseAscii);
     EXPECT_EQ(panel.LiveDataType(), 0);
     EXPECT_EQ(panel.Size(), QSize(700, 500)); // no design size: the panel keeps its own
     EXPECT_EQ(panel.DesignerVersion(), QStringLiteral("kept"));
@@ -107,14 +114,15 @@ TEST(MasterKeys, PriorityOffTimeMinusOneGivesTheFastDemo)
                                    QStringLiteral("PriorityOffTime=-1"), QStringLiteral("ValidFloors=1,5"),
                                    QStringLiteral("ValidMessages=2-4")}));
     panel.LoadConfigData(*ini);
-    EXPECT_EQ(panel.MinFloorRun(), 1);
-    EXPECT_EQ(panel.FloorRunTime(), 500);
-    EXPECT_EQ(panel.FloorStopTime(), 300);
-    EXPECT_EQ(panel.FloorAcDcTime(), 700);
-    EXPECT_EQ(panel.PriorityOnTime(), 3000);
-    EXPECT_EQ(panel.PriorityOffTime(), 10000);
-    EXPECT_EQ(panel.ValidFloors(), QString());
-    EXPECT_EQ(panel.ValidMessages(), QString());
+    const TDemoSettings &demo = panel.DemoSettings();
+    EXPECT_EQ(demo.MinFloorRun, 1);
+    EXPECT_EQ(demo.FloorRunTime, 500);
+    EXPECT_EQ(demo.FloorStopTime, 300);
+    EXPECT_EQ(demo.FloorAcDcTime, 700);
+    EXPECT_EQ(demo.PriorityOnTime, 3000);
+    EXPECT_EQ(demo.PriorityOffTime, 10000);
+    EXPECT_EQ(demo.ValidFloors, QString());
+    EXPECT_EQ(demo.ValidMessages, QString());
 }
 
 TEST(MasterKeys, BackgroundNameRules)
@@ -508,6 +516,68 @@ TEST(Panel, SetFloorNamesTakesTheScanRangeOfCarZero)
     panel.SetFloorNames(names);
     EXPECT_EQ(panel.MinScanSlot(), 0);
     EXPECT_EQ(panel.MaxScanSlot(), 10);
+}
+
+TEST(Panel, PlacedElementTakesTheBandAndTheTimedKindsJoinTheTimerList)
+{
+    const struct {
+        const char *className;
+        bool timed;
+    } kinds[] = {
+        {"TFloorDisplay", false},      {"TArrowDisplay", false},       {"TGenericDisplay", false},
+        {"TFMTDisplay", true},         {"TStockTickerDisplay", true}, {"TDestinationDisplay", true},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.className);
+        TMasterPanel panel;
+        panel.SetDisplayState(dsLayout);
+        TBaseDisplay *e = panel.PlaceElement(QLatin1String(k.className), QRect(30, 40, 120, 60));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->ClassName(), QLatin1String(k.className));
+        EXPECT_EQ(panel.Child(panel.ChildCount() - 1), e);
+        EXPECT_EQ(e->BoundsRect(), QRect(30, 40, 120, 60));
+        EXPECT_TRUE(e->DisplayState() & dsLayout);
+        EXPECT_EQ(panel.InTimerList(e), k.timed);
+
+        // A band of 15 pixels or less keeps the element's own size.
+        const QSize own = TElementClasses::Instance().Create(QLatin1String(k.className))->BoundsRect().size();
+        TBaseDisplay *small = panel.PlaceElement(QLatin1String(k.className), QRect(5, 6, 16, 15));
+        EXPECT_EQ(small->BoundsRect(), QRect(QPoint(5, 6), own));
+    }
+    TMasterPanel panel;
+    EXPECT_THROW(panel.PlaceElement(QStringLiteral("TNope"), QRect(0, 0, 50, 50)), EUserError);
+    EXPECT_EQ(panel.ChildCount(), 0);
+}
+
+TEST(Panel, RelativePicturesResolveAgainstEachPanelsOwnFolder)
+{
+    QTemporaryDir dir;
+    writePng(dir.filePath(QStringLiteral("bg.png")), 8, 6, Qt::green);
+    const QString layout = crlf({QStringLiteral("[Master]"), QStringLiteral("BackgroundFileName=\"~bg.png\"")});
+
+    TMasterPanel here;
+    here.SetPictureFolder(dir.path());
+    TMasterPanel elsewhere;
+    elsewhere.SetPictureFolder(dir.filePath(QStringLiteral("other")));
+    // Without a folder the process's current folder is not asked either.
+    TMasterPanel unsaved;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (TMasterPanel *panel : {&here, &elsewhere, &unsaved}) {
+        auto ini = storeFromText(layout);
+        panel->LoadConfigData(*ini);
+        auto *probe = static_cast<TProbeDisplay *>(panel->AppendChild(std::make_unique<TProbeDisplay>()));
+        probe->SetText(QStringLiteral("~bg.png"));
+    }
+    QDir::setCurrent(cwd);
+
+    EXPECT_EQ(here.GetBackground().Width(), 8);
+    EXPECT_NE(here.Child(0)->QVPicture().QVPictObj(), nullptr);
+    for (TMasterPanel *panel : {&elsewhere, &unsaved}) {
+        EXPECT_EQ(panel->GetBackground().Width(), 0);
+        EXPECT_EQ(panel->BackgroundFileName(), QStringLiteral("bg.png")); // kept for saving
+        EXPECT_EQ(panel->Child(0)->QVPicture().QVPictObj(), nullptr);
+    }
 }
 
 TEST(Panel, BackgroundStretchedOverTheSurfaceUnderTheElements)

@@ -153,6 +153,28 @@ TEST(MessageDisplay, TwoPeriodsInForceAlternateForTheirOwnTimes)
     EXPECT_EQ(changes, expected);
 }
 
+TEST(MessageDisplay, PlacedElementRunsItsScheduleWithoutReloading)
+{
+    TClockScope clock(kNoon);
+    TMasterPanel panel;
+    auto *d = static_cast<TFMTDisplay *>(panel.PlaceElement(QStringLiteral("TFMTDisplay"), QRect(10, 420, 620, 50)));
+    // The schedule the editor hands over after placing.
+    TDispDataList scheduled{TFMTDisplay::TimeCapacity};
+    TTimePeriodCollection periods{TFMTDisplay::PeriodCapacity};
+    putItem(scheduled, 1, QStringLiteral("Ten"));
+    putItem(scheduled, 2, QStringLiteral("Twenty"));
+    periods.SetTimePeriod(4, allDayPeriod(kToday, 10, 1));
+    periods.SetTimePeriod(8, allDayPeriod(kToday, 20, 2));
+    d->SetTimeMessages(scheduled);
+    d->SetTimePeriods(periods);
+    panel.Broadcast(MakeCarPacket(0, 1, 0, 0));
+    const auto shown = [d] { return d->LastDispData() ? d->LastDispData()->GetText() : QString(); };
+    ASSERT_EQ(shown(), QStringLiteral("Ten"));
+    for (int tick = 0; tick < 110; ++tick)
+        timerPass(panel, clock.clock());
+    EXPECT_EQ(shown(), QStringLiteral("Twenty"));
+}
+
 TEST(MessageDisplay, DirectionOnlyPeriodIsSkippedAgainstTheTravel)
 {
     TClockScope clock(kNoon);

@@ -187,6 +187,25 @@ TEST(StockTicker, AMinuteWithoutDataFallsBackToTheCaption)
     EXPECT_FALSE(rig.t->Continuous());
 }
 
+TEST(StockTicker, PlacedTickerFallsBackOnThePanelsTimerWithoutReloading)
+{
+    TClockScope clock{QDateTime(QDate(2026, 3, 5), QTime(12, 0))};
+    TMasterPanel panel;
+    auto *t = static_cast<TStockTickerDisplay *>(
+        panel.PlaceElement(QStringLiteral("TStockTickerDisplay"), QRect(0, 0, 300, 40)));
+    panel.SetDisplayState(kLayoutState);
+    panel.SetDisplayState(kViewState);
+    TLiveDataMessage m(wmStockTicker);
+    m.SetWParam(0);
+    m.Data = QByteArray("DATA");
+    panel.Broadcast(m);
+    ASSERT_EQ(t->Packet(0), QStringLiteral("DATA"));
+    for (int i = 0; i < TStockTickerDisplay::FallbackTicks; ++i)
+        timerPass(panel, clock.clock());
+    EXPECT_EQ(t->Packet(0), TStockTickerDisplay::DefaultCaption);
+    EXPECT_EQ(t->MaxPackets(), 0);
+}
+
 TEST(StockTicker, StepFollowsTheBacklogInTurn)
 {
     const struct {

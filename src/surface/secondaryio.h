@@ -1,8 +1,7 @@
 #pragma once
-// One program-wide table of 27 secondary I/O sets (numbers 1 to 64), one per
-// car slot; slots 8, 17 and 26 are the three groups' hall slots. The simulator
-// switches numbers; the generic display tests them. Header-only so an element
-// can read it without linking the simulator.
+// A design's table of 27 secondary I/O sets (numbers 1 to 64), one per car
+// slot; slots 8, 17 and 26 are the three groups' hall slots. The master panel
+// owns it; the simulator switches numbers, the generic display tests them.
 #include "storage/floornames.h"
 
 #include <array>
@@ -40,11 +39,5 @@ private:
     static bool valid(int slot) { return slot >= 0 && slot < SlotCount; }
     std::array<TNumberSet, SlotCount> fSets;
 };
-
-inline TSecondaryIOSets &secondaryIOSets()
-{
-    static TSecondaryIOSets sets;
-    return sets;
-}
 
 } // namespace zp

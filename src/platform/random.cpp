@@ -1,9 +1,0 @@
-#include "platform/random.h"
-
-namespace zp {
-TRandom &randomGenerator()
-{
-    static TRandom r(1);
-    return r;
-}
-} // namespace zp
