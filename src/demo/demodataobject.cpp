@@ -71,12 +71,13 @@ void TDemoDataObject::SetDisplayPanel(const TDemoPanelSettings *settings, int lo
     demoFloors.SetTransString(settings->ValidFloors);
     const QString demoStr = sequenceText(demoFloors.GetDemoFloorStr(logicalCar));
 
-    // The sequence: the car's own demo floors, or its floor names when it has
-    // none.
+    // The sequence: the car's own demo floors when the design lists demo
+    // floors at all (a car the list leaves out has none and stands still),
+    // else the car's floor names.
     fFloorAscS = TAsciiToScan();
     fFloorAscS.SetAllowRepeats(true);
     fFloorAscS.SetZeroStart(zeroStart);
-    fFloorAscS.SetTransString(demoStr.trimmed().isEmpty() ? floorStr : demoStr);
+    fFloorAscS.SetTransString(settings->ValidFloors.trimmed().isEmpty() ? floorStr : demoStr);
 
     // Valid floors: each listed floor that the car has, by its first position.
     if (!demoStr.trimmed().isEmpty()) {
@@ -369,9 +370,10 @@ bool TDemoDataObject::sequenceStep()
         setCar();
         return false;
     case 'T':
+        // The first entry's direction is judged against this entry's byte,
+        // so a jump back down to the start shows as going down.
         setCar();
         fRestart = true;
-        fLastRawScan = kRawStart;
         return false;
     case 'I':
         toggleSecondary(fCarNum, number, false);

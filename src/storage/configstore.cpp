@@ -799,6 +799,35 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
     return n;
 }
 
+void TLargeIniFile::CheckListEnd(const QString &BaseName)
+{
+    const int h = FindSectionHeader(FSection);
+    if (h < 0 || BaseName.isEmpty()) return;
+    const int end = SectionEnd(h);
+    const int stop = fCurrentPosition;
+    if (stop <= h || stop >= end) return;
+    for (int i = stop; i < end; ++i) {
+        if (!hasPrefix(fLines[i], BaseName)) continue;
+        // A crafted line may be very long: enough of it to find it.
+        constexpr int kShown = 80;
+        const QString &line = fLines[stop];
+        const QString shown = line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+        NoteReadProblem(QStringLiteral("the list %1 stops at the line \"%2\"; the list's lines from there on "
+                                       "are not loaded")
+                            .arg(BaseName, shown));
+        return;
+    }
+}
+
+void TLargeIniFile::NoteReadProblem(const QString &Message) { fReadProblems.push_back({FSection, Message}); }
+
+std::vector<TLargeIniFile::TReadProblem> TLargeIniFile::TakeReadProblems()
+{
+    std::vector<TReadProblem> out;
+    out.swap(fReadProblems);
+    return out;
+}
+
 void TLargeIniFile::WriteFile(const QByteArray &bytes)
 {
     writeFileAtomically(FFilename, bytes);

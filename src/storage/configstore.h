@@ -157,6 +157,20 @@ public:
     int GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr);
     int GetNextString(const QString &BaseName, QString &dataStr);
     int CurrentPosition() const { return fCurrentPosition; }
+    // Called after a list was read with GetNextItem or GetNextString: when a
+    // later line of the current section still begins with BaseName, the list
+    // ended early at the cursor's line, and that line is noted as a problem.
+    void CheckListEnd(const QString &BaseName);
+
+    // What readers had to skip or change, noted under the current section;
+    // whoever loads the layout reports them.
+    struct TReadProblem {
+        QString Section;
+        QString Message;
+    };
+    void NoteReadProblem(const QString &Message);
+    // The problems noted so far, in order; the store forgets them.
+    std::vector<TReadProblem> TakeReadProblems();
 
     // Writes every line as it stands (leading empty lines kept). Throws
     // EUserError naming the file when it cannot be written; the old file is
@@ -190,6 +204,7 @@ private:
     int fCurrentPosition = 0;
     TTextEncoding fEncoding = TTextEncoding::teAnsi;
     mutable bool fLostCharacters = false;
+    std::vector<TReadProblem> fReadProblems;
 };
 
 } // namespace zp

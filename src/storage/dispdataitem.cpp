@@ -62,14 +62,24 @@ bool fieldNumber(const TFieldViews &fields, int i, int &value)
     return i < fields.size() && TryStrToInt(fields[i], value);
 }
 
-// Numbers outside a field's range are treated like text that is not a number:
-// the field keeps its value, so a damaged layout cannot put an effect
-// enumeration out of its range.
+// For fields that pick from a fixed table (alignment, direction), numbers
+// outside the table are treated like text that is not a number: the field
+// keeps its value.
 template <typename T>
 void setRanged(const TFieldViews &fields, int i, int lo, int hi, T &field)
 {
     int v;
     if (fieldNumber(fields, i, v) && v >= lo && v <= hi) field = static_cast<T>(v);
+}
+
+// Depths and styles are one byte each and kept as read, whatever the editors
+// offer: the label draws a deeper effect, or an unknown style, by its own
+// rules, and saving writes the number back unchanged.
+template <typename T>
+void setByte(const TFieldViews &fields, int i, T &field)
+{
+    int v;
+    if (fieldNumber(fields, i, v)) field = static_cast<T>(std::uint8_t(v));
 }
 
 } // namespace
@@ -134,12 +144,12 @@ void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &Effec
         setRanged(e, 0, 0, 2, fAlignment);
         if (fieldNumber(e, 1, v)) fColourHighlight = TColor(v);
         if (fieldNumber(e, 2, v)) fColourShadow = TColor(v);
-        setRanged(e, 3, 0, 10, fDepthHighlight);
-        setRanged(e, 4, 0, 10, fDepthShadow);
+        setByte(e, 3, fDepthHighlight);
+        setByte(e, 4, fDepthShadow);
         setRanged(e, 5, 0, int(edUpLeft), fDirectionHighlight);
         setRanged(e, 6, 0, int(edUpLeft), fDirectionShadow);
-        setRanged(e, 7, 0, int(eoGraduated), fStyleHighlight);
-        setRanged(e, 8, 0, int(eoGraduated), fStyleShadow);
+        setByte(e, 7, fStyleHighlight);
+        setByte(e, 8, fStyleShadow);
     }
     fText = TextStr;
 }
@@ -295,6 +305,7 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
         work.LoadFromStrings(font, effects, text);
         fData[n] = std::make_unique<TDispDataItem>(work);
     }
+    ConfigIni.CheckListEnd(BaseName);
 }
 
 QString TDispDataList::CopyToClipBoard(int Index, int CopyCount) const

@@ -216,6 +216,7 @@ int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QSt
                 throw EUserError(e.message() + QStringLiteral(" in ") + where);
             }
         }
+        ConfigIni.CheckListEnd(BaseName);
     }
     FindMaxRecordUsed();
     return last;

@@ -244,8 +244,23 @@ void TBaseDisplay::ApplyLocationText(const QString &value)
 void TBaseDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
 {
     const QString location = ConfigIni.ReadString(QStringLiteral("Location"), QString());
-    if (!location.isEmpty())
+    if (!location.isEmpty()) {
         ApplyLocationText(location);
+        // Elements allocate by their size (pictures, the ticker's strip): a
+        // damaged size is bounded before anything is made at it.
+        const int maxSide = TMasterPanel::MaxDesignSide;
+        const int width = std::clamp(GetWidth(), 0, maxSide);
+        const int height = std::clamp(GetHeight(), 0, maxSide);
+        if (width != GetWidth() || height != GetHeight()) {
+            ConfigIni.NoteReadProblem(QStringLiteral("the element size %1 x %2 lies outside 0 to %3; using %4 x %5")
+                                          .arg(GetWidth())
+                                          .arg(GetHeight())
+                                          .arg(maxSide)
+                                          .arg(width)
+                                          .arg(height));
+            SetBounds(GetLeft(), GetTop(), width, height);
+        }
+    }
     TDispDataItem item;
     item.LoadFromConfigIni(ConfigIni, QString());
     item.SetText(QString());

@@ -67,9 +67,27 @@ TDestinationDisplay::~TDestinationDisplay()
 
 // ---- Settings ---------------------------------------------------------------------
 
+bool TDestinationDisplay::boundGrid(int &cells, int &rows, int &cols)
+{
+    bool changed = false;
+    for (int *side : {&rows, &cols}) {
+        if (*side > MaxGridSide) {
+            *side = MaxGridSide;
+            changed = true;
+        }
+    }
+    // Cells that are not rows x columns make one row or column of that many.
+    if (cells > MaxGridSide && cells != std::max(rows, 1) * std::max(cols, 1)) {
+        cells = MaxGridSide;
+        changed = true;
+    }
+    return changed;
+}
+
 void TDestinationDisplay::SetDestInfo(int cells, TDestFlags flags, int scrollDelay, int offset, int rows, int cols,
                                       int flashRate)
 {
+    boundGrid(cells, rows, cols);
     fDestFlags = flags;
     fScrollDelay = scrollDelay;
     fOffset = offset;
@@ -493,8 +511,17 @@ void TDestinationDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
         fFloorToNum.ClearError();
         fFloorToNum.SetTransString(floors);
     }
+    const bool bounded = boundGrid(cells, rows, cols);
     // Sets the grid, clears the destinations and builds the cells.
     SetDestInfo(cells, TDestFlags(flags), delay, offset, rows, cols, flash);
+    if (bounded)
+        ConfigIni.NoteReadProblem(QStringLiteral("%1 \"%2\": rows and columns go up to %3; the grid is now rows %4, "
+                                                 "columns %5, cells %6")
+                                      .arg(kDestInfo, info)
+                                      .arg(MaxGridSide)
+                                      .arg(fNumRows)
+                                      .arg(fNumCols)
+                                      .arg(fNumCells));
     if (TMasterPanel *panel = Panel())
         panel->AddToTimerList(this);
 }

@@ -36,6 +36,8 @@ class TDestinationDisplay : public TBaseDisplay {
 public:
     static constexpr int ListCapacity = 250;
     static constexpr int MaxFloor = 250;
+    // Rows and columns the properties dialog offers: 1 to this.
+    static constexpr int MaxGridSide = 32;
 
     TDestinationDisplay();
     ~TDestinationDisplay() override;
@@ -61,6 +63,7 @@ public:
     // Grid and timings as the layout key gives them: rows or columns below 1
     // become 1, cells below 1 become rows x columns, and a grid that does
     // not hold that many cells becomes one column (dfVertical) or one row.
+    // Rows, columns and such a single line hold at most MaxGridSide.
     // The destinations are cleared and the cells rebuilt.
     void SetDestInfo(int cells, TDestFlags flags, int scrollDelay, int offset, int rows, int cols, int flashRate);
     QString ValidFloors() const { return fFloorToNum.GetTransString(); }
@@ -96,6 +99,8 @@ public:
 private:
     class TCellPicture;
 
+    // Bounds rows, columns and cells to MaxGridSide; true when any changed.
+    static bool boundGrid(int &cells, int &rows, int &cols);
     void byFloorText(int code, QString text);
     void byIndex(int code, QString text, int index);
     void raiseMaxFloors(int floor);

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ QColor toQColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0
 const QString kMaster = QStringLiteral("Master");
 
 // A design larger than this is refused as damaged rather than allocated.
-constexpr int kMaxDesignSide = 8192;
+constexpr int kMaxDesignSide = TMasterPanel::MaxDesignSide;
 
 } // namespace
 
@@ -373,12 +374,20 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
     fLastMaskedLayers = 0;
     fLoadErrors.clear();
 
-    auto report = [this](const QString &section, const QString &message) {
+    auto report = [this](const QString &section, const QString &message, bool nameSection = false) {
         fLoadErrors.push_back(TLoadError{section, message});
         // Loading goes on unattended: the box closes by itself.
-        userInterface().timedMessageBox(QStringLiteral("Error found. Error message of : \n") + message,
+        const QString where = nameSection ? QStringLiteral("In section [%1]: ").arg(section) : QString();
+        userInterface().timedMessageBox(QStringLiteral("Error found. Error message of : \n") + where + message,
                                         TMsgKind::mkError, TMsgButtons::mbCancel, 35000);
     };
+    // What the readers noted while they read (lists that ended early, values
+    // that had to be bounded).
+    auto reportNoted = [&]() {
+        for (const auto &p : ConfigIni.TakeReadProblems())
+            report(p.Section, p.Message, true);
+    };
+    ConfigIni.TakeReadProblems(); // left from an earlier use of the store
 
     ConfigIni.SetCurSubKey(kMaster);
     QString background = ConfigIni.ReadString(QStringLiteral("BackgroundFileName"), QStringLiteral("~"));
@@ -439,12 +448,23 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
         demo.ValidFloors.clear();
         demo.ValidMessages.clear();
     }
+    reportNoted();
 
     ConfigIni.SetCurSubKey(QString());
     QStringList sections;
     ConfigIni.GetSubKeys(sections);
     const TDisplayState state = TDisplayState(fDisplayState | dsInclude);
+    QSet<QString> seen;
     for (const QString &section : sections) {
+        // Keys are found under the first header of a name, so a second
+        // section of the same name cannot be read.
+        const QString folded = AsciiUpper(section);
+        if (seen.contains(folded)) {
+            report(section,
+                   QStringLiteral("the section [%1] appears more than once; only the first one is loaded").arg(section));
+            continue;
+        }
+        seen.insert(folded);
         ConfigIni.SetCurSubKey(section);
         QString className = ConfigIni.ReadString(QStringLiteral("type"), QString());
         if (className.isEmpty())
@@ -463,6 +483,7 @@ void TMasterPanel::LoadConfigData(TLargeIniFile &ConfigIni)
         } catch (const std::exception &e) {
             report(section, QString::fromLocal8Bit(e.what()));
         }
+        reportNoted();
         // An element that failed half-way stays (its keys are kept for
         // saving) and gets the same scale and state as the others.
         if (element) {

@@ -34,6 +34,8 @@ class TMasterPanel {
 public:
     static constexpr int DefaultWidth = 640;
     static constexpr int DefaultHeight = 480;
+    // The largest design side, and the largest element side a layout may set.
+    static constexpr int MaxDesignSide = 8192;
 
     TMasterPanel();
     ~TMasterPanel();

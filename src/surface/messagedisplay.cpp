@@ -373,30 +373,10 @@ void TFMTDisplay::StepTimeMessage(int delta)
             m = n - 1;
         if (!messageHasValidPeriod(m))
             continue;
-        // Hold the stepped-to message by one of its own periods (one for the
-        // current direction when there is one), so it shows even when the
-        // record shown before does not fit the direction, and let the
-        // rotation go on after it.
-        int chosen = -1;
-        for (int slot = 4 * m; slot < 4 * m + 4; ++slot) {
-            if (!fTimePeriods->IsValidRecord(slot))
-                continue;
-            if (chosen < 0)
-                chosen = slot;
-            if (fTimePeriods->GetTimePeriod(slot).ValidDirection & fLastDirection) {
-                chosen = slot;
-                break;
-            }
-        }
-        fCurrentTimeRecord = chosen;
-        if (fTimePeriods->GetTimePeriod(chosen).ValidDirection == 3) {
-            fLastUpRecord = chosen;
-            fLastDownRecord = chosen;
-        } else if (fLastDirection == 2) {
-            fLastUpRecord = chosen;
-        } else {
-            fLastDownRecord = chosen;
-        }
+        // Only the message number and its time change: the record in force
+        // and the rotation's places stay, so the stepped-to message shows
+        // even without a period for the current direction, and the rotation
+        // goes on from where it was.
         PreviewTimeMessage(m);
         return;
     }

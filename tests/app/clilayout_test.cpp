@@ -100,6 +100,63 @@ TEST(CliCheck, LoadErrorsAndPictureProblemsExitTwo)
     EXPECT_TRUE(contains(r.err, QStringLiteral("[0] FScan4-Text0: \"notapicture.png\": "))) << r.err;
 }
 
+// Lines the loader passes over or values it has to bound are problems: check
+// and resave name them and exit 2.
+TEST(CliCheck, SkippedLinesAndBoundedValuesExitTwo)
+{
+    const QString master = QStringLiteral("[Master]\r\nDesignWidth=640\r\n\r\n");
+    const struct {
+        const char *what;
+        QString layout;
+        const char *listed;  // a line of check's listing
+        const char *problem; // the problem line after "<file>: "
+    } cases[] = {
+        {"a numbered key with a leading zero",
+         master + QStringLiteral("[0]\r\ntype=TFloorDisplay\r\nLocation=0,0,100,50,0,V,U,Floor\r\n"
+                                 "FScan1-Text0=\"A\"\r\nFScan03-Text0=\"B\"\r\nFScan5-Text0=\"C\"\r\n"),
+         "[0] TFloorDisplay \"Floor\"",
+         "[0]: the list FScan stops at the line \"FScan03-Text0=\"B\"\"; the list's lines from there on are not "
+         "loaded"},
+        {"a period key with a leading zero",
+         master + QStringLiteral("[0]\r\ntype=TFMTDisplay\r\nLocation=0,0,100,50,0,V,U,Messages\r\n"
+                                 "TMessage1-Text0=\"Hello\"\r\nTPeriods01=x\r\nTPeriods8=y\r\n"),
+         "[0] TFMTDisplay \"Messages\"", "[0]: the list TPeriods stops at the line \"TPeriods01=x\""},
+        {"an unknown suffix",
+         master + QStringLiteral("[0]\r\nadvtype=TGenericDisplay\r\nLocation=0,0,100,50,0,V,U,Generic\r\n"
+                                 "GMess1-Text0=\"A\"\r\nGMess2-Colour=1\r\nGMess3-Text0=\"C\"\r\n"),
+         "[0] TGenericDisplay \"Generic\"", "[0]: the list GMess stops at the line \"GMess2-Colour=1\""},
+        {"a section name used twice",
+         master + QStringLiteral("[0]\r\ntype=TFloorDisplay\r\nLocation=0,0,100,50,0,V,U,First\r\n\r\n"
+                                 "[0]\r\ntype=TArrowDisplay\r\nLocation=0,60,100,50,0,V,U,Second\r\n"),
+         "elements: 1", "[0]: the section [0] appears more than once; only the first one is loaded"},
+        {"a destination grid beyond the dialog's",
+         master + QStringLiteral("[0]\r\nadvtype=TDestinationDisplay\r\nLocation=0,0,100,50,-1,V,U,Dest\r\n"
+                                 "DestInfo=2000000000,0,40,0,100000,100000,7\r\n"),
+         "[0] TDestinationDisplay \"Dest\"",
+         "[0]: DestInfo \"2000000000,0,40,0,100000,100000,7\": rows and columns go up to 32; the grid is now rows 1, "
+         "columns 32, cells 32"},
+        {"a tall stock ticker",
+         master + QStringLiteral("[0]\r\nadvtype=TStockTickerDisplay\r\nLocation=0,0,100,200000,0,V,U,Ticker\r\n"),
+         "[0] TStockTickerDisplay \"Ticker\" bounds 0,0 100x8192",
+         "[0]: the element size 100 x 200000 lies outside 0 to 8192; using 100 x 8192"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString layout = dir.filePath(QStringLiteral("problem.zyn"));
+        writeText(layout, c.layout);
+        const TRun r = runCli({QStringLiteral("check"), layout});
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out, QString::fromLatin1(c.listed))) << r.out;
+        EXPECT_TRUE(contains(r.out, QStringLiteral("problems: 1"))) << r.out << r.err;
+        EXPECT_TRUE(contains(r.err, layout + QStringLiteral(": ") + QString::fromLatin1(c.problem))) << r.err;
+
+        const TRun again = runCli({QStringLiteral("resave"), layout, dir.filePath(QStringLiteral("again.zyn"))});
+        EXPECT_EQ(again.status, 2);
+        EXPECT_TRUE(contains(again.err, QString::fromLatin1(c.problem))) << again.err;
+    }
+}
+
 // ---- resave ------------------------------------------------------------------------
 
 TEST(CliResave, ExampleComesBackByteForByte)

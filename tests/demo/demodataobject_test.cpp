@@ -327,6 +327,28 @@ TEST(DemoCarSequence, TopOfLoopRestartsAndHallNumbersGoToTheGroupSlot)
     EXPECT_EQ(rig.sent[0].As<TDestination_record>().Slot, 5);
 }
 
+// After a T entry the sequence starts over; the jump back to the first
+// entry is judged against the T entry's byte, so it shows as going down.
+TEST(DemoCarSequence, RestartAfterTopOfLoopGoesDown)
+{
+    for (bool ascii : {true, false}) {
+        SCOPED_TRACE(ascii ? "ASCII floors" : "scan floors");
+        TDemoPanelSettings s = demoSettings("1 - 9", "1,H5,2,T3");
+        s.UseAscii = ascii;
+        CarRig rig(s);
+        secondaryIOSets().ClearAll();
+        rig.prepare();
+        std::vector<int> scans, flags;
+        for (int i = 0; i < 7; ++i) {
+            rig.car.StepSequence();
+            scans.push_back(rig.car.Scan());
+            flags.push_back(rig.car.Flags());
+        }
+        EXPECT_EQ(scans, (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
+        EXPECT_EQ(flags, (std::vector<int>{0x4008, 0x4008, 0x4008, 0x4004, 0x4008, 0x4008, 0x4004}));
+    }
+}
+
 TEST(DemoCarSequence, DirectionIsTheSameWithAndWithoutAsciiFloors)
 {
     const std::pair<const char *, int> cases[] = {{"1,2,3,5,4,2,6", 0x4008}, {"7,6,5,1,2,9", 0x4004},

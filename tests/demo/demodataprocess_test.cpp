@@ -274,9 +274,11 @@ TEST_F(DemoProcess, MultiCarCarsUseTheirOwnFloorsAndSequences)
     EXPECT_EQ(process.Car(9)->FloorText(), QString("  Z"));
     EXPECT_EQ(process.Car(9)->Scan(), 3);
     EXPECT_EQ(process.Car(0)->FloorText(), QString("  2"));
-    // A car without a sequence of its own walks its floor names.
-    EXPECT_EQ(process.Car(1)->Sequence().size(), 12u);
-    EXPECT_EQ(process.Car(1)->FloorText(), QString("  2"));
+    // The design lists demo floors: a car the list leaves out has no
+    // sequence and stands still.
+    EXPECT_TRUE(process.Car(1)->Sequence().empty());
+    EXPECT_EQ(process.Car(1)->FloorText(), QString("  1"));
+    EXPECT_EQ(process.Car(1)->Scan(), 1);
 
     // Packets carry the slot as the car number.
     std::set<int> carNumbers;

@@ -4,13 +4,17 @@
 #include "demo/demodataprocess.h"
 #include "demotestsupport.h"
 #include "storage/floornames.h"
+#include "storage/dispdataitem.h"
+#include "storage/timeperiods.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
+#include "surface/messagedisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <QRect>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace zp {
@@ -196,6 +200,89 @@ TEST_F(DemoOnPanel, KeysSwitchTheSecondaryInputsOfThePanelTheyDrive)
     EXPECT_EQ(&process.SecondaryIOSets(), &panel.SecondaryIOSets());
     // Another open design keeps its own.
     EXPECT_EQ(other.SecondaryIOSets().Set(0).Members(), (std::vector<int>{4}));
+}
+
+// The keys Right and Left step the scheduled messages of a message display,
+// also to one whose only period is for the other direction.
+TEST_F(DemoOnPanel, RightAndLeftStepTheScheduledMessagesWhateverTheirDirection)
+{
+    auto display = std::make_unique<TFMTDisplay>();
+    TFMTDisplay *d = display.get();
+    panel.AppendChild(std::move(display));
+    TDispDataList scheduled(TFMTDisplay::TimeCapacity);
+    TTimePeriodCollection periods(TFMTDisplay::PeriodCapacity);
+    const QDate today = clock.clock.now().date();
+    const std::int32_t day = std::int32_t(QDate(1600, 1, 1).daysTo(today));
+    const struct {
+        const char *text;
+        int direction; // 1 down, 2 up, 3 both
+    } messages[] = {{"ONE", 3}, {"TWO", 1}, {"THREE", 3}};
+    for (int m = 1; m <= 3; ++m) {
+        auto item = std::make_unique<TDispDataItem>();
+        item->SetText(QString::fromLatin1(messages[m - 1].text));
+        scheduled.SetDataItem(m, std::move(item));
+        TimePeriodRecord r;
+        r.StartDate = day - 1;
+        r.EndDate = day + 1;
+        r.StartTime = 0;
+        r.EndTime = 86399;
+        r.ActiveDays = 0x7F;
+        r.DisplayFor = 10;
+        r.TimeMessNum = std::uint8_t(m);
+        r.ValidDirection = std::uint8_t(messages[m - 1].direction);
+        periods.SetTimePeriod(4 * m, r);
+    }
+    d->SetTimeMessages(scheduled);
+    d->SetTimePeriods(periods);
+    panel.AddToTimerList(d);
+
+    process.KeyDown(Qt::Key_Up); // the car goes up a floor
+    ASSERT_TRUE(process.Car(0)->Flags() & 0x08);
+    EXPECT_EQ(d->Text(), QStringLiteral("ONE"));
+    const struct {
+        int key;
+        const char *shown;
+    } steps[] = {{Qt::Key_Right, "TWO"}, {Qt::Key_Right, "THREE"}, {Qt::Key_Left, "TWO"}, {Qt::Key_Left, "ONE"}};
+    for (const auto &s : steps) {
+        process.KeyDown(s.key);
+        EXPECT_TRUE(process.Car(0)->Flags() & 0x08) << "the car still goes up";
+        EXPECT_EQ(d->Text(), QString::fromLatin1(s.shown));
+    }
+}
+
+// In a multi-car design with demo floors only the cars they list move; the
+// others stand at their lowest floor. Without demo floors every car walks
+// its floor names.
+TEST_F(DemoOnPanel, MultiCarCarsWithoutDemoFloorsStandStill)
+{
+    const struct {
+        const char *validFloors;
+        std::set<int> moving;
+    } cases[] = {
+        {"DCAR024,5,6", {1}},
+        {"4,6DCAR098,9", {0, 9}}, // car number 9: logical car 8, slot 9
+        {"", {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.validFloors);
+        panel.SetMultiCar(true);
+        panel.SetValidFloors(QString::fromLatin1(c.validFloors));
+        process.SetDisplayPanel(&panel);
+        recorder->received.clear();
+        tick(100);
+        std::map<int, std::set<int>> scans; // car number -> scan slots sent
+        for (const auto &p : carPackets())
+            scans[p.Data.CarNumber].insert(p.Data.Scan);
+        EXPECT_EQ(scans.size(), 24u);
+        std::set<int> moving;
+        for (const auto &[car, visited] : scans) {
+            if (visited.size() > 1)
+                moving.insert(car);
+            else
+                EXPECT_EQ(*visited.begin(), 1) << "car " << car;
+        }
+        EXPECT_EQ(moving, c.moving);
+    }
 }
 
 TEST_F(DemoOnPanel, MultiCarComesFromThePanelOption)

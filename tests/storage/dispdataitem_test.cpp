@@ -80,8 +80,9 @@ TEST(DispDataItem, DecodingKeepsFieldsThatAreMissingOrNotNumbers)
         {"Arial,,x,$FF,2", "", {"Arial", 30, 0xFF, 2}, {0, 0}, taRightJustify, 3, edLeft},
         // a non-number in a match field keeps it
         {"Arial,15,$0,0,bad,bad", "", {"Arial", 15, 0, 0}, {1, 1}, taRightJustify, 3, edLeft},
-        // out-of-range effect numbers keep their fields; good ones apply
-        {"", "7,$1,$2,4,11,4,9,0,0", {"Times", 30, 0x123456, fsItalic}, {1, 1}, taRightJustify, 3, edLeft},
+        // an alignment or direction outside its table keeps its field; a
+        // depth beyond the editors' 10 is kept as read
+        {"", "7,$1,$2,4,11,4,9,0,0", {"Times", 30, 0x123456, fsItalic}, {1, 1}, taRightJustify, 11, edLeft},
         {"", "0,$1,$2,4,10,4,8", {"Times", 30, 0x123456, fsItalic}, {1, 1}, taLeftJustify, 10, edUpLeft},
     };
     for (const Case &c : cases) {
@@ -93,6 +94,32 @@ TEST(DispDataItem, DecodingKeepsFieldsThatAreMissingOrNotNumbers)
         EXPECT_EQ(item.fDepthShadow, c.expectDepthShadow) << c.effects;
         EXPECT_EQ(item.fDirectionShadow, c.expectDirShadow) << c.effects;
         EXPECT_EQ(item.fText, "T");
+    }
+}
+
+// Depths and styles are single bytes, kept as read and written back as they
+// were; the effect label decides how unusual values draw.
+TEST(DispDataItem, EffectDepthsAndStylesAreKeptAsBytes)
+{
+    const struct {
+        const char *effects;
+        int depthHighlight, depthShadow, styleHighlight, styleShadow;
+        const char *saved;
+    } cases[] = {
+        {"0,$0,$0,10,0,1,5,3,0", 10, 0, 3, 0, "0,$00000000,$00000000,10,0,1,5,3,0"},
+        {"0,$0,$0,11,200,1,5,4,9", 11, 200, 4, 9, "0,$00000000,$00000000,11,200,1,5,4,9"},
+        {"0,$0,$0,255,12,1,5,255,7", 255, 12, 255, 7, "0,$00000000,$00000000,255,12,1,5,255,7"},
+        // a number beyond a byte keeps its low byte
+        {"0,$0,$0,257,-1,1,5,258,-2", 1, 255, 2, 254, "0,$00000000,$00000000,1,255,1,5,2,254"},
+    };
+    for (const auto &c : cases) {
+        TDispDataItem item;
+        item.LoadFromStrings("Arial,12,$00FFFFFF,0", c.effects, "T");
+        EXPECT_EQ(int(item.fDepthHighlight), c.depthHighlight) << c.effects;
+        EXPECT_EQ(int(item.fDepthShadow), c.depthShadow) << c.effects;
+        EXPECT_EQ(int(item.fStyleHighlight), c.styleHighlight) << c.effects;
+        EXPECT_EQ(int(item.fStyleShadow), c.styleShadow) << c.effects;
+        EXPECT_EQ(item.EffectsString(), c.saved);
     }
 }
 

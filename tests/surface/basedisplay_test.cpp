@@ -125,6 +125,48 @@ TEST(Location, OwnItemKeepsFontAndEffectsWithEmptyCaption)
     EXPECT_EQ(out.ReadString(QStringLiteral("Text0"), QString()), QStringLiteral("Base"));
 }
 
+// A layout may carry effect numbers beyond what the editors offer: a shadow
+// 12 pixels deep with style 7 is drawn that deep, extruded.
+TEST(Location, EffectsBeyondTheEditorsRangeDrawAsGiven)
+{
+    TScriptedUserInterface ui;
+    TMasterPanel panel;
+    auto ini = storeFromText(QStringLiteral("[0]\r\ntype=TFloorDisplay\r\n"
+                                            "Location=10,10,120,80,0,V,U,Deep\r\n"
+                                            "Font=Arial,40,$00FFFFFF,0\r\n"
+                                            "Effects=0,$00000000,$000000FF,0,12,0,3,0,7\r\n"
+                                            "Text0=\"Base\"\r\n"));
+    panel.LoadConfigData(*ini);
+    ASSERT_EQ(panel.ChildCount(), 1);
+    TBaseDisplay *e = panel.Child(0);
+    EXPECT_EQ(int(e->GetDepthShadow()), 12);
+    EXPECT_EQ(int(e->GetStyleShadow()), 7);
+    panel.SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+    e->SetText(QStringLiteral("I"));
+    const QImage img = panel.RenderImage();
+
+    // On every row of the stem the red runs on 12 pixels past the white face,
+    // without a gap.
+    int rows = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int white = -1, red = -1;
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qRed(px) > 200 && qGreen(px) > 200 && qBlue(px) > 200)
+                white = x;
+            else if (qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60)
+                red = x;
+        }
+        if (white < 0 || red < white)
+            continue;
+        ++rows;
+        EXPECT_NEAR(red - white, 12, 1) << "row " << y;
+        for (int x = white; x <= red; ++x)
+            EXPECT_GT(qRed(img.pixel(x, y)), 150) << "gap at " << x << "," << y;
+    }
+    EXPECT_GT(rows, 10);
+}
+
 // ---- Display state ----------------------------------------------------------------
 
 struct StateCase {

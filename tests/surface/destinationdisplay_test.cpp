@@ -1,5 +1,6 @@
 #include "surface/destinationdisplay.h"
 
+#include "common/scripteduserinterface.h"
 #include "elementtestutil.h"
 #include "surface/livedata.h"
 
@@ -273,6 +274,52 @@ TEST(DestinationDisplay, LayoutKeysNormaliseTheGridAndRoundTrip)
     EXPECT_TRUE(keys.contains(QStringLiteral("DestInfo=5,2,30,4,5,1,9")));
     EXPECT_TRUE(keys.contains(QStringLiteral("ValidFloors=\"B, L, 1 - 8\"")));
     EXPECT_TRUE(keys.contains(QStringLiteral("FSelDest3-Text0=\"One\"")));
+}
+
+// Rows and columns from a layout are bounded to the properties dialog's 32
+// (so is a single line that cells make), and the change is reported.
+TEST(DestinationDisplay, GridFromALayoutIsBoundedAndReported)
+{
+    const struct {
+        const char *info;
+        int rows, cols, cells;
+        bool reported;
+    } cases[] = {
+        {"1024,0,40,0,32,32,7", 32, 32, 1024, false},
+        {"0,0,40,0,-5,0,7", 1, 1, 1, false},
+        {"5,2,30,4,40,1,9", 5, 1, 5, true},
+        {"100,0,40,0,3,3,7", 1, 32, 32, true},
+        {"2000000000,2,40,0,2000000000,2000000000,7", 32, 1, 32, true},
+        {"-1,0,40,0,100000,100000,7", 32, 32, 1024, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.info);
+        TScriptedUserInterface ui;
+        TMasterPanel panel;
+        auto ini = layoutFromText(QStringLiteral("[0]\r\nadvtype=TDestinationDisplay\r\n"
+                                                 "Location=0,0,120,90,-1,V,U,Dest\r\nDestInfo=%1\r\n")
+                                      .arg(QString::fromLatin1(c.info)));
+        panel.LoadConfigData(*ini);
+        auto *d = dynamic_cast<TDestinationDisplay *>(panel.Child(0));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->NumRows(), c.rows);
+        EXPECT_EQ(d->NumCols(), c.cols);
+        EXPECT_EQ(d->NumCells(), c.cells);
+        EXPECT_EQ(panel.LoadErrors().size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_TRUE(ui.messages[0].text.contains(
+                QStringLiteral("In section [0]: DestInfo \"%1\": rows and columns go up to 32; the grid is now rows "
+                               "%2, columns %3, cells %4")
+                    .arg(QString::fromLatin1(c.info))
+                    .arg(c.rows)
+                    .arg(c.cols)
+                    .arg(c.cells)))
+                << ui.messages[0].text.toStdString();
+        }
+        panel.SetDisplayState(kViewState);
+        EXPECT_FALSE(panel.RenderImage().isNull());
+    }
 }
 
 TEST(DestinationDisplay, IndexesBeyondTheFloorsAreIgnored)

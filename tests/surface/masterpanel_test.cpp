@@ -1,6 +1,7 @@
 // The master panel: [Master] keys, element framing, load failures, design
 // size, broadcasts, timer pass, live-data type and the background.
 #include "common/scripteduserinterface.h"
+#include "storage/dispdataitem.h"
 #include "storage/floornames.h"
 #include "storage/livedatarecords.h"
 #include "surface/arrowdisplay.h"
@@ -252,6 +253,67 @@ TEST(Elements, AnElementFailingToReadItsKeysIsReportedAndKept)
     EXPECT_EQ(panel.Child(0)->DisplayState() & dsLayout, dsLayout);
     EXPECT_EQ(panel.Child(1)->ElementName(), QStringLiteral("Good"));
     EXPECT_EQ(panel.Child(1)->LoadedSection(), QStringLiteral("1"));
+}
+
+// What the loader passes over or has to bound is reported in the load error
+// box, naming the section, and kept in LoadErrors; the rest still loads.
+TEST(Elements, SkippedLinesAndBoundedValuesAreReported)
+{
+    const struct {
+        const char *what;
+        QStringList lines;
+        const char *box; // after "Error found. Error message of : \n"
+    } cases[] = {
+        {"list stopped by a leading zero",
+         {"[0]", "type=TFloorDisplay", "Location=0,0,100,50,0,V,U,Floor", "FScan1-Text0=\"A\"",
+          "FScan03-Text0=\"B\"", "FScan5-Text0=\"C\""},
+         "In section [0]: the list FScan stops at the line \"FScan03-Text0=\"B\"\"; the list's lines from there on "
+         "are not loaded"},
+        {"list stopped by a foreign line",
+         {"[0]", "type=TFloorDisplay", "Location=0,0,100,50,0,V,U,Floor", "FScan1-Text0=\"A\"", "Colour=5",
+          "FScan5-Text0=\"C\""},
+         "In section [0]: the list FScan stops at the line \"Colour=5\"; the list's lines from there on are not "
+         "loaded"},
+        {"section used twice",
+         {"[0]", "type=TFloorDisplay", "Location=0,0,100,50,0,V,U,Floor", "FScan1-Text0=\"A\"", "", "[0]",
+          "type=TArrowDisplay", "Location=0,0,100,50,0,V,U,Arrow"},
+         "the section [0] appears more than once; only the first one is loaded"},
+        {"element beyond the design size limit",
+         {"[0]", "type=TFloorDisplay", "Location=0,0,100000,-3,0,V,U,Floor", "FScan1-Text0=\"A\""},
+         "In section [0]: the element size 100000 x -3 lies outside 0 to 8192; using 8192 x 0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TScriptedUserInterface ui;
+        TMasterPanel panel;
+        auto ini = storeFromText(crlf(c.lines));
+        panel.LoadConfigData(*ini);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text, QStringLiteral("Error found. Error message of : \n") + QString::fromLatin1(c.box));
+        EXPECT_EQ(ui.messages[0].timeoutMs, 35000);
+        ASSERT_EQ(panel.LoadErrors().size(), 1u);
+        EXPECT_EQ(panel.LoadErrors()[0].Section, QStringLiteral("0"));
+        // The first section loads once, with what came before the problem.
+        ASSERT_EQ(panel.ChildCount(), 1);
+        auto *floor = dynamic_cast<TFloorDisplay *>(panel.Child(0));
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(floor->FloorList().GetShortStr(1), QStringLiteral("A"));
+        EXPECT_EQ(floor->FloorList().GetShortStr(5), QString());
+    }
+}
+
+TEST(Elements, ElementSizesAreBoundedBeforeTheElementUsesThem)
+{
+    TScriptedUserInterface ui;
+    TMasterPanel panel;
+    auto ini = storeFromText(crlf({"[0]", "type=TFloorDisplay", "Location=5,6,8192,8193,0,V,U,Big", "",
+                                   "[1]", "type=TFloorDisplay", "Location=5,6,8192,0,0,V,U,Fits"}));
+    panel.LoadConfigData(*ini);
+    ASSERT_EQ(panel.ChildCount(), 2);
+    EXPECT_EQ(panel.Child(0)->BoundsRect(), QRect(5, 6, 8192, 8192));
+    EXPECT_EQ(panel.Child(1)->BoundsRect(), QRect(5, 6, 8192, 0));
+    ASSERT_EQ(panel.LoadErrors().size(), 1u);
+    EXPECT_EQ(panel.LoadErrors()[0].Section, QStringLiteral("0"));
 }
 
 TEST(Elements, SavedInChildOrderWithTheirFramingKeyAndReloadedInOrder)

@@ -255,13 +255,50 @@ TEST(MessageDisplay, TimeOptionsForceAndStepThroughScheduledMessages)
     EXPECT_EQ(rig.shown(), QStringLiteral("One"));
     rig.timeOption(kNoon, 3); // backwards round the start
     EXPECT_EQ(rig.shown(), QStringLiteral("Three"));
-    // A stepped-to message stays 20 seconds.
-    const auto changes = runFor(rig, clock.clock(), 21);
-    EXPECT_EQ(changes, (std::vector<std::pair<int, QString>>{{0, "Three"}, {200, "One"}}));
+    // A stepped-to message stays 20 seconds; then the rotation goes on from
+    // its own place (after One's period: Three's, for its 10 seconds).
+    const auto changes = runFor(rig, clock.clock(), 31);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, QString>>{{0, "Three"}, {300, "One"}}));
 
     // Option 1 drops the time left and takes the next message in force.
     rig.timeOption(kNoon, 1);
     EXPECT_EQ(rig.shown(), QStringLiteral("Three"));
+}
+
+// Stepping shows a message whatever directions its periods have, and leaves
+// the rotation where it was: going up, One and Three (both directions) take
+// turns, and Two (down only) shows only when stepped to.
+TEST(MessageDisplay, SteppingShowsMessagesOfTheOtherDirectionAndKeepsTheRotation)
+{
+    TClockScope clock(kNoon);
+    Rig rig;
+    putItem(rig.scheduled, 1, QStringLiteral("One"));
+    putItem(rig.scheduled, 2, QStringLiteral("Two"));
+    putItem(rig.scheduled, 3, QStringLiteral("Three"));
+    rig.periods.SetTimePeriod(4, allDayPeriod(kToday, 10, 1));
+    rig.periods.SetTimePeriod(8, allDayPeriod(kToday, 10, 2, 1)); // travelling down only
+    rig.periods.SetTimePeriod(12, allDayPeriod(kToday, 10, 3));
+    rig.apply();
+    rig.car(1, 0, pfTravelUp);
+    ASSERT_EQ(rig.shown(), QStringLiteral("One"));
+
+    const struct {
+        int option;
+        const char *shown;
+    } steps[] = {{2, "Two"}, {2, "Three"}, {3, "Two"}, {3, "One"}, {3, "Three"}, {2, "One"}};
+    for (const auto &s : steps) {
+        rig.timeOption(kNoon, s.option);
+        EXPECT_EQ(rig.shown(), QString::fromUtf8(s.shown)) << "option " << s.option;
+    }
+    // The car keeps going up: what was stepped to stays, even Two.
+    rig.timeOption(kNoon, 2);
+    rig.car(2, 0, pfTravelUp);
+    EXPECT_EQ(rig.shown(), QStringLiteral("Two"));
+    // After its 20 seconds the rotation continues after One, the last
+    // message it showed for going up.
+    const auto changes = runFor(rig, clock.clock(), 41);
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<int, QString>>{{0, "Two"}, {200, "Three"}, {300, "One"}, {400, "Three"}}));
 }
 
 TEST(MessageDisplay, TrafficDataIsSubstitutedInViewModeOnly)
