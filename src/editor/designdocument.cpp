@@ -1,26 +1,23 @@
 #include "editor/designdocument.h"
 
-#include "editor/dialogs/aboutbox.h"
 #include "media/displaystate.h"
 #include "media/picturereference.h"
 #include "packaging/collectionbuilder.h"
 #include "packaging/designset.h"
 #include "packaging/usbinstaller.h"
-#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
+#include "surface/designfile.h"
+#include "surface/imagesizecheck.h"
 #include "surface/masterpanel.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QPainter>
 #include <QRegularExpression>
 
 namespace zp {
@@ -190,9 +187,7 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
     ResetDesign();
     OpenDesignFile(file);
     SetInitialDir(kOpenDir, FolderOf(file));
-    const QDateTime now = clock().now();
-    TMasterPanel::SendPresetData(fPanel.get(), fPanel->MinScanSlot() + 1, 0, now, true, true, true, 70);
-    TMasterPanel::SendPresetData(fPanel.get(), fPanel->MinScanSlot(), 0, now, true, true, true, 70);
+    SendOpeningPreset(*fPanel, clock().now());
     emit opened();
 }
 
@@ -240,11 +235,8 @@ void TDesignDocument::LoadLayout(const QString &path)
 
 void TDesignDocument::WriteLayoutFile(const QString &path)
 {
-    std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(path);
-    fPanel->SetDesignerVersion(FullProductVersion());
-    fPanel->SaveConfigData(*store);
-    // Written beside the old file and renamed over it: never half a layout.
-    store->Flush();
+    if (SaveLayoutFile(*fPanel, path).lostCharacters)
+        showMessage(LostCharactersText(path), TMsgKind::mkWarning);
 }
 
 void TDesignDocument::SaveDesign()
@@ -323,12 +315,7 @@ bool TDesignDocument::IsDesignModified()
 {
     if (!fDesignFilename.isEmpty() && QFileInfo(fDesignFilename).isFile()) {
         // The design as saving would write it, without touching any file.
-        TLargeIniFile current{QString()};
-        fPanel->SetDesignerVersion(FullProductVersion());
-        fPanel->SaveConfigData(current);
-        QStringList now = SplitTextLines(TLargeIniFile::DecodeBytes(current.EncodedBytes()));
-        while (!now.isEmpty() && now.first().isEmpty())
-            now.removeFirst(); // saving drops empty lines at the start
+        const QStringList now = SplitTextLines(TLargeIniFile::DecodeBytes(LayoutBytes(*fPanel)));
         QFile file(fDesignFilename);
         if (!file.open(QIODevice::ReadOnly))
             return true;
@@ -425,15 +412,8 @@ void TDesignDocument::SelectBackground()
     if (path.isEmpty())
         return;
     SetInitialDir(kOpenPictureDir, FolderOf(path));
-    const QString ext = LowerSuffix(path);
-    bool fits = true;
-    QSize size;
-    if (QFileInfo(path).isFile() && ext != QLatin1String(".wmf") && ext != QLatin1String(".emf") &&
-        ext != QLatin1String(".swf")) {
-        size = QImageReader(path).size();
-        fits = size.width() <= fPanel->Width() * 1.25 && size.height() <= fPanel->Height() * 1.25;
-    }
-    if (!fits) {
+    const QSize size = CheckedPictureSize(path);
+    if (size.isValid() && ImageFitFor(size, fPanel->Width(), fPanel->Height()) == TImageFit::ifTooLarge) {
         showMessage(QStringLiteral("This image is too large for this design and will NOT be used: \r") + path +
                         QStringLiteral("\rImage Size: W= ") + QString::number(size.width()) + QStringLiteral(" H= ") +
                         QString::number(size.height()) + QStringLiteral("\rDesign Size: W= ") +
@@ -463,23 +443,12 @@ void TDesignDocument::SaveSnapshot()
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf('.');
     const QString ext = dot < 0 ? QString() : name.mid(dot);
-    const char *format = ext == QLatin1String(".bmp") ? "BMP" : ext == QLatin1String(".jpg") ? "JPG" : nullptr;
-    if (!format) {
+    // Exactly these two, as the dialog offers them.
+    if (ext != QLatin1String(".bmp") && ext != QLatin1String(".jpg")) {
         showMessage(QStringLiteral("Sorry only bmp and jpg files supported"), TMsgKind::mkInformation);
         return;
     }
-    QImage image(fPanel->Width(), fPanel->Height(), QImage::Format_RGB888);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        fPanel->paint(p);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1))
-        throw EUserError(QStringLiteral("Could not write the design image ") + path);
-    writeFileAtomically(path, bytes);
+    WriteDesignImage(*fPanel, path, ext == QLatin1String(".bmp") ? TImageFileFormat::ifBmp : TImageFileFormat::ifJpg);
 }
 
 } // namespace zp

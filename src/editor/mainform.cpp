@@ -6,9 +6,9 @@
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
-#include "storage/configstore.h"
 #include "surface/basedisplay.h"
 #include "surface/elementclasses.h"
+#include "surface/elementclipboard.h"
 #include "surface/masterpanel.h"
 
 #include <QActionGroup>
@@ -727,12 +727,12 @@ void TMainForm::LayoutStateButtonClick()
         fTimer.stop();
         fDemo->SetRunDemo(false);
         SetStatusText(fDemo->CurrentState());
-        DisplayPanel()->SetDisplayState(dsLayout | dsInclude);
+        DisplayPanel()->SetDisplayState(dsLayoutState);
     } else {
         SetCurrentControl(nullptr);
         AttachDemo(); // the simulator starts afresh with each view
         fTimer.start();
-        DisplayPanel()->SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+        DisplayPanel()->SetDisplayState(dsViewState);
     }
     SetCurrentControl(CurrentControl());
     UpdateButtons();
@@ -1088,23 +1088,7 @@ void TMainForm::CopyBtnClick()
         fDocument->SaveSnapshot();
         return;
     }
-    // The elements as layout text, one section per element named by its place
-    // in the selection.
-    TLargeIniFile store{QString()};
-    const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-        store.SetCurSubKey(QString::number(i));
-        TBaseDisplay *e = selected[i];
-        if (e->ClassName() == QLatin1String("TStretchHandle"))
-            continue;
-        store.WriteString(QStringLiteral("type"), e->ClassName());
-        e->SaveConfigData(store);
-    }
-    // As the text would come back from a saved file: no empty lines before the first section.
-    QStringList lines = store.Lines();
-    while (!lines.isEmpty() && lines.first().isEmpty())
-        lines.removeFirst();
-    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QGuiApplication::clipboard()->setText(ElementsToClipboardText(fStretchHandle.Children()));
 }
 
 void TMainForm::CutBtnClick()
@@ -1130,35 +1114,19 @@ void TMainForm::PasteBtnClick()
     if (!EditingAllowed())
         return;
     const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty() || !text.contains(QLatin1String("type="))) {
+    if (!ClipboardTextHoldsElements(text)) {
         showMessage(QStringLiteral("Warning no elements to Paste"), TMsgKind::mkWarning);
         return;
     }
     SetCurrentControl(nullptr);
-    TLargeIniFile store{QString()};
-    store.SetText(text);
-    store.SetCurSubKey(QString());
-    const QStringList sections = store.GetSubKeys();
     struct TUpdateAfter {
         TMainForm *form;
         ~TUpdateAfter() { form->UpdateButtons(); }
     } updateAfter{this};
-    for (const QString &section : sections) {
-        store.SetCurSubKey(section);
-        const QString className = store.ReadString(QStringLiteral("type"), QString());
-        if (className.isEmpty())
-            continue;
-        // An unknown class stops here; the elements pasted before it stay.
-        std::unique_ptr<TBaseDisplay> made = TElementClasses::Instance().Create(className);
-        TBaseDisplay *element = DisplayPanel()->AppendChild(std::move(made));
-        element->LoadConfigData(store);
-        element->SetMagnifier(DisplayPanel()->Magnifier());
-        element->SetDisplayState(DisplayPanel()->DisplayState());
-        element->SetBounds(element->GetLeft() + 10, element->GetTop() + 10, element->GetWidth(),
-                           element->GetHeight());
+    PasteClipboardElements(*DisplayPanel(), text, [this](TBaseDisplay *element) {
         fStretchHandle.Attach(element);
         fStretchHandle.SetLocked(Locked());
-    }
+    });
 }
 
 // ---- Ordering and visibility -----------------------------------------------------------
@@ -1189,11 +1157,11 @@ void TMainForm::Hide1Click()
 
 void TMainForm::ShowAllClick()
 {
-    DisplayPanel()->SetDisplayState(dsHidden | dsExclude);
+    DisplayPanel()->SetDisplayState(ExcludeStates(dsHidden));
     // The panel keeps the last value it was given; new and pasted elements
     // take it, so it must go on meaning "layout state".
     if (InLayoutState())
-        DisplayPanel()->SetDisplayState(dsLayout | dsInclude);
+        DisplayPanel()->SetDisplayState(dsLayoutState);
 }
 
 QString TMainForm::ElementListLine(const TBaseDisplay *element)
@@ -1228,7 +1196,7 @@ void TMainForm::ElementsClick()
                 return;
             const bool visible = e->Visible();
             SetCurrentControl(nullptr);
-            e->SetDisplayState(visible ? TDisplayState(dsInclude | dsHidden) : TDisplayState(dsExclude | dsHidden));
+            e->SetDisplayState(visible ? IncludeStates(dsHidden) : ExcludeStates(dsHidden));
         });
         fElementsMenu->addAction(item);
     }

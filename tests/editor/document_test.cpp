@@ -257,6 +257,38 @@ TEST_F(DocumentTest, CloseQuestionStaysWhenTheSaveDidNotHappen)
     form->FileNew();
 }
 
+// A character outside Windows-1252 cannot be stored: the save goes ahead and
+// says so, naming the file; characters the code page has pass silently.
+TEST_F(DocumentTest, SavingACharacterOutsideTheCodePageWarns)
+{
+    struct Case {
+        QString name;
+        bool warns;
+    } cases[] = {{QStringLiteral("Lobby \u20AC"), false}, {QStringLiteral("Lobby \u03A9"), true}};
+    for (const Case &c : cases) {
+        OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
+        Element(0)->SetElementName(c.name);
+        const QString target = TempPath(QStringLiteral("saved.zyn"));
+        ui.messages.clear();
+        ui.fileAnswers.enqueue(target);
+        QAction *saveAs = form->findChild<QAction *>(QStringLiteral("FileSaveAsItem"));
+        ASSERT_NE(saveAs, nullptr);
+        saveAs->setEnabled(true);
+        saveAs->trigger();
+        ASSERT_TRUE(QFile::exists(target));
+        EXPECT_EQ(ReadBytes(target).contains('\x1A'), c.warns);
+        if (!c.warns) {
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkWarning);
+        EXPECT_EQ(ui.messages[0].text,
+                  target + QStringLiteral(": some characters are not in the Windows-1252 code page and were written as 0x1A"));
+        EXPECT_EQ(form->Document().DesignFilename(), target);
+    }
+}
+
 TEST_F(DocumentTest, DroppedFilesOpenOneLayoutAtATime)
 {
     const QString a = WriteLayout(QStringLiteral("a.zyn"));

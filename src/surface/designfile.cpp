@@ -1,0 +1,86 @@
+#include "surface/designfile.h"
+
+#include "platform/atomicfile.h"
+#include "platform/errors.h"
+#include "storage/configstore.h"
+#include "surface/masterpanel.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+namespace zp {
+
+namespace {
+
+void PrepareForSaving(TMasterPanel &panel) { panel.SetDesignerVersion(TMasterPanel::ProgramVersionText()); }
+
+} // namespace
+
+TLayoutSaveResult SaveLayoutFile(TMasterPanel &panel, const QString &path)
+{
+    std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(path);
+    PrepareForSaving(panel);
+    panel.SaveConfigData(*store);
+    store->Flush();
+    return TLayoutSaveResult{store->LastWriteLostCharacters()};
+}
+
+QByteArray LayoutBytes(TMasterPanel &panel)
+{
+    TLargeIniFile store{QString()};
+    PrepareForSaving(panel);
+    panel.SaveConfigData(store);
+    QByteArray bytes = store.EncodedBytes();
+    // Saving drops the empty lines before the first section.
+    while (bytes.startsWith("\r\n"))
+        bytes.remove(0, 2);
+    return bytes;
+}
+
+QString LostCharactersText(const QString &path)
+{
+    return QStringLiteral("%1: some characters are not in the Windows-1252 code page and were written as 0x1A")
+        .arg(path);
+}
+
+void SendOpeningPreset(TMasterPanel &panel, const QDateTime &now)
+{
+    SendOpeningPreset(panel, now, panel.MinScanSlot() + 1);
+    SendOpeningPreset(panel, now, panel.MinScanSlot());
+}
+
+void SendOpeningPreset(TMasterPanel &panel, const QDateTime &now, int scan)
+{
+    TMasterPanel::SendPresetData(&panel, scan, 0, now, true, true, true, 70);
+}
+
+QImage PaintDesign(TMasterPanel &panel)
+{
+    QImage image = panel.RenderImage();
+    if (image.isNull())
+        throw EUserError(QStringLiteral("the design (%1 x %2) is too large to paint").arg(panel.Width()).arg(panel.Height()));
+    return image;
+}
+
+void WriteImageFile(const QImage &image, const QString &path, TImageFileFormat format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const char *name = format == TImageFileFormat::ifBmp ? "bmp" : format == TImageFileFormat::ifJpg ? "jpg" : "png";
+    QImageWriter writer(&buffer, name);
+    if (format == TImageFileFormat::ifJpg)
+        writer.setQuality(90);
+    // A bitmap of 24 bits, as painting programs expect.
+    const QImage out = format == TImageFileFormat::ifPng ? image : image.convertToFormat(QImage::Format_RGB888);
+    if (!writer.write(out))
+        throw EUserError(QStringLiteral("cannot encode the picture %1: %2").arg(path, writer.errorString()));
+    writeFileAtomically(path, bytes);
+}
+
+void WriteDesignImage(TMasterPanel &panel, const QString &path, TImageFileFormat format)
+{
+    WriteImageFile(PaintDesign(panel), path, format);
+}
+
+} // namespace zp
