@@ -26,7 +26,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -378,13 +377,9 @@ void TMainForm::CreateStatusBar()
     fProgressBar->setRange(0, 100);
     fProgressBar->setValue(0);
     fProgressBar->setMaximumWidth(160);
-    fAbortBtn = new QPushButton(QStringLiteral("Abort Process"), this);
-    fAbortBtn->setObjectName(QStringLiteral("AbortBtn"));
-    fAbortBtn->setEnabled(false);
     bar->addWidget(fStatusLb, 1);
     bar->addWidget(fHintLb, 1);
     bar->addPermanentWidget(fProgressBar);
-    bar->addPermanentWidget(fAbortBtn);
 }
 
 // ---- Program start ---------------------------------------------------------------------
@@ -973,7 +968,7 @@ void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         SurfaceMouseDown(button, shift, pos);
         return;
     }
-    const bool plainCursor = fStretchHandle.Locked() || fStretchHandle.HitTest(X, Y) == dsMove;
+    const bool plainCursor = fStretchHandle.Locked() || fStretchHandle.HitTest(X, Y) == TDragStyle::dsMove;
     if (button == Qt::LeftButton && (shift & Qt::ControlModifier) && plainCursor) {
         TBaseDisplay *choice = ShowSelectControlPopup(pos);
         if (choice && choice != CurrentControl() && fStretchHandle.IndexOf(choice) < 0)
@@ -986,9 +981,7 @@ void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
     }
 }
 
-void TMainForm::FrameDoubleClick() { EditCurrentControl(); }
-
-void TMainForm::EditCurrentControl()
+void TMainForm::FrameDoubleClick()
 {
     // The element editors come with the next set of dialogs.
 }

@@ -23,7 +23,6 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QToolBar;
 
@@ -122,7 +121,6 @@ public:
     void ClickPlacement(TPlacement placement);
     void PlacementClick(TPlacement placement);
     void PointerBtnClick();
-    void EditCurrentControl();
     void DeleteCurrentControl();
     TBaseDisplay *ShowSelectControlPopup(QPoint pos);
     void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
@@ -143,7 +141,7 @@ public:
     // The caption of an element in the select popup.
     static QString SelectPopupCaption(const TBaseDisplay *element);
 
-    // ---- Parts, for the tests and the program's main ----
+    // ---- Window pieces, for the tests and the program's main ----
     TMasterPanel *DisplayPanel() const { return fDocument->Panel(); }
     TDesignSurface *Surface() const { return fSurface; }
     QScrollArea *ScrollBox() const { return fScrollBox; }
@@ -237,7 +235,6 @@ private:
     QLabel *fStatusLb = nullptr;
     QLabel *fHintLb = nullptr;
     QProgressBar *fProgressBar = nullptr;
-    QPushButton *fAbortBtn = nullptr;
 
     QAction *fNewAct = nullptr;
     QAction *fCloseAct = nullptr;
