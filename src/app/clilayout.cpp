@@ -61,8 +61,8 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
     l.path = path;
     l.ini = std::make_unique<TLargeIniFile>(path);
     l.panel = std::make_unique<TMasterPanel>();
-    if (l.ini->FindSectionHeader(QStringLiteral("Master")) < 0)
-        l.problems << QStringLiteral("no [Master] section: not a layout written by this system");
+    if (!HoldsLayout(*l.ini))
+        l.problems << NotALayoutReason();
     TCollectingUserInterface ui;
     l.panel->LoadConfigData(*l.ini);
     for (const auto &e : l.panel->LoadErrors())

@@ -135,8 +135,9 @@ QString TDesignDocument::DesColFilename() const
     return fCollectionFilename.isEmpty() ? fDesignFilename : fCollectionFilename;
 }
 
-void TDesignDocument::SetDesColFilename(const QString &path)
+void TDesignDocument::SetDesColFilename(const QString &name)
 {
+    const QString path = name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
     const QString layout = FindCollectionLayout(path);
     fDesignFilename = layout;
     if (!layout.isEmpty()) {
@@ -175,9 +176,18 @@ void TDesignDocument::OpenChosenFile(const QString &path)
 
 void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
 {
+    // Named in full: the title and the recent files must still find it from
+    // another working folder.
+    QString file = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    // A file that is not a layout is refused before anything of the current
+    // design goes (it would open as an empty design and be overwritten).
+    if (LowerSuffix(file) != QLatin1String(".zip") && QFileInfo(file).isFile()) {
+        const TLargeIniFile probe(file);
+        if (!HoldsLayout(probe))
+            throw EUserError(file + QStringLiteral(": ") + NotALayoutReason());
+    }
     if (askToSave && !CloseQuery())
         return;
-    QString file = path;
     if (LowerSuffix(file) == QLatin1String(".zip")) {
         const QString inner = fFolders.UnwrapUsbInstaller(file);
         if (!inner.isEmpty())

@@ -16,6 +16,10 @@ void PrepareForSaving(TMasterPanel &panel) { panel.SetDesignerVersion(TMasterPan
 
 } // namespace
 
+bool HoldsLayout(const TLargeIniFile &store) { return store.FindSectionHeader(QStringLiteral("Master")) >= 0; }
+
+QString NotALayoutReason() { return QStringLiteral("no [Master] section: not a layout written by this system"); }
+
 TLayoutSaveResult SaveLayoutFile(TMasterPanel &panel, const QString &path)
 {
     std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(path);

@@ -9,7 +9,14 @@
 
 namespace zp {
 
+class TLargeIniFile;
 class TMasterPanel;
+
+// A layout written by this system has a [Master] section; any other file
+// would load as an empty design.
+bool HoldsLayout(const TLargeIniFile &store);
+// Why a file without it is not taken for a layout.
+QString NotALayoutReason();
 
 struct TLayoutSaveResult {
     // Some characters are not in Windows-1252 and were written as 0x1A.

@@ -289,6 +289,61 @@ TEST_F(DocumentTest, SavingACharacterOutsideTheCodePageWarns)
     }
 }
 
+// A design named on the command line relative to the working folder is
+// shown and remembered in full, so the recent entry still opens from
+// anywhere else.
+TEST_F(DocumentTest, ARelativePathFromTheCommandLineIsKeptInFull)
+{
+    const QString path = WriteLayout(QStringLiteral("relative.zyn"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fDir.path()));
+    const bool started = form->StartUp({QStringLiteral("relative.zyn")});
+    QDir::setCurrent(QDir::rootPath());
+    EXPECT_TRUE(started);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V1.8.0.17: ") + path);
+    EXPECT_EQ(form->Document().DesignFilename(), path);
+    EXPECT_EQ(form->RecentFiles().Items(), QStringList{path});
+
+    // Another design, then the recent entry from another working folder.
+    form->Document().OpenDocument(WriteLayout(QStringLiteral("other.zyn")), false);
+    ui.messages.clear();
+    ui.answers.enqueue(TMsgResult::mrNo); // the close question for the other design
+    QAction *recent = form->findChild<QAction *>(QStringLiteral("RecentFile1"));
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    QDir::setCurrent(before);
+    for (const QString &text : ui.texts())
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Configuration File not Found"))) << text.toStdString();
+    EXPECT_EQ(form->Document().DesignFilename(), path);
+    EXPECT_EQ(Panel().ChildCount(), 2);
+}
+
+// A ".zyn" that is not a layout is refused with the reason, and the design
+// that was open stays as it was, unasked.
+TEST_F(DocumentTest, AFileThatIsNotALayoutIsRefused)
+{
+    const QString design = WriteLayout(QStringLiteral("design.zyn"));
+    OpenForEditing(design);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Right); // an unsaved change
+    const QByteArray foreign = "just some notes\r\nnot=a layout\r\n";
+    const QString notes = WriteLayout(QStringLiteral("notes.zyn"), foreign);
+    ui.messages.clear();
+    ui.fileAnswers.enqueue(notes);
+    QAction *open = form->findChild<QAction *>(QStringLiteral("FileOpenItem"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkError);
+    EXPECT_EQ(ui.messages[0].text, notes + QStringLiteral(": no [Master] section: not a layout written by this system"));
+    EXPECT_EQ(form->Document().DesignFilename(), design);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V1.8.0.17: ") + design);
+    ASSERT_EQ(Panel().ChildCount(), 2);
+    EXPECT_EQ(Element(0)->GetLeft(), 21);
+    EXPECT_EQ(ReadBytes(notes), foreign);
+    EXPECT_EQ(form->RecentFiles().Items(), QStringList{design});
+}
+
 TEST_F(DocumentTest, DroppedFilesOpenOneLayoutAtATime)
 {
     const QString a = WriteLayout(QStringLiteral("a.zyn"));
