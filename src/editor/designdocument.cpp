@@ -299,8 +299,32 @@ bool TDesignDocument::FileSaveAs()
         chosen += QStringLiteral(".zyn");
     SetInitialDir(kSaveDir, FolderOf(chosen));
     WriteLayoutFile(chosen);
+    // Relative picture references must still find their files from the new folder.
+    const QString oldFolder = PictureBaseFolder();
+    int rewritten = 0;
+    {
+        TLargeIniFile store(chosen);
+        rewritten = RebaseRelativePictures(store, oldFolder, FolderOf(chosen));
+        if (rewritten > 0)
+            store.Flush();
+    }
     SetDesColFilename(chosen);
+    if (rewritten > 0) {
+        ReloadLayout(chosen);
+        userInterface().setStatusText(
+            QStringLiteral("%1 relative picture reference(s) rewritten for the new folder").arg(rewritten));
+    }
     return true;
+}
+
+void TDesignDocument::ReloadLayout(const QString &path)
+{
+    emit panelAboutToChange();
+    fPanel.reset();
+    MakePanel();
+    emit panelChanged();
+    LoadLayout(path);
+    SendOpeningPreset(*fPanel, clock().now());
 }
 
 // ---- The modified check --------------------------------------------------------------

@@ -99,6 +99,8 @@ signals:
 
 private:
     void MakePanel();
+    // The design read again from path, in layout state, keeping its names.
+    void ReloadLayout(const QString &path);
     void NameChanged();
 
     QString fDesignFilename;

@@ -1,11 +1,14 @@
 #include "surface/designfile.h"
 
 #include "platform/atomicfile.h"
+#include "media/picturereference.h"
 #include "platform/errors.h"
 #include "storage/configstore.h"
 #include "surface/masterpanel.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
 #include <QImageWriter>
 
 namespace zp {
@@ -45,6 +48,48 @@ QString LostCharactersText(const QString &path)
 {
     return QStringLiteral("%1: some characters are not in the Windows-1252 code page and were written as 0x1A")
         .arg(path);
+}
+
+int RebaseRelativePictures(TLargeIniFile &store, const QString &fromFolder, const QString &toFolder)
+{
+    const QDir from(fromFolder), to(toFolder);
+    if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(to.absolutePath()))
+        return 0;
+    int rewritten = 0;
+    store.SetCurSubKey(QString());
+    const QStringList sections = store.GetSubKeys();
+    for (const QString &section : sections) {
+        store.SetCurSubKey(section);
+        QStringList keys;
+        const int header = store.FindSectionHeader(section);
+        for (int i = header + 1; i >= 1 && i < store.LineCount(); ++i) {
+            const QString &line = store.Lines()[i];
+            if (line.startsWith(QLatin1Char('[')))
+                break;
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                keys << line.left(eq);
+        }
+        for (const QString &key : keys) {
+            const QString value = store.ReadString(key, QString());
+            if (!PictureReference::IsReference(value))
+                continue;
+            const QString written = PictureReference::Path(value);
+            const bool backslashes = written.contains(QLatin1Char('\\'));
+            const QString path = QString(written).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (path.isEmpty() || !QDir::isRelativePath(path) || (path.size() > 1 && path[1] == QLatin1Char(':')))
+                continue;
+            QString moved = to.relativeFilePath(from.absoluteFilePath(path));
+            if (backslashes)
+                moved.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            if (moved == written)
+                continue;
+            const qsizetype end = value.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+            store.WriteString(key, QLatin1Char('~') + moved + (end < 0 ? QString() : value.mid(end)));
+            ++rewritten;
+        }
+    }
+    return rewritten;
 }
 
 void SendOpeningPreset(TMasterPanel &panel, const QDateTime &now)

@@ -31,6 +31,11 @@ QByteArray LayoutBytes(TMasterPanel &panel);
 // The warning for a layout that lost characters, naming the file.
 QString LostCharactersText(const QString &path);
 
+// Rewrites every relative picture reference ("~" values) of store that
+// resolves in fromFolder so that it finds the same file from toFolder, keeping
+// the reference's separators and following lines. Returns how many changed.
+int RebaseRelativePictures(TLargeIniFile &store, const QString &fromFolder, const QString &toFolder);
+
 // The data a design gets when it is opened: the cars at the floor above the
 // lowest scan slot and then at the lowest, with message 0, the time now and
 // 70 degrees.

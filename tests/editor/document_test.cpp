@@ -344,6 +344,43 @@ TEST_F(DocumentTest, AFileThatIsNotALayoutIsRefused)
     EXPECT_EQ(form->RecentFiles().Items(), QStringList{design});
 }
 
+// Save As into another folder: relative picture references are rewritten to
+// find the same files from there, and the status line says how many.
+TEST_F(DocumentTest, SaveAsIntoAnotherFolderKeepsRelativePicturesWorking)
+{
+    ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("old/pics"))));
+    ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("new/deeper"))));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(TempPath(QStringLiteral("old/pics/back.bmp"))));
+    QByteArray layout = SmallLayout();
+    layout.replace("BackgroundFileName=\"~\"", "BackgroundFileName=\"~pics\\back.bmp\"");
+    OpenForEditing(WriteLayout(QStringLiteral("old/design.zyn"), layout));
+    ASSERT_GT(Panel().GetBackground().Width(), 0);
+
+    const QString moved = TempPath(QStringLiteral("new/deeper/moved.zyn"));
+    ui.statusTexts.clear();
+    ui.fileAnswers.enqueue(moved);
+    ASSERT_TRUE(form->FileSaveAs());
+    EXPECT_TRUE(ReadBytes(moved).contains("~..\\..\\old\\pics\\back.bmp")) << ReadBytes(moved).left(200).toStdString();
+    ASSERT_FALSE(ui.statusTexts.isEmpty());
+    EXPECT_EQ(ui.statusTexts.last(), QStringLiteral("1 relative picture reference(s) rewritten for the new folder"));
+    EXPECT_EQ(form->Document().DesignFilename(), moved);
+    EXPECT_FALSE(form->Document().IsDesignModified());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    // The design shows its picture from the new place.
+    ASSERT_GT(Panel().GetBackground().Width(), 0);
+    EXPECT_EQ(Panel().RenderImage().pixelColor(5, 5), QColor(Qt::red));
+
+    // Into the same folder nothing needs rewriting.
+    const QString again = TempPath(QStringLiteral("new/deeper/again.zyn"));
+    ui.statusTexts.clear();
+    ui.fileAnswers.enqueue(again);
+    ASSERT_TRUE(form->FileSaveAs());
+    EXPECT_TRUE(ReadBytes(again).contains("~..\\..\\old\\pics\\back.bmp"));
+    EXPECT_TRUE(ui.statusTexts.filter(QStringLiteral("rewritten")).isEmpty());
+}
+
 TEST_F(DocumentTest, DroppedFilesOpenOneLayoutAtATime)
 {
     const QString a = WriteLayout(QStringLiteral("a.zyn"));

@@ -103,6 +103,32 @@ TEST(DesignFile, OpeningPresetEndsAtTheLowestFloor)
     EXPECT_EQ(p->received.size() * 2, pair);
 }
 
+TEST(DesignFile, RelativePicturesAreRebasedOntoTheNewFolder)
+{
+    struct Case {
+        const char *what;
+        QString value, expected;
+    } cases[] = {
+        {"relative", QStringLiteral("~pics/a.bmp"), QStringLiteral("~../../old/pics/a.bmp")},
+        {"backslashes", QStringLiteral("~pics\\a.bmp"), QStringLiteral("~..\\..\\old\\pics\\a.bmp")},
+        {"absolute", QStringLiteral("~/srv/pics/a.bmp"), QStringLiteral("~/srv/pics/a.bmp")},
+        {"drive", QStringLiteral("~C:\\pics\\a.bmp"), QStringLiteral("~C:\\pics\\a.bmp")},
+        {"no picture", QStringLiteral("~"), QStringLiteral("~")},
+        {"plain text", QStringLiteral("pics/a.bmp"), QStringLiteral("pics/a.bmp")},
+    };
+    for (const Case &c : cases) {
+        TLargeIniFile store{QString()};
+        store.SetCurSubKey(QStringLiteral("0"));
+        store.WriteString(QStringLiteral("Text0"), c.value);
+        const bool changes = c.value != c.expected;
+        EXPECT_EQ(RebaseRelativePictures(store, QStringLiteral("/d/old"), QStringLiteral("/d/new/deeper")), changes ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(store.ReadString(QStringLiteral("Text0"), QString()), c.expected) << c.what;
+        EXPECT_EQ(RebaseRelativePictures(store, QStringLiteral("/d/new/deeper"), QStringLiteral("/d/new/deeper/")), 0)
+            << c.what;
+    }
+}
+
 TEST(ElementClipboard, ElementsGoToTextAndComeBackOffset)
 {
     std::unique_ptr<TMasterPanel> source = PanelFrom(kTwoElements);
