@@ -7,15 +7,14 @@
 #include "media/graphic.h"
 #include "media/picturereference.h"
 #include "media/qvpicture.h"
-#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
 #include "surface/basedisplay.h"
+#include "surface/designfile.h"
 #include "surface/masterpanel.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +65,8 @@ std::optional<TLoadedLayout> loadLayout(const QString &path)
     l.panel = std::make_unique<TMasterPanel>();
     // Relative picture references resolve against the layout's folder.
     l.panel->SetPictureFolder(QFileInfo(path).absolutePath());
-    if (l.ini->FindSectionHeader(QStringLiteral("Master")) < 0)
-        l.problems << QStringLiteral("no [Master] section: not a layout written by this system");
+    if (!HoldsLayout(*l.ini))
+        l.problems << NotALayoutReason();
     TCliUserInterface ui(TCliUserInterface::TMode::Collect);
     l.panel->LoadConfigData(*l.ini);
     for (const auto &e : l.panel->LoadErrors())
@@ -209,15 +208,9 @@ int cmdResave(const QStringList &args)
         return 1;
     printProblems(path, l->problems);
 
-    l->panel->SetDesignerVersion(TMasterPanel::ProgramVersionText());
     try {
-        std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(target);
-        l->panel->SaveConfigData(*store);
-        store->Flush();
-        if (store->LastWriteLostCharacters())
-            err(QStringLiteral("zephra-cli resave: %1: some characters are not in the Windows-1252 code page and were "
-                               "written as 0x1A")
-                    .arg(target));
+        if (SaveLayoutFile(*l->panel, target).lostCharacters)
+            err(QStringLiteral("zephra-cli resave: ") + LostCharactersText(target));
     } catch (const EUserError &e) {
         err(QStringLiteral("zephra-cli resave: %1").arg(e.message()));
         return 1;
@@ -266,14 +259,14 @@ int cmdRender(const QStringList &args)
     printProblems(path, l->problems);
     TMasterPanel &panel = *l->panel;
 
-    panel.SetDisplayState(dsLayout | dsInclude);
+    panel.SetDisplayState(dsLayoutState);
     if (state == QLatin1String("view"))
-        panel.SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+        panel.SetDisplayState(dsViewState);
     if (scan < 0)
         scan = panel.MinScanSlot();
     const QDateTime now = zp::clock().now();
     if (car < 0) {
-        TMasterPanel::SendPresetData(&panel, scan, 0, now, true, true, true, 70);
+        SendOpeningPreset(panel, now, scan);
     } else {
         // Only the chosen car moves; time and temperature as the preset sends them.
         panel.Broadcast(MakeCarPacket(car, scan, 0, pfTravelUp | pfArrivalUp | pfDoorOpen));
@@ -282,26 +275,15 @@ int cmdRender(const QStringList &args)
     }
     panel.OnTimer();
 
-    const QImage image = panel.RenderImage();
-    if (image.isNull()) {
-        err(QStringLiteral("zephra-cli render: %1: the design (%2 x %3) is too large to paint")
-                .arg(path)
-                .arg(panel.Width())
-                .arg(panel.Height()));
+    QImage image;
+    try {
+        image = PaintDesign(panel);
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli render: %1: %2").arg(path, e.message()));
         return 1;
     }
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(image)) {
-            err(QStringLiteral("zephra-cli render: cannot encode the PNG: %1").arg(writer.errorString()));
-            return 1;
-        }
-    }
     try {
-        writeFileAtomically(target, png);
+        WriteImageFile(image, target, TImageFileFormat::ifPng);
     } catch (const EUserError &e) {
         err(QStringLiteral("zephra-cli render: %1").arg(e.message()));
         return 1;

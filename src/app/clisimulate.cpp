@@ -12,15 +12,13 @@
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
+#include "surface/designfile.h"
 #include "surface/masterpanel.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QLocale>
-#include <QPainter>
 
 #include <cstdio>
 #include <memory>
@@ -94,14 +92,6 @@ QString describe(const TLiveDataMessage &m)
     }
 }
 
-QByteArray encodePng(const QImage &image, QString &error)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) error = writer.errorString();
-    return png;
 }
 
 } // namespace
@@ -164,10 +154,9 @@ int cmdSimulate(const QStringList &args)
 
     // As the editor opens a design (layout state, preset data) and then
     // switches to view state.
-    panel.SetDisplayState(dsLayout | dsInclude);
-    TMasterPanel::SendPresetData(&panel, panel.MinScanSlot() + 1, 0, clock.now(), true, true, true, 70);
-    TMasterPanel::SendPresetData(&panel, panel.MinScanSlot(), 0, clock.now(), true, true, true, 70);
-    panel.SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+    panel.SetDisplayState(dsLayoutState);
+    SendOpeningPreset(panel, clock.now());
+    panel.SetDisplayState(dsViewState);
 
     TDemoDataProcess process;
     process.SetRandomSeed(static_cast<std::uint32_t>(seed));
@@ -197,30 +186,11 @@ int cmdSimulate(const QStringList &args)
         }
         process.OnTimer();
         if (tick % every == 0) {
-            QImage image(panel.Width(), panel.Height(), QImage::Format_RGB32);
-            if (image.isNull()) {
-                err(QStringLiteral("zephra-cli simulate: %1: the design (%2 x %3) is too large to paint")
-                        .arg(path)
-                        .arg(panel.Width())
-                        .arg(panel.Height()));
-                return 1;
-            }
-            image.fill(Qt::black);
-            {
-                QPainter painter(&image);
-                panel.Paint(painter);
-            }
             const QString name = QStringLiteral("frame-%1.png").arg(tick, frameDigits, 10, QLatin1Char('0'));
-            QString error;
-            const QByteArray png = encodePng(image, error);
-            if (!error.isEmpty()) {
-                err(QStringLiteral("zephra-cli simulate: cannot encode %1: %2").arg(name, error));
-                return 1;
-            }
             try {
-                writeFileAtomically(QDir(outDir).filePath(name), png);
+                WriteDesignImage(panel, QDir(outDir).filePath(name), TImageFileFormat::ifPng);
             } catch (const EUserError &e) {
-                err(QStringLiteral("zephra-cli simulate: %1").arg(e.message()));
+                err(QStringLiteral("zephra-cli simulate: %1: %2").arg(path, e.message()));
                 return 1;
             }
             log << QStringLiteral("tick %1 frame %2 state %3").arg(tick).arg(name, process.CurrentState());

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "storage/floornames.h"
 #include "storage/livedatarecords.h"
+#include "surface/designfile.h"
 #include "surface/masterpanel.h"
 
 #include <QRect>
@@ -154,6 +155,19 @@ void TDemoDataProcess::SendPresetData(int scan, int messNum, const QDateTime &da
                                       bool arrivalUp, bool travelUp, int temperature)
 {
     TMasterPanel::SendPresetData(fDisplayPanel, scan, messNum, dateTime, doorOpen, arrivalUp, travelUp, temperature);
+    takePresetState(scan, messNum, doorOpen, arrivalUp, travelUp, temperature);
+}
+
+void TDemoDataProcess::AdoptOpeningPreset()
+{
+    if (!fDisplayPanel) return;
+    takePresetState(fDisplayPanel->MinScanSlot(), 0, TOpeningPreset::DoorOpen, TOpeningPreset::ArrivalUp,
+                    TOpeningPreset::TravelUp, TOpeningPreset::Temperature);
+}
+
+void TDemoDataProcess::takePresetState(int scan, int messNum, bool doorOpen, bool arrivalUp, bool travelUp,
+                                       int temperature)
+{
     const int flags = (travelUp ? cfTravelUp : cfTravelDown) | (arrivalUp ? cfArrivalUp : cfArrivalDown) |
                       (doorOpen ? cfDoorOpen : 0);
     for (auto &car : fDemoDataObject)

@@ -55,6 +55,9 @@ public:
     // elements show.
     void SendPresetData(int scan, int messNum, const QDateTime &dateTime, bool doorOpen, bool arrivalUp,
                         bool travelUp, int temperature);
+    // The cars take over the state the opening data left on the panel
+    // (the data itself was sent by whoever opened the design).
+    void AdoptOpeningPreset();
 
     // The 100 ms timer call.
     void OnTimer();
@@ -108,6 +111,7 @@ public:
     static int CarDisplayNumber(int slot);
 
 private:
+    void takePresetState(int scan, int messNum, bool doorOpen, bool arrivalUp, bool travelUp, int temperature);
     void timerCall(bool fromTimer);
     void makeCars();
     void send(TLiveDataMessage &message);

@@ -3,43 +3,31 @@
 #include "editor/dialogs/aboutbox.h"
 #include "editor/dialogs/orderdialog.h"
 #include "editor/recentfiles.h"
-#include "media/picturereference.h"
-#include "packaging/collectionbuilder.h"
-#include "packaging/designset.h"
-#include "packaging/usbinstaller.h"
-#include "platform/atomicfile.h"
-#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
-#include "storage/configstore.h"
 #include "surface/basedisplay.h"
 #include "surface/elementclasses.h"
+#include "surface/elementclipboard.h"
 #include "surface/masterpanel.h"
 #include "surface/timedatedisplay.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,25 +74,6 @@ const TElementClass &placementKind(const TPlacementInfo &info)
 
 // Keys of the settings file.
 constexpr const char *kMainFormSection = "MainForm";
-constexpr const char *kDirsSection = "InitialDirectories";
-constexpr const char *kOpenDir = "OpenDialog";
-constexpr const char *kSaveDir = "SaveDialog";
-constexpr const char *kOpenPictureDir = "OpenPictureDialog";
-constexpr const char *kSaveCollectionDir = "SaveCollectionDialog";
-constexpr const char *kSaveUsbDir = "SaveUSBDialog";
-constexpr const char *kDesignSetDir = "DesignSetDialog";
-constexpr const char *kSnapshotDir = "SavePictureDialog";
-
-const QString kOpenFilter = QStringLiteral(
-    "Collections (*.zip)|*.zip|Layouts (*.zyn, *.clt)|*.zyn;*.clt|All Files (*.*)|*.*");
-const QString kSaveLayoutFilter = QStringLiteral("Layout Files (*.zyn, *.clt)|*.zyn;*.clt|All Files|*.*");
-const QString kSaveCollectionFilter = QStringLiteral("Collection|*.zip|All Files|*.*");
-const QString kSaveUsbFilter = QStringLiteral("USB Installers|*.zip|All Files|*.*");
-const QString kOpenPictureFilter = QStringLiteral(
-    "All (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg|"
-    "JPEG Image File (*.jpeg)|*.jpeg|All Files|*.*");
-const QString kSavePictureFilter =
-    QStringLiteral("All (*.bmp;*.jpg)|*.bmp;*.jpg;|Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg");
 
 const char *const kDemoKeyLines[] = {
     " O - Open Door ",
@@ -146,40 +115,6 @@ void SetHint(QAction *action, const QString &hint)
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-QString LowerSuffix(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
-// The text up to and including the last "." after the last separator, then ext.
-QString ForceExtension(const QString &path, const QString &ext)
-{
-    const qsizetype sep = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    const qsizetype dot = path.lastIndexOf('.');
-    if (dot > sep)
-        return path.left(dot + 1) + ext;
-    return path + '.' + ext;
-}
-
-QString FolderOf(const QString &path) { return QFileInfo(path).absolutePath(); }
-
-bool FileIsReadOnly(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-}
-
-QStringList SplitTextLines(const QString &text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(breaks);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 QString EscapeAmpersands(QString text) { return text.replace('&', QStringLiteral("&&")); }
 
 } // namespace
@@ -197,9 +132,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     // FormCreate
     fBaseTitle = windowTitle();
-    fDesignFilename.clear();
-    fCollectionFilename.clear();
-    fHelpFile = ForceExtension(QCoreApplication::applicationFilePath(), QStringLiteral("hlp"));
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    fHelpFile = program.absolutePath() + '/' + program.completeBaseName() + QStringLiteral(".hlp");
+    fDocument = std::make_unique<TDesignDocument>();
     fRecentFiles = std::make_unique<TRecentFiles>();
     fDemo = std::make_unique<TDemoDataProcess>();
     // The designer shows times and dates the way this computer writes them
@@ -241,17 +176,16 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     fTimer.setInterval(100);
     connect(&fTimer, &QTimer::timeout, this, [this]() { Guard([this]() { Timer1Timer(); }); });
 
-    MakePanel();
+    ConnectDocument();
+    ShowPanel();
     SetCurrentControl(nullptr);
     SetLayoutState(true);
-    fPanel->SetMinScanSlot(1);
-    fPanel->SetMaxScanSlot(31);
     AttachDemo();
 
     // The client area holds the design, the tool bar and the status bar exactly.
     const int extra = menuBar()->sizeHint().height() + fSpeedPanel->sizeHint().height() +
                       statusBar()->sizeHint().height();
-    resize(fPanel->Width(), fPanel->Height() + extra);
+    resize(DisplayPanel()->Width(), DisplayPanel()->Height() + extra);
     setMinimumSize(200, 200);
     RestoreSettings();
 
@@ -271,13 +205,11 @@ TMainForm::~TMainForm()
     fStretchHandle.Detach();
     if (fDemo)
         fDemo->SetDisplayPanel(nullptr);
-    if (fPanel)
-        fPanel->SetRepaintHandler({});
+    DisplayPanel()->SetRepaintHandler({});
     // The surface refers to the frame and band; it goes before they do.
     delete fScrollBox;
     fScrollBox = nullptr;
     fSurface = nullptr;
-    // The working folders (and the fonts of an opened collection) go with fFolders.
 }
 
 void TMainForm::CreateActions()
@@ -463,13 +395,9 @@ void TMainForm::CreateStatusBar()
     fProgressBar->setRange(0, 100);
     fProgressBar->setValue(0);
     fProgressBar->setMaximumWidth(160);
-    fAbortBtn = new QPushButton(QStringLiteral("Abort Process"), this);
-    fAbortBtn->setObjectName(QStringLiteral("AbortBtn"));
-    fAbortBtn->setEnabled(false);
     bar->addWidget(fStatusLb, 1);
     bar->addWidget(fHintLb, 1);
     bar->addPermanentWidget(fProgressBar);
-    bar->addPermanentWidget(fAbortBtn);
 }
 
 // ---- Program start ---------------------------------------------------------------------
@@ -510,22 +438,12 @@ bool TMainForm::StartUp(const QStringList &arguments)
     if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile()) {
         const QString path = arguments.first();
         QGuiApplication::clipboard()->setText(path);
-        Guard([&]() { OpenDocument(path, true); });
+        Guard([&]() { fDocument->OpenDocument(path, true); });
     }
     return true;
 }
 
 // ---- Settings --------------------------------------------------------------------------
-
-QString TMainForm::InitialDir(const char *key) const
-{
-    return settings().readString(QLatin1String(kDirsSection), QLatin1String(key));
-}
-
-void TMainForm::SetInitialDir(const char *key, const QString &folder)
-{
-    settings().writeString(QLatin1String(kDirsSection), QLatin1String(key), QDir::toNativeSeparators(folder));
-}
 
 void TMainForm::RestoreSettings()
 {
@@ -595,18 +513,55 @@ void TMainForm::Guard(const std::function<void()> &command)
 
 // ---- The panel -------------------------------------------------------------------------
 
-void TMainForm::MakePanel()
+// The window follows the document: nothing points into a panel that goes,
+// and each new or loaded design starts in layout state.
+void TMainForm::ConnectDocument()
 {
-    fPanel = std::make_unique<TMasterPanel>();
-    fPanel->SetBounds(0, 0, TMasterPanel::DefaultWidth, TMasterPanel::DefaultHeight);
-    fPanel->SetMagnifier(100);
-    fPanel->SetDisplayState(dsLayout);
-    fSurface->SetPanel(fPanel.get());
+    TDesignDocument *doc = fDocument.get();
+    doc->ViewSize = [this]() { return fScrollBox->viewport()->size(); };
+    connect(doc, &TDesignDocument::panelAboutToChange, this, [this]() {
+        SetCurrentControl(nullptr);
+        fDemo->SetDisplayPanel(nullptr);
+        fSurface->SetPanel(nullptr);
+    });
+    connect(doc, &TDesignDocument::panelChanged, this, [this]() {
+        ShowPanel();
+        SetLayoutState(true);
+        AttachDemo();
+        UpdateButtons();
+    });
+    connect(doc, &TDesignDocument::layoutLoaded, this, [this]() {
+        fLayoutStateAct->setChecked(true);
+        fSurface->SetPanel(DisplayPanel());
+        AttachDemo();
+        UpdateButtons();
+    });
+    connect(doc, &TDesignDocument::opened, this, [this]() {
+        // The status line tells the simulator's state: it takes over what the
+        // opening data showed.
+        fDemo->AdoptOpeningPreset();
+        SetStatusText(fDemo->CurrentState());
+        // Every opened design starts locked.
+        fLockAct->setChecked(true);
+        FrameLockFollows();
+        FitWindowToPanel();
+        FormResize();
+        UpdateButtons();
+    });
+    connect(doc, &TDesignDocument::changed, fSurface, [this]() { fSurface->update(); });
+    connect(doc, &TDesignDocument::fileNameChanged, this, [this](const QString &path) {
+        SetCaptionFor(path);
+        fCollectAct->setEnabled(fDocument->CanCollect());
+        fSaveAct->setEnabled(fDocument->CanSave());
+    });
+    connect(doc, &TDesignDocument::fileUsed, this, [this](const QString &path) { AddRecentFile(path); });
 }
+
+void TMainForm::ShowPanel() { fSurface->SetPanel(DisplayPanel()); }
 
 void TMainForm::AttachDemo()
 {
-    fDemo->SetDisplayPanel(fPanel.get());
+    fDemo->SetDisplayPanel(DisplayPanel());
 }
 
 void TMainForm::FitWindowToPanel()
@@ -614,13 +569,13 @@ void TMainForm::FitWindowToPanel()
     const QSize viewport = fScrollBox->viewport()->size();
     QScreen *screen = this->screen();
     const int screenWidth = screen ? screen->size().width() : 0;
-    if (viewport.width() < fPanel->Width() && fPanel->Width() + 30 < screenWidth)
-        resize(width() + fPanel->Width() - viewport.width(), height() + fPanel->Height() - viewport.height());
+    if (viewport.width() < DisplayPanel()->Width() && DisplayPanel()->Width() + 30 < screenWidth)
+        resize(width() + DisplayPanel()->Width() - viewport.width(), height() + DisplayPanel()->Height() - viewport.height());
 }
 
 void TMainForm::FormResize()
 {
-    if (!fPanel || fDestroying)
+    if (fDestroying)
         return;
     fSurface->UpdateSize();
     fSurface->update();
@@ -631,42 +586,6 @@ void TMainForm::FormResize()
 void TMainForm::SetCaptionFor(const QString &path)
 {
     setWindowTitle(path.isEmpty() ? fBaseTitle : fBaseTitle + QStringLiteral(": ") + path);
-}
-
-void TMainForm::SetCollectionFilename(const QString &path)
-{
-    fCollectionFilename = path;
-    if (LowerSuffix(path) != QLatin1String(".zip")) {
-        fCollectionFilename.clear();
-        fCollectAct->setEnabled(true);
-        fSaveAct->setEnabled(true);
-    } else {
-        fCollectAct->setEnabled(false);
-        // A collection unwrapped from an installer cannot be written back.
-        fSaveAct->setEnabled(!IsUnwrappedInstallerPath(path));
-    }
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        AddRecentFile(path);
-}
-
-QString TMainForm::DesColFilename() const
-{
-    return fCollectionFilename.isEmpty() ? fDesignFilename : fCollectionFilename;
-}
-
-void TMainForm::SetDesColFilename(const QString &path)
-{
-    const QString layout = FindCollectionLayout(path);
-    fDesignFilename = layout;
-    if (!layout.isEmpty()) {
-        SetCollectionFilename(path);
-    } else {
-        fDesignFilename = path;
-        SetCollectionFilename(QString());
-    }
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        AddRecentFile(path);
-    SetCaptionFor(path);
 }
 
 void TMainForm::AddRecentFile(const QString &path)
@@ -687,7 +606,8 @@ void TMainForm::RebuildRecentMenu()
         auto *a = new QAction(TRecentFiles::Caption(i, items[i]), this);
         a->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
         const QString path = items[i];
-        connect(a, &QAction::triggered, this, [this, path]() { Guard([&]() { OpenDocument(path, true); }); });
+        connect(a, &QAction::triggered, this,
+                [this, path]() { Guard([&]() { fDocument->OpenDocument(path, true); }); });
         fFileMenu->insertAction(fRecentSeparator, a);
         fRecentActs << a;
     }
@@ -696,23 +616,17 @@ void TMainForm::RebuildRecentMenu()
 
 // ---- Document commands -----------------------------------------------------------------
 
-void TMainForm::FileNew()
-{
-    if (FormCloseQuery())
-        ResetDesign();
-}
+void TMainForm::FileNew() { fDocument->FileNew(); }
 
-void TMainForm::FileOpenItemClick()
-{
-    const QString path = userInterface().openFileName(QStringLiteral("Open"), InitialDir(kOpenDir), kOpenFilter);
-    if (path.isEmpty())
-        return;
-    const QString ext = LowerSuffix(path);
-    if (ext == QLatin1String(".clt") || ext == QLatin1String(".zyn") || ext == QLatin1String(".zip"))
-        OpenDocument(path, true);
-    else
-        showMessage(QStringLiteral("Invalid file type ") + path, TMsgKind::mkInformation);
-}
+void TMainForm::FileOpenItemClick() { fDocument->FileOpen(); }
+
+bool TMainForm::FileSave() { return fDocument->FileSave(); }
+
+bool TMainForm::FileSaveAs() { return fDocument->FileSaveAs(); }
+
+void TMainForm::FileExitItemClick() { close(); }
+
+bool TMainForm::FormCloseQuery() { return fDocument->CloseQuery(); }
 
 void TMainForm::DropFiles(const QStringList &paths)
 {
@@ -720,12 +634,7 @@ void TMainForm::DropFiles(const QStringList &paths)
         showMessage(QStringLiteral("Please only drop one file at a time"), TMsgKind::mkInformation);
         return;
     }
-    const QString &path = paths.first();
-    const QString ext = LowerSuffix(path);
-    if (ext == QLatin1String(".clt") || ext == QLatin1String(".zyn") || ext == QLatin1String(".zip"))
-        Guard([&]() { OpenDocument(path, true); });
-    else
-        showMessage(QStringLiteral("Invalid file type ") + path, TMsgKind::mkInformation);
+    Guard([&]() { fDocument->OpenChosenFile(paths.first()); });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -741,210 +650,6 @@ void TMainForm::dropEvent(QDropEvent *event)
         paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
     DropFiles(paths);
-}
-
-void TMainForm::OpenDocument(const QString &path, bool askToSave)
-{
-    if (askToSave && !FormCloseQuery())
-        return;
-    QString file = path;
-    if (LowerSuffix(file) == QLatin1String(".zip")) {
-        const QString inner = fFolders.UnwrapUsbInstaller(file);
-        if (!inner.isEmpty())
-            file = inner;
-    }
-    SetDesColFilename(file);
-    ResetDesign();
-    OpenDesignFile(file);
-    SetInitialDir(kOpenDir, FolderOf(file));
-    AttachDemo();
-    const QDateTime now = clock().now();
-    // Through the simulator, whose state the status line tells.
-    fDemo->SendPresetData(fPanel->MinScanSlot() + 1, 0, now, true, true, true, 70);
-    fDemo->SendPresetData(fPanel->MinScanSlot(), 0, now, true, true, true, 70);
-    SetStatusText(fDemo->CurrentState());
-    // Every opened design starts locked.
-    fLockAct->setChecked(true);
-    FrameLockFollows();
-    FitWindowToPanel();
-    FormResize();
-    UpdateButtons();
-}
-
-void TMainForm::ResetDesign()
-{
-    SetCurrentControl(nullptr);
-    fDemo->SetDisplayPanel(nullptr);
-    fSurface->SetPanel(nullptr);
-    fPanel.reset();
-    setWindowTitle(fBaseTitle);
-    MakePanel();
-    SetLayoutState(true);
-    fPanel->SetMinScanSlot(1);
-    fPanel->SetMaxScanSlot(31);
-    AttachDemo();
-    fDesignFilename.clear();
-    SetCollectionFilename(QString());
-    UpdateButtons();
-}
-
-void TMainForm::OpenDesignFile(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        throw EUserError(QStringLiteral("Configuration File not Found\n") + QFileInfo(path).absoluteFilePath());
-    SetDesColFilename(path);
-    fFolders.CloseCollectionFolder();
-    if (!fCollectionFilename.isEmpty()) {
-        fDesignFilename = fFolders.OpenCollection(path);
-        LoadLayout(fDesignFilename);
-    } else {
-        LoadLayout(path);
-    }
-}
-
-void TMainForm::LoadLayout(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        throw EUserError(QStringLiteral("Configuration File not Found\n") + info.absoluteFilePath());
-    // Relative picture references resolve in the layout's folder.
-    fPanel->SetPictureFolder(info.absolutePath());
-    TLargeIniFile store(info.absoluteFilePath());
-    fPanel->SetDisplayState(dsLayout);
-    fPanel->SetParentClientSize(fScrollBox->viewport()->size());
-    fPanel->LoadConfigData(store);
-    fLayoutStateAct->setChecked(true);
-    fSurface->SetPanel(fPanel.get());
-    UpdateButtons();
-}
-
-void TMainForm::WriteLayoutFile(const QString &path)
-{
-    std::unique_ptr<TLargeIniFile> store = TLargeIniFile::CreateFresh(path);
-    fPanel->SetDesignerVersion(FullProductVersion());
-    fPanel->SaveConfigData(*store);
-    // Written beside the old file and renamed over it: never half a layout.
-    store->Flush();
-}
-
-void TMainForm::SaveDesign()
-{
-    WriteLayoutFile(fDesignFilename);
-    if (!fCollectionFilename.isEmpty())
-        BuildCollection(fDesignFilename, fCollectionFilename);
-}
-
-bool TMainForm::FileSave()
-{
-    const QString name = fCollectionFilename.isEmpty() ? fDesignFilename : fCollectionFilename;
-    if (name.isEmpty())
-        return FileSaveAs();
-    if (FileIsReadOnly(name)) {
-        showMessage(QStringLiteral("Can NOT Save. File is set as ReadOnly.  Please use SaveAs instead"),
-                    TMsgKind::mkWarning);
-        return false;
-    }
-    SaveDesign();
-    if (!fCollectionFilename.isEmpty())
-        OpenDocument(fCollectionFilename, false); // extracts the new collection again
-    return true;
-}
-
-bool TMainForm::FileSaveAs()
-{
-    if (!fCollectionFilename.isEmpty()) {
-        QString chosen =
-            userInterface().saveFileName(QStringLiteral("Save As"), fCollectionFilename, kSaveCollectionFilter);
-        if (chosen.isEmpty())
-            return false;
-        if (QFileInfo(chosen).suffix().isEmpty())
-            chosen += QStringLiteral(".zip");
-        SetInitialDir(kSaveCollectionDir, FolderOf(chosen));
-        const QString layout =
-            FolderOf(fDesignFilename) + '/' + ForceExtension(QFileInfo(chosen).fileName(), QStringLiteral("clt"));
-        WriteLayoutFile(layout);
-        fDesignFilename = layout;
-        SetCollectionFilename(ForceExtension(chosen, QStringLiteral("zip")));
-        SaveDesign();
-        SetDesColFilename(fCollectionFilename);
-        return true;
-    }
-    const QString offered = fDesignFilename.isEmpty() ? InitialDir(kSaveDir) : fDesignFilename;
-    QString chosen = userInterface().saveFileName(QStringLiteral("Save As"), offered, kSaveLayoutFilter);
-    if (chosen.isEmpty())
-        return false;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".zyn");
-    SetInitialDir(kSaveDir, FolderOf(chosen));
-    WriteLayoutFile(chosen);
-    SetDesColFilename(chosen);
-    return true;
-}
-
-void TMainForm::FileExitItemClick() { close(); }
-
-bool TMainForm::LayoutLinesMatch(const QStringList &a, const QStringList &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i])
-            continue;
-        QString x = a[i], y = b[i];
-        x.remove('"');
-        y.remove('"');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-bool TMainForm::IsDesignModified()
-{
-    if (!fDesignFilename.isEmpty() && QFileInfo(fDesignFilename).isFile()) {
-        // The design as saving would write it, without touching any file.
-        TLargeIniFile current{QString()};
-        fPanel->SetDesignerVersion(FullProductVersion());
-        fPanel->SaveConfigData(current);
-        QStringList now = SplitTextLines(TLargeIniFile::DecodeBytes(current.EncodedBytes()));
-        while (!now.isEmpty() && now.first().isEmpty())
-            now.removeFirst(); // saving drops empty lines at the start
-        QFile file(fDesignFilename);
-        if (!file.open(QIODevice::ReadOnly))
-            return true;
-        const QStringList disk = SplitTextLines(TLargeIniFile::DecodeBytes(file.readAll()));
-        return !LayoutLinesMatch(now, disk);
-    }
-    return !(fPanel->BackgroundFileName().isEmpty() && fPanel->ChildCount() == 0);
-}
-
-bool TMainForm::FormCloseQuery()
-{
-    bool modified = true;
-    try {
-        modified = IsDesignModified();
-    } catch (const EUserError &) {
-        modified = true;
-    }
-    if (!modified)
-        return true;
-    const QString name = DesColFilename();
-    const QString text = name.isEmpty()
-                             ? QStringLiteral("Do you want to save the changes you made to New File ?")
-                             : QStringLiteral("Do you want to save the changes you made to ") + name +
-                                   QStringLiteral(" ?");
-    switch (showMessage(text, TMsgKind::mkConfirmation, TMsgButtons::mbYesNoCancel)) {
-    case TMsgResult::mrYes:
-        try {
-            // A save that did not happen (cancelled, read-only) keeps the design open.
-            return FileSave();
-        } catch (const EUserError &e) {
-            showMessage(QStringLiteral("Error saving file  ") + e.message(), TMsgKind::mkError);
-            return false;
-        }
-    case TMsgResult::mrNo: return true;
-    default: return false;
-    }
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -979,14 +684,13 @@ void TMainForm::FrameLockFollows() { fStretchHandle.SetLocked(Locked() || !InLay
 
 void TMainForm::UpdateButtons()
 {
-    if (!fPanel)
-        return;
+    TMasterPanel *panel = DisplayPanel();
     const bool editing = !Locked() && InLayoutState();
     for (TPlacement p : {plDirection, plTemperature, plFloor, plMessages, plTime, plGeneric})
         fPlacement[p]->setEnabled(editing);
     fBackgroundAct->setEnabled(editing);
 
-    const TLiveDataType ldt = fPanel->GetLiveDataType();
+    const TLiveDataType ldt = panel->GetLiveDataType();
     fSampleDataEnabled = false;
     fSampleDataAct->setText(QStringLiteral("&Sample Traffic/Intercomm Data"));
     if (ldt & ldtTraffic)
@@ -1015,7 +719,7 @@ void TMainForm::UpdateButtons()
         fPlacement[plPointer]->setChecked(true);
 
     if (fSampleDataEnabled)
-        fPanel->TrafficData().BroadcastNow(true);
+        panel->TrafficData().BroadcastNow(true);
 }
 
 bool TMainForm::EditingAllowed()
@@ -1039,13 +743,13 @@ void TMainForm::LayoutStateButtonClick()
         fTimer.stop();
         fDemo->SetRunDemo(false);
         SetStatusText(fDemo->CurrentState());
-        fPanel->SetDisplayState(dsLayout | dsInclude);
+        DisplayPanel()->SetDisplayState(dsLayoutState);
     } else {
         SetCurrentControl(nullptr);
-        fDemo->StartView(fPanel.get()); // afresh with each view, running
+        fDemo->StartView(DisplayPanel()); // afresh with each view, running
         fTimer.start();
         fSurface->setFocus(Qt::OtherFocusReason); // the simulator's keys arrive there
-        fPanel->SetDisplayState(dsLayout | dsNoPlayAVI | dsExclude);
+        DisplayPanel()->SetDisplayState(dsViewState);
     }
     SetCurrentControl(CurrentControl());
     UpdateButtons();
@@ -1156,7 +860,7 @@ void TMainForm::SetCurrentControl(TBaseDisplay *control)
         return;
     }
     if (TBaseDisplay *previous = CurrentControl())
-        previous->SetDisplayState(fPanel->DisplayState());
+        previous->SetDisplayState(DisplayPanel()->DisplayState());
     fStretchHandle.Detach();
     fStretchHandle.Attach(control);
     FrameLockFollows();
@@ -1207,12 +911,12 @@ void TMainForm::SurfaceMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         return;
     if (!(shift & Qt::ShiftModifier))
         SetCurrentControl(nullptr);
-    fBandingBox.StartBandingBox(fPanel.get(), pos.x(), pos.y());
+    fBandingBox.StartBandingBox(DisplayPanel(), pos.x(), pos.y());
 }
 
 TBaseDisplay *TMainForm::PlaceElement(const QString &className, const QRect &band)
 {
-    return fPanel->PlaceElement(className, band);
+    return DisplayPanel()->PlaceElement(className, band);
 }
 
 void TMainForm::BandMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift)
@@ -1234,8 +938,8 @@ void TMainForm::BandMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift)
     }
     if (!(shift & Qt::ShiftModifier))
         SetCurrentControl(nullptr);
-    for (int i = 0; i < fPanel->ChildCount(); ++i) {
-        TBaseDisplay *e = fPanel->Child(i);
+    for (int i = 0; i < DisplayPanel()->ChildCount(); ++i) {
+        TBaseDisplay *e = DisplayPanel()->Child(i);
         const bool inside = e->GetLeft() >= band.left() && e->GetTop() >= band.top() &&
                             e->GetLeft() + e->GetWidth() <= band.left() + band.width() &&
                             e->GetTop() + e->GetHeight() <= band.top() + band.height();
@@ -1282,7 +986,7 @@ void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         SurfaceMouseDown(button, shift, pos);
         return;
     }
-    const bool plainCursor = fStretchHandle.Locked() || fStretchHandle.HitTest(X, Y) == dsMove;
+    const bool plainCursor = fStretchHandle.Locked() || fStretchHandle.HitTest(X, Y) == TDragStyle::dsMove;
     if (button == Qt::LeftButton && (shift & Qt::ControlModifier) && plainCursor) {
         TBaseDisplay *choice = ShowSelectControlPopup(pos);
         if (choice && choice != CurrentControl() && fStretchHandle.IndexOf(choice) < 0)
@@ -1295,9 +999,7 @@ void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
     }
 }
 
-void TMainForm::FrameDoubleClick() { EditCurrentControl(); }
-
-void TMainForm::EditCurrentControl()
+void TMainForm::FrameDoubleClick()
 {
     // The element editors come with the next set of dialogs.
 }
@@ -1325,8 +1027,8 @@ TBaseDisplay *TMainForm::ShowSelectControlPopup(QPoint pos)
 {
     QMenu popup(this);
     std::vector<TBaseDisplay *> found;
-    for (int i = fPanel->ChildCount() - 1; i >= 0; --i) {
-        TBaseDisplay *e = fPanel->Child(i);
+    for (int i = DisplayPanel()->ChildCount() - 1; i >= 0; --i) {
+        TBaseDisplay *e = DisplayPanel()->Child(i);
         if (e->Visible() && e->BoundsRect().contains(pos)) {
             auto *item = new TBaseDMenuItem(EscapeAmpersands(SelectPopupCaption(e)), e, &popup);
             popup.addAction(item);
@@ -1386,7 +1088,7 @@ void TMainForm::DeleteCurrentControl()
         return;
     TBaseDisplay *element = CurrentControl();
     SetCurrentControl(nullptr);
-    fPanel->DeleteChild(element);
+    DisplayPanel()->DeleteChild(element);
     UpdateButtons();
 }
 
@@ -1395,26 +1097,10 @@ void TMainForm::DeleteCurrentControl()
 void TMainForm::CopyBtnClick()
 {
     if (!fStretchHandle.Attached()) {
-        SaveSnapshot();
+        fDocument->SaveSnapshot();
         return;
     }
-    // The elements as layout text, one section per element named by its place
-    // in the selection.
-    TLargeIniFile store{QString()};
-    const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-        store.SetCurSubKey(QString::number(i));
-        TBaseDisplay *e = selected[i];
-        if (e->ClassName() == QLatin1String("TStretchHandle"))
-            continue;
-        store.WriteString(QStringLiteral("type"), e->ClassName());
-        e->SaveConfigData(store);
-    }
-    // As the text would come back from a saved file: no empty lines before the first section.
-    QStringList lines = store.Lines();
-    while (!lines.isEmpty() && lines.first().isEmpty())
-        lines.removeFirst();
-    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QGuiApplication::clipboard()->setText(ElementsToClipboardText(fStretchHandle.Children()));
 }
 
 void TMainForm::CutBtnClick()
@@ -1429,7 +1115,7 @@ void TMainForm::CutBtnClick()
     const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
     for (TBaseDisplay *e : selected) {
         fStretchHandle.ReleaseChild(e);
-        fPanel->DeleteChild(e);
+        DisplayPanel()->DeleteChild(e);
     }
     SetCurrentControl(nullptr);
     UpdateButtons();
@@ -1440,71 +1126,19 @@ void TMainForm::PasteBtnClick()
     if (!EditingAllowed())
         return;
     const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty() || !text.contains(QLatin1String("type="))) {
+    if (!ClipboardTextHoldsElements(text)) {
         showMessage(QStringLiteral("Warning no elements to Paste"), TMsgKind::mkWarning);
         return;
     }
     SetCurrentControl(nullptr);
-    TLargeIniFile store{QString()};
-    store.SetText(text);
-    store.SetCurSubKey(QString());
-    const QStringList sections = store.GetSubKeys();
     struct TUpdateAfter {
         TMainForm *form;
         ~TUpdateAfter() { form->UpdateButtons(); }
     } updateAfter{this};
-    for (const QString &section : sections) {
-        store.SetCurSubKey(section);
-        const QString className = store.ReadString(QStringLiteral("type"), QString());
-        if (className.isEmpty())
-            continue;
-        // An unknown class stops here; the elements pasted before it stay.
-        std::unique_ptr<TBaseDisplay> made = TElementClasses::Instance().Create(className);
-        TBaseDisplay *element = fPanel->AppendChild(std::move(made));
-        element->LoadConfigData(store);
-        element->SetMagnifier(fPanel->Magnifier());
-        element->SetDisplayState(fPanel->DisplayState());
-        element->SetBounds(element->GetLeft() + 10, element->GetTop() + 10, element->GetWidth(),
-                           element->GetHeight());
+    PasteClipboardElements(*DisplayPanel(), text, [this](TBaseDisplay *element) {
         fStretchHandle.Attach(element);
         fStretchHandle.SetLocked(Locked());
-    }
-}
-
-void TMainForm::SaveSnapshot()
-{
-    QString offered = InitialDir(kSnapshotDir);
-    if (!fDesignFilename.isEmpty()) {
-        const QFileInfo info(fDesignFilename);
-        const QString name = info.fileName();
-        const qsizetype dot = name.lastIndexOf('.');
-        offered = info.absolutePath() + '/' + (dot < 0 ? name : name.left(dot)) + QStringLiteral("-snap.jpg");
-    }
-    const QString path = userInterface().saveFileName(QStringLiteral("Save Design Image As"), offered,
-                                                      kSavePictureFilter);
-    if (path.isEmpty())
-        return;
-    SetInitialDir(kSnapshotDir, FolderOf(path));
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    const QString ext = dot < 0 ? QString() : name.mid(dot);
-    const char *format = ext == QLatin1String(".bmp") ? "BMP" : ext == QLatin1String(".jpg") ? "JPG" : nullptr;
-    if (!format) {
-        showMessage(QStringLiteral("Sorry only bmp and jpg files supported"), TMsgKind::mkInformation);
-        return;
-    }
-    QImage image(fPanel->Width(), fPanel->Height(), QImage::Format_RGB888);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        fPanel->Paint(p);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1))
-        throw EUserError(QStringLiteral("Could not write the design image ") + path);
-    writeFileAtomically(path, bytes);
+    });
 }
 
 // ---- Ordering and visibility -----------------------------------------------------------
@@ -1512,7 +1146,7 @@ void TMainForm::SaveSnapshot()
 void TMainForm::BringToFront1Click()
 {
     if (TBaseDisplay *e = CurrentControl()) {
-        fPanel->BringToFront(e);
+        DisplayPanel()->BringToFront(e);
         fSurface->update();
     }
 }
@@ -1520,7 +1154,7 @@ void TMainForm::BringToFront1Click()
 void TMainForm::SendToBack1Click()
 {
     if (TBaseDisplay *e = CurrentControl()) {
-        fPanel->SendToBack(e);
+        DisplayPanel()->SendToBack(e);
         fSurface->update();
     }
 }
@@ -1535,11 +1169,11 @@ void TMainForm::Hide1Click()
 
 void TMainForm::ShowAllClick()
 {
-    fPanel->SetDisplayState(dsHidden | dsExclude);
+    DisplayPanel()->SetDisplayState(ExcludeStates(dsHidden));
     // The panel keeps the last value it was given; new and pasted elements
     // take it, so it must go on meaning "layout state".
     if (InLayoutState())
-        fPanel->SetDisplayState(dsLayout | dsInclude);
+        DisplayPanel()->SetDisplayState(dsLayoutState);
 }
 
 QString TMainForm::ElementListLine(const TBaseDisplay *element)
@@ -1559,22 +1193,22 @@ void TMainForm::ElementsClick()
             fElementsMenu->removeAction(a);
             a->deleteLater();
         }
-    if (fPanel->ChildCount() == 0) {
+    if (DisplayPanel()->ChildCount() == 0) {
         fElementsMenu->addAction(new TBaseDMenuItem(QStringLiteral("NO Elements"), nullptr, fElementsMenu));
         return;
     }
-    for (int i = fPanel->ChildCount() - 1; i >= 0; --i) {
-        TBaseDisplay *e = fPanel->Child(i);
+    for (int i = DisplayPanel()->ChildCount() - 1; i >= 0; --i) {
+        TBaseDisplay *e = DisplayPanel()->Child(i);
         auto *item = new TBaseDMenuItem(EscapeAmpersands(ElementListLine(e)), e, fElementsMenu);
         item->setCheckable(true);
         item->setChecked(e->Visible());
         item->setEnabled(layout);
         connect(item, &QAction::triggered, this, [this, e]() {
-            if (fPanel->IndexOf(e) < 0)
+            if (DisplayPanel()->IndexOf(e) < 0)
                 return;
             const bool visible = e->Visible();
             SetCurrentControl(nullptr);
-            e->SetDisplayState(visible ? TDisplayState(dsInclude | dsHidden) : TDisplayState(dsExclude | dsHidden));
+            e->SetDisplayState(visible ? IncludeStates(dsHidden) : ExcludeStates(dsHidden));
         });
         fElementsMenu->addAction(item);
     }
@@ -1584,8 +1218,8 @@ void TMainForm::ChangeOrderClick()
 {
     std::vector<TBaseDisplay *> elements;
     QStringList lines;
-    for (int i = fPanel->ChildCount() - 1; i >= 0; --i) {
-        elements.push_back(fPanel->Child(i));
+    for (int i = DisplayPanel()->ChildCount() - 1; i >= 0; --i) {
+        elements.push_back(DisplayPanel()->Child(i));
         lines << TOrderDialog::OrderLine(static_cast<int>(elements.size()), elements.back()->ElementName());
     }
     TOrderDialog dialog(this);
@@ -1596,88 +1230,23 @@ void TMainForm::ChangeOrderClick()
     for (const QString &line : dialog.GetElements()) {
         const int n = TOrderDialog::LineNumber(line);
         if (n >= 1 && n <= static_cast<int>(elements.size()))
-            fPanel->SendToBack(elements[std::size_t(n - 1)]);
+            DisplayPanel()->SendToBack(elements[std::size_t(n - 1)]);
     }
     fSurface->update();
 }
 
 // ---- Packaging commands ----------------------------------------------------------------
 
-void TMainForm::CollectForTransfer1Click()
-{
-    CheckDesignSaved(fDesignFilename);
-    CheckLayoutNotReadOnly(fDesignFilename);
-    const QString offered = ForceExtension(fDesignFilename, QStringLiteral("zip"));
-    QString archive = userInterface().saveFileName(QStringLiteral("Save As"), offered, kSaveCollectionFilter);
-    if (archive.isEmpty())
-        return;
-    if (QFileInfo(archive).suffix().isEmpty())
-        archive += QStringLiteral(".zip");
-    SetInitialDir(kSaveCollectionDir, FolderOf(archive));
-    WriteLayoutFile(fDesignFilename);
-    CollectForTransfer(fDesignFilename, archive);
-}
+void TMainForm::CollectForTransfer1Click() { fDocument->CollectForTransfer(); }
 
-void TMainForm::MakeUSBInstaller1Click()
-{
-    CheckDesignSaved(fDesignFilename);
-    if (fCollectionFilename.isEmpty())
-        CheckLayoutNotReadOnly(fDesignFilename);
-    const QString start = InitialDir(kSaveUsbDir);
-    const QString offered =
-        (start.isEmpty() ? QString() : QDir::fromNativeSeparators(start) + '/') + QStringLiteral("USBInstaller.zip");
-    const QString target = userInterface().saveFileName(QStringLiteral("Save As"), offered, kSaveUsbFilter);
-    if (target.isEmpty())
-        return;
-    SetInitialDir(kSaveUsbDir, FolderOf(target));
-    if (!fCollectionFilename.isEmpty() && !FileIsReadOnly(fCollectionFilename))
-        FileSave(); // rebuilds the collection from the design and opens it again
-    MakeUsbInstaller(fDesignFilename, fCollectionFilename, target);
-}
+void TMainForm::MakeUSBInstaller1Click() { fDocument->MakeUsbInstaller(); }
 
-void TMainForm::ConvertCollectiontoDesign1Click()
-{
-    CheckDesignSaved(fDesignFilename);
-    QString start = InitialDir(kDesignSetDir);
-    if (start.isEmpty())
-        start = QCoreApplication::applicationDirPath();
-    const QString root = userInterface().folderName(QStringLiteral("Design Build Directory"), start);
-    if (root.isEmpty())
-        return;
-    SetInitialDir(kDesignSetDir, root);
-    WriteLayoutFile(fDesignFilename);
-    const QString copy = MakeDesignSet(fDesignFilename, root);
-    OpenDocument(copy, true);
-}
+void TMainForm::ConvertCollectiontoDesign1Click() { fDocument->MakeDesignSet(); }
 
 void TMainForm::SelectBackground()
 {
-    if (!EditingAllowed())
-        return;
-    const QString path =
-        userInterface().openFileName(QStringLiteral("Open"), InitialDir(kOpenPictureDir), kOpenPictureFilter);
-    if (path.isEmpty())
-        return;
-    SetInitialDir(kOpenPictureDir, FolderOf(path));
-    const QString ext = LowerSuffix(path);
-    bool fits = true;
-    QSize size;
-    if (QFileInfo(path).isFile() && ext != QLatin1String(".wmf") && ext != QLatin1String(".emf") &&
-        ext != QLatin1String(".swf")) {
-        size = QImageReader(path).size();
-        fits = size.width() <= fPanel->Width() * 1.25 && size.height() <= fPanel->Height() * 1.25;
-    }
-    if (!fits) {
-        showMessage(QStringLiteral("This image is too large for this design and will NOT be used: \r") + path +
-                        QStringLiteral("\rImage Size: W= ") + QString::number(size.width()) + QStringLiteral(" H= ") +
-                        QString::number(size.height()) + QStringLiteral("\rDesign Size: W= ") +
-                        QString::number(fPanel->Width()) + QStringLiteral(" H= ") +
-                        QString::number(fPanel->Height()) + QStringLiteral("\rPlease resize the image and try again"),
-                    TMsgKind::mkError);
-        return;
-    }
-    fPanel->SetBackgroundFileName(path);
-    fSurface->update();
+    if (EditingAllowed())
+        fDocument->SelectBackground();
 }
 
 } // namespace zp

@@ -1,13 +1,13 @@
 #pragma once
-// The main window: owns the design being edited (a master panel shown by the
-// design surface), the selection frame and rubber band, and the simulator of
-// view state; carries the document commands, placement, the clipboard and
-// ordering commands. Every message goes through the user-interface seam.
+// The main window: shows the design document on the design surface, owns the
+// selection frame and rubber band, the simulator of view state, the menus,
+// tool bar and status line, and dispatches the commands. Every message goes
+// through the user-interface seam.
 #include "demo/demodataprocess.h"
+#include "editor/designdocument.h"
 #include "editor/designsurface.h"
 #include "editor/stretchhandle.h"
 #include "media/displaystate.h"
-#include "packaging/collectionopener.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -23,7 +23,6 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QToolBar;
 
@@ -77,13 +76,9 @@ public:
     bool StartUp(const QStringList &arguments);
 
     // ---- The document ----
-    QString DesignFilename() const { return fDesignFilename; }
-    void SetDesignFilename(const QString &path) { fDesignFilename = path; }
-    QString CollectionFilename() const { return fCollectionFilename; }
-    void SetCollectionFilename(const QString &path);
-    QString DesColFilename() const;
-    void SetDesColFilename(const QString &path);
+    TDesignDocument &Document() { return *fDocument; }
 
+    // Menu and tool bar commands.
     void FileNew();
     void FileOpenItemClick();
     // True when the design was written (false: cancelled, read-only or failed
@@ -93,18 +88,9 @@ public:
     void FileExitItemClick();
     // The files dropped on the window.
     void DropFiles(const QStringList &paths);
-    void OpenDocument(const QString &path, bool askToSave);
-    void ResetDesign();
-    void OpenDesignFile(const QString &path);
-    void LoadLayout(const QString &path);
-    void WriteLayoutFile(const QString &path);
-    void SaveDesign();
-    bool IsDesignModified();
     bool FormCloseQuery();
     void UpdateButtons();
     bool EditingAllowed();
-    // Lines equal, or equal once every double quote is removed.
-    static bool LayoutLinesMatch(const QStringList &a, const QStringList &b);
 
     // ---- Packaging commands ----
     void CollectForTransfer1Click();
@@ -136,7 +122,6 @@ public:
     void ClickPlacement(TPlacement placement);
     void PlacementClick(TPlacement placement);
     void PointerBtnClick();
-    void EditCurrentControl();
     void DeleteCurrentControl();
     TBaseDisplay *ShowSelectControlPopup(QPoint pos);
     void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
@@ -157,8 +142,8 @@ public:
     // The caption of an element in the select popup.
     static QString SelectPopupCaption(const TBaseDisplay *element);
 
-    // ---- Parts, for the tests and the program's main ----
-    TMasterPanel *DisplayPanel() const { return fPanel.get(); }
+    // ---- Window pieces, for the tests and the program's main ----
+    TMasterPanel *DisplayPanel() const { return fDocument->Panel(); }
     TDesignSurface *Surface() const { return fSurface; }
     QScrollArea *ScrollBox() const { return fScrollBox; }
     TStretchHandle &StretchHandle() { return fStretchHandle; }
@@ -215,7 +200,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
-    void MakePanel();
+    void ConnectDocument();
+    void ShowPanel();
     void AttachDemo();
     void FitWindowToPanel();
     void FormResize();
@@ -227,24 +213,19 @@ private:
     void FrameLockFollows();
     void SelectElementState(TBaseDisplay *element, TDisplayState state);
     void ShowElementPopup(TBaseDisplay *element);
-    void SaveSnapshot();
     TBaseDisplay *PlaceElement(const QString &className, const QRect &band);
     void RestoreSettings();
     void StoreSettings();
-    QString InitialDir(const char *key) const;
-    void SetInitialDir(const char *key, const QString &folder);
     // Runs a command; an error it raises is shown in an error box.
     void Guard(const std::function<void()> &command);
 
     QString fBaseTitle;
-    QString fDesignFilename;
-    QString fCollectionFilename;
     QString fHelpFile;
-    std::unique_ptr<TMasterPanel> fPanel;
+    // Declared first: the design outlives the frame and the simulator pointing into it.
+    std::unique_ptr<TDesignDocument> fDocument;
     TStretchHandle fStretchHandle;
     TBandingBox fBandingBox;
     std::unique_ptr<TDemoDataProcess> fDemo;
-    TCollectionFolders fFolders;
     std::unique_ptr<TRecentFiles> fRecentFiles;
     QTimer fTimer;
     bool fDestroying = false;
@@ -257,7 +238,6 @@ private:
     QLabel *fStatusLb = nullptr;
     QLabel *fHintLb = nullptr;
     QProgressBar *fProgressBar = nullptr;
-    QPushButton *fAbortBtn = nullptr;
 
     QAction *fNewAct = nullptr;
     QAction *fCloseAct = nullptr;

@@ -24,15 +24,15 @@ int Snap(int v, int grid) { return grid > 1 ? (v / grid) * grid : v; }
 Qt::CursorShape CursorFor(TDragStyle style)
 {
     switch (style) {
-    case dsSizeTopLeft:
-    case dsSizeBottomRight: return Qt::SizeFDiagCursor;
-    case dsSizeTopRight:
-    case dsSizeBottomLeft: return Qt::SizeBDiagCursor;
-    case dsSizeTop:
-    case dsSizeBottom: return Qt::SizeVerCursor;
-    case dsSizeLeft:
-    case dsSizeRight: return Qt::SizeHorCursor;
-    case dsMove: break;
+    case TDragStyle::dsSizeTopLeft:
+    case TDragStyle::dsSizeBottomRight: return Qt::SizeFDiagCursor;
+    case TDragStyle::dsSizeTopRight:
+    case TDragStyle::dsSizeBottomLeft: return Qt::SizeBDiagCursor;
+    case TDragStyle::dsSizeTop:
+    case TDragStyle::dsSizeBottom: return Qt::SizeVerCursor;
+    case TDragStyle::dsSizeLeft:
+    case TDragStyle::dsSizeRight: return Qt::SizeHorCursor;
+    case TDragStyle::dsMove: break;
     }
     return Qt::ArrowCursor;
 }
@@ -96,7 +96,7 @@ void TStretchHandle::Attach(TBaseDisplay *control)
         fHint.clear();
     }
     fChildList.push_back(control);
-    fDragStyle = dsMove;
+    fDragStyle = TDragStyle::dsMove;
     if (fHost) {
         fHost->CaptureMouse(this);
         fHost->FocusOverlay();
@@ -254,27 +254,27 @@ QRect TStretchHandle::DragOutline() const
 TDragStyle TStretchHandle::HitTest(int X, int Y) const
 {
     if (fChildList.size() != 1)
-        return dsMove;
+        return TDragStyle::dsMove;
     const int left = 0, top = 0, right = fWidth, bottom = fHeight;
     if (std::abs(Y - top) <= 9) {
         if (std::abs(X - left) <= 9)
-            return dsSizeTopLeft;
+            return TDragStyle::dsSizeTopLeft;
         if (std::abs(X - right) <= 9)
-            return dsSizeTopRight;
-        return dsSizeTop;
+            return TDragStyle::dsSizeTopRight;
+        return TDragStyle::dsSizeTop;
     }
     if (std::abs(Y - bottom) <= 9) {
         if (std::abs(X - left) <= 9)
-            return dsSizeBottomLeft;
+            return TDragStyle::dsSizeBottomLeft;
         if (std::abs(X - right) <= 9)
-            return dsSizeBottomRight;
-        return dsSizeBottom;
+            return TDragStyle::dsSizeBottomRight;
+        return TDragStyle::dsSizeBottom;
     }
     if (std::abs(X - left) <= 4)
-        return dsSizeLeft;
+        return TDragStyle::dsSizeLeft;
     if (std::abs(X - right) <= 4)
-        return dsSizeRight;
-    return dsMove;
+        return TDragStyle::dsSizeRight;
+    return TDragStyle::dsMove;
 }
 
 QPoint TStretchHandle::ClampToParent(int X, int Y) const
@@ -337,11 +337,11 @@ QRect TStretchHandle::NewBounds(int X, int Y) const
     };
 
     switch (fDragStyle) {
-    case dsMove:
+    case TDragStyle::dsMove:
         left = Snap(fLeft + X - fDragOffset.x(), fGridX);
         top = Snap(fTop + Y - fDragOffset.y(), fGridY);
         break;
-    case dsSizeTopLeft: {
+    case TDragStyle::dsSizeTopLeft: {
         int dx = X - fDragOffset.x(), dy = Y - fDragOffset.y();
         proportion(dx, dy);
         left = Snap(fLeft + dx, fGridX);
@@ -350,7 +350,7 @@ QRect TStretchHandle::NewBounds(int X, int Y) const
         keepBottom();
         break;
     }
-    case dsSizeTopRight: {
+    case TDragStyle::dsSizeTopRight: {
         int dx = fDragOffset.x() - X, dy = Y - fDragOffset.y();
         proportion(dx, dy);
         top = Snap(fTop + dy, fGridY);
@@ -358,7 +358,7 @@ QRect TStretchHandle::NewBounds(int X, int Y) const
         keepBottom();
         break;
     }
-    case dsSizeBottomLeft: {
+    case TDragStyle::dsSizeBottomLeft: {
         int dx = X - fDragOffset.x(), dy = fDragOffset.y() - Y;
         proportion(dx, dy);
         left = Snap(fLeft + dx, fGridX);
@@ -366,23 +366,23 @@ QRect TStretchHandle::NewBounds(int X, int Y) const
         keepRight();
         break;
     }
-    case dsSizeBottomRight: {
+    case TDragStyle::dsSizeBottomRight: {
         int dx = fDragOffset.x() - X, dy = fDragOffset.y() - Y;
         proportion(dx, dy);
         width = Snap(fWidth - dx, fGridX);
         height = Snap(fHeight - dy, fGridY);
         break;
     }
-    case dsSizeTop:
+    case TDragStyle::dsSizeTop:
         top = Snap(fTop + Y - fDragOffset.y(), fGridY);
         keepBottom();
         break;
-    case dsSizeLeft:
+    case TDragStyle::dsSizeLeft:
         left = Snap(fLeft + X - fDragOffset.x(), fGridX);
         keepRight();
         break;
-    case dsSizeBottom: height = Snap(Y + fHeight - fDragOffset.y(), fGridY); break;
-    case dsSizeRight: width = Snap(X + fWidth - fDragOffset.x(), fGridX); break;
+    case TDragStyle::dsSizeBottom: height = Snap(Y + fHeight - fDragOffset.y(), fGridY); break;
+    case TDragStyle::dsSizeRight: width = Snap(X + fWidth - fDragOffset.x(), fGridX); break;
     }
     width = std::max(width, minW);
     height = std::max(height, minH);
@@ -432,7 +432,7 @@ void TStretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
         StartDrag(X, Y); // the press that selected the element goes on as a drag
     }
     const QPoint c = ClampToParent(X, Y);
-    if (fDragStyle == dsMove)
+    if (fDragStyle == TDragStyle::dsMove)
         SetCursor(Qt::ArrowCursor);
     fDragRect = NewBounds(c.x(), c.y());
     Changed();
@@ -493,7 +493,7 @@ void TBandingBox::StartBandingBox(TMasterPanel *parent, int x, int y)
     fEnabled = true;
     fVisible = true;
     fDragOffset = QPoint(0, 0);
-    fDragStyle = dsSizeBottomRight;
+    fDragStyle = TDragStyle::dsSizeBottomRight;
     fStartTickCount = clock().tickCount();
     fDragging = true;
     fDragRect = QRect();
@@ -527,13 +527,13 @@ void TBandingBox::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int
         return;
     const QPoint c = ClampToParent(X, Y);
     if (c.x() < 0 && c.y() < 0)
-        fDragStyle = dsSizeTopLeft;
+        fDragStyle = TDragStyle::dsSizeTopLeft;
     else if (c.y() < 0)
-        fDragStyle = dsSizeTopRight;
+        fDragStyle = TDragStyle::dsSizeTopRight;
     else if (c.x() < 0)
-        fDragStyle = dsSizeBottomLeft;
+        fDragStyle = TDragStyle::dsSizeBottomLeft;
     else
-        fDragStyle = dsSizeBottomRight;
+        fDragStyle = TDragStyle::dsSizeBottomRight;
     fDragRect = BandRect(c.x(), c.y());
     if (fHost)
         fHost->OverlayChanged();

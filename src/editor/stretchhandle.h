@@ -19,7 +19,8 @@ namespace zp {
 class TBaseDisplay;
 class TMasterPanel;
 
-enum TDragStyle {
+// Scoped: the names would otherwise meet the display states (dsLayout ...).
+enum class TDragStyle {
     dsMove,
     dsSizeTopLeft,
     dsSizeTopRight,
@@ -136,7 +137,7 @@ private:
     IOverlayHost *fHost = nullptr;
     TMasterPanel *fParent = nullptr;
     std::vector<TBaseDisplay *> fChildList;
-    TDragStyle fDragStyle = dsMove;
+    TDragStyle fDragStyle = TDragStyle::dsMove;
     bool fDragging = false;
     QPoint fDragOffset;
     QRect fDragRect;
@@ -183,7 +184,7 @@ private:
     IOverlayHost *fHost = nullptr;
     TMasterPanel *fParent = nullptr;
     QPoint fDragOffset;
-    TDragStyle fDragStyle = dsSizeBottomRight;
+    TDragStyle fDragStyle = TDragStyle::dsSizeBottomRight;
     bool fDragging = false;
     QRect fDragRect;
     std::uint32_t fStartTickCount = 0;

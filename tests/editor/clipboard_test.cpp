@@ -92,7 +92,7 @@ TEST_F(ClipboardTest, CutRemovesTheSelectionAndPasteBringsItBack)
 TEST_F(ClipboardTest, SnapshotWritesBmpOrJpgOnly)
 {
     const QString layout = WriteLayout(QStringLiteral("a.zyn"));
-    form->OpenDocument(layout, false);
+    form->Document().OpenDocument(layout, false);
     struct Case {
         const char *name;
         const char *format; // nullptr: refused
@@ -154,7 +154,7 @@ TEST_F(ClipboardTest, RightClickOnTheFrameOffersTheElementsPopup)
     };
     for (const Case &c : cases) {
         for (bool locked : {false, true}) {
-            form->OpenDocument(WriteLayout(QStringLiteral("a.zyn")), false);
+            form->Document().OpenDocument(WriteLayout(QStringLiteral("a.zyn")), false);
             form->SetLock(false);
             TBaseDisplay *e = Panel().AppendChild(TElementClasses::Instance().Create(QLatin1String(c.className)));
             e->SetBounds(450, 300, 120, 60);

@@ -35,21 +35,21 @@ TEST_F(DocumentTest, SaveOfANeverSavedDesignOpensSaveAs)
     form->ClickPlacement(plTime);
     Drag(QPoint(100, 100), QPoint(300, 160), 300);
     ASSERT_EQ(Panel().ChildCount(), 1);
-    EXPECT_TRUE(form->IsDesignModified());
+    EXPECT_TRUE(form->Document().IsDesignModified());
     EXPECT_FALSE(form->SaveAsAction()->isEnabled()); // no recent files yet
 
     // Cancelled: nothing written, the design stays unnamed.
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(ui.dialogCaptions, QStringList{QStringLiteral("Save As")});
-    EXPECT_TRUE(form->DesignFilename().isEmpty());
+    EXPECT_TRUE(form->Document().DesignFilename().isEmpty());
 
     ui.fileAnswers.enqueue(TempPath(QStringLiteral("fresh")));
     EXPECT_TRUE(form->FileSave());
     const QString saved = TempPath(QStringLiteral("fresh.zyn"));
     ASSERT_TRUE(QFile::exists(saved));
-    EXPECT_EQ(form->DesignFilename(), saved);
+    EXPECT_EQ(form->Document().DesignFilename(), saved);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + saved);
-    EXPECT_FALSE(form->IsDesignModified());
+    EXPECT_FALSE(form->Document().IsDesignModified());
     EXPECT_TRUE(form->SaveAsAction()->isEnabled());
     EXPECT_EQ(form->RecentFiles().Items(), QStringList{saved});
     const QByteArray bytes = ReadBytes(saved);
@@ -58,7 +58,41 @@ TEST_F(DocumentTest, SaveOfANeverSavedDesignOpensSaveAs)
     EXPECT_TRUE(bytes.contains("type=TTimeDateDisplay\r\nLocation=100,100,200,60,"));
 }
 
-TEST_F(DocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
+// The document on its own, without a window: the same settings, clock and
+// scripted answers as the window tests.
+class DesignDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
+        setSettings(fSettings.get());
+        setClock(&fClock);
+    }
+    void TearDown() override
+    {
+        setClock(nullptr);
+        setSettings(nullptr);
+    }
+    QString TempPath(const QString &name) const { return fDir.filePath(name); }
+    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
+    {
+        const QString path = TempPath(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    void OpenForEditing(const QString &path) { doc.OpenDocument(path, false); }
+    TMasterPanel &Panel() { return *doc.Panel(); }
+    TBaseDisplay *Element(int i) { return Panel().Child(i); }
+
+    QTemporaryDir fDir;
+    std::unique_ptr<TSettings> fSettings;
+    TManualClock fClock;
+    TRecordingUserInterface ui;
+    TDesignDocument doc;
+};
+
+TEST_F(DesignDocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
 {
     QStringList sources{WriteLayout(QStringLiteral("small.zyn"))};
     QDir().mkpath(TempPath(QStringLiteral("example")));
@@ -69,14 +103,14 @@ TEST_F(DocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
         OpenForEditing(source);
         const QString target = QFileInfo(source).absolutePath() + QStringLiteral("/resaved.zyn");
         ui.fileAnswers.enqueue(target);
-        ASSERT_TRUE(form->FileSaveAs());
+        ASSERT_TRUE(doc.FileSaveAs());
         const QByteArray first = ReadBytes(target);
         ASSERT_FALSE(first.isEmpty());
 
-        form->OpenDocument(target, false);
-        EXPECT_FALSE(form->IsDesignModified()) << source.toStdString();
+        doc.OpenDocument(target, false);
+        EXPECT_FALSE(doc.IsDesignModified()) << source.toStdString();
         EXPECT_GE(Panel().ChildCount(), 2);
-        ASSERT_TRUE(form->FileSave());
+        ASSERT_TRUE(doc.FileSave());
         EXPECT_EQ(ReadBytes(target), first) << source.toStdString();
     }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
@@ -84,27 +118,27 @@ TEST_F(DocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
 
 // The example is what the designer itself writes, so opening and closing it
 // asks nothing.
-TEST_F(DocumentTest, TheExampleOpensUnmodified)
+TEST_F(DesignDocumentTest, TheExampleOpensUnmodified)
 {
     QDir().mkpath(TempPath(QStringLiteral("example")));
     const QString example = CopyExample(TempPath(QStringLiteral("example")));
     ASSERT_FALSE(example.isEmpty());
     OpenForEditing(example);
-    EXPECT_FALSE(form->IsDesignModified());
+    EXPECT_FALSE(doc.IsDesignModified());
     ui.fileAnswers.enqueue(TempPath(QStringLiteral("example/resaved.zyn")));
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(doc.FileSaveAs());
     const QByteArray resaved = ReadBytes(TempPath(QStringLiteral("example/resaved.zyn")));
     if (qEnvironmentVariableIsSet("ZP_REWRITE_EXAMPLE"))
         WriteBytes(ExamplePath(), resaved); // how the example is regenerated after a format change
     EXPECT_EQ(QString::fromLatin1(resaved).toStdString(), QString::fromLatin1(ReadBytes(ExamplePath())).toStdString());
 }
 
-TEST_F(DocumentTest, LinesThatDifferOnlyInDoubleQuotesCountAsUnmodified)
+TEST_F(DesignDocumentTest, LinesThatDifferOnlyInDoubleQuotesCountAsUnmodified)
 {
     OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
     const QString path = TempPath(QStringLiteral("saved.zyn"));
     ui.fileAnswers.enqueue(path);
-    ASSERT_TRUE(form->FileSaveAs());
+    ASSERT_TRUE(doc.FileSaveAs());
     const QByteArray saved = ReadBytes(path);
     ASSERT_TRUE(saved.contains("Text0=\"Base\""));
 
@@ -123,16 +157,14 @@ TEST_F(DocumentTest, LinesThatDifferOnlyInDoubleQuotesCountAsUnmodified)
     };
     for (const Case &c : cases) {
         WriteBytes(path, c.change(saved));
-        EXPECT_EQ(form->IsDesignModified(), c.modified) << c.what;
+        EXPECT_EQ(doc.IsDesignModified(), c.modified) << c.what;
     }
     WriteBytes(path, saved);
-    QTest::keyClick(Surface(), Qt::Key_D, Qt::ControlModifier);
-    Click(QPoint(50, 50));
-    QTest::keyClick(Surface(), Qt::Key_Down);
-    EXPECT_TRUE(form->IsDesignModified());
+    Element(0)->SetTop(21);
+    EXPECT_TRUE(doc.IsDesignModified());
 }
 
-TEST_F(DocumentTest, CloseQuestionSavesDiscardsOrStays)
+TEST_F(DesignDocumentTest, CloseQuestionSavesDiscardsOrStays)
 {
     struct Case {
         TMsgResult answer;
@@ -142,11 +174,10 @@ TEST_F(DocumentTest, CloseQuestionSavesDiscardsOrStays)
     for (const Case &c : cases) {
         WriteBytes(path, SmallLayout());
         OpenForEditing(path);
-        Click(QPoint(50, 50));
-        QTest::keyClick(Surface(), Qt::Key_Right);
+        Element(0)->SetLeft(21);
         ui.messages.clear();
         ui.answers.enqueue(c.answer);
-        EXPECT_EQ(form->FormCloseQuery(), c.closes);
+        EXPECT_EQ(doc.CloseQuery(), c.closes);
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages[0].text,
                   QStringLiteral("Do you want to save the changes you made to ") + path + QStringLiteral(" ?"));
@@ -154,6 +185,49 @@ TEST_F(DocumentTest, CloseQuestionSavesDiscardsOrStays)
         EXPECT_EQ(ui.messages[0].buttons, TMsgButtons::mbYesNoCancel);
         EXPECT_EQ(ReadBytes(path).contains("Location=21,20,100,100"), c.saves);
     }
+}
+
+// What a window needs to follow the document: the old panel is still there
+// when it is told the panel goes, names and recent files follow each step.
+TEST_F(DesignDocumentTest, OpeningAndNewTellWhatChanged)
+{
+    QStringList events;
+    const TMasterPanel *before = nullptr;
+    QObject::connect(&doc, &TDesignDocument::panelAboutToChange, [&]() {
+        before = doc.Panel();
+        events << QStringLiteral("goes");
+    });
+    QObject::connect(&doc, &TDesignDocument::panelChanged, [&]() { events << QStringLiteral("new"); });
+    QObject::connect(&doc, &TDesignDocument::layoutLoaded, [&]() {
+        events << QStringLiteral("loaded %1").arg(doc.Panel()->ChildCount());
+    });
+    QObject::connect(&doc, &TDesignDocument::opened, [&]() { events << QStringLiteral("opened"); });
+    QObject::connect(&doc, &TDesignDocument::fileUsed, [&](const QString &f) { events << QStringLiteral("used ") + f; });
+    QStringList names;
+    QObject::connect(&doc, &TDesignDocument::fileNameChanged, [&](const QString &f) { names << f; });
+
+    const TMasterPanel *first = doc.Panel();
+    const QString path = WriteLayout(QStringLiteral("a.zyn"));
+    doc.OpenDocument(path, false);
+    EXPECT_EQ(before, first);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.mid(events.indexOf(QStringLiteral("goes"))),
+              QStringList({QStringLiteral("goes"), QStringLiteral("new"), QStringLiteral("used ") + path,
+                           QStringLiteral("loaded 2"), QStringLiteral("opened")}));
+    EXPECT_EQ(names.last(), path);
+    EXPECT_EQ(doc.DesColFilename(), path);
+    EXPECT_TRUE(doc.CanSave());
+    EXPECT_TRUE(doc.CanCollect());
+
+    events.clear();
+    ui.answers.enqueue(TMsgResult::mrNo); // not as the designer writes it: the close question comes
+    doc.FileNew();
+    EXPECT_EQ(events, QStringList({QStringLiteral("goes"), QStringLiteral("new")}));
+    EXPECT_EQ(names.last(), QString());
+    EXPECT_EQ(doc.Panel()->ChildCount(), 0);
+    EXPECT_EQ(doc.Panel()->Width(), 640);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you want to save the changes you made to ") + path +
+                                      QStringLiteral(" ?")});
 }
 
 TEST_F(DocumentTest, CloseQuestionStaysWhenTheSaveDidNotHappen)
@@ -181,6 +255,130 @@ TEST_F(DocumentTest, CloseQuestionStaysWhenTheSaveDidNotHappen)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ui.answers.enqueue(TMsgResult::mrNo);
     form->FileNew();
+}
+
+// A character outside Windows-1252 cannot be stored: the save goes ahead and
+// says so, naming the file; characters the code page has pass silently.
+TEST_F(DocumentTest, SavingACharacterOutsideTheCodePageWarns)
+{
+    struct Case {
+        QString name;
+        bool warns;
+    } cases[] = {{QStringLiteral("Lobby \u20AC"), false}, {QStringLiteral("Lobby \u03A9"), true}};
+    for (const Case &c : cases) {
+        OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
+        Element(0)->SetElementName(c.name);
+        const QString target = TempPath(QStringLiteral("saved.zyn"));
+        ui.messages.clear();
+        ui.fileAnswers.enqueue(target);
+        QAction *saveAs = form->findChild<QAction *>(QStringLiteral("FileSaveAsItem"));
+        ASSERT_NE(saveAs, nullptr);
+        saveAs->setEnabled(true);
+        saveAs->trigger();
+        ASSERT_TRUE(QFile::exists(target));
+        EXPECT_EQ(ReadBytes(target).contains('\x1A'), c.warns);
+        if (!c.warns) {
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkWarning);
+        EXPECT_EQ(ui.messages[0].text,
+                  target + QStringLiteral(": some characters are not in the Windows-1252 code page and were written as 0x1A"));
+        EXPECT_EQ(form->Document().DesignFilename(), target);
+    }
+}
+
+// A design named on the command line relative to the working folder is
+// shown and remembered in full, so the recent entry still opens from
+// anywhere else.
+TEST_F(DocumentTest, ARelativePathFromTheCommandLineIsKeptInFull)
+{
+    const QString path = WriteLayout(QStringLiteral("relative.zyn"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fDir.path()));
+    const bool started = form->StartUp({QStringLiteral("relative.zyn")});
+    QDir::setCurrent(QDir::rootPath());
+    EXPECT_TRUE(started);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + path);
+    EXPECT_EQ(form->Document().DesignFilename(), path);
+    EXPECT_EQ(form->RecentFiles().Items(), QStringList{path});
+
+    // Another design, then the recent entry from another working folder.
+    form->Document().OpenDocument(WriteLayout(QStringLiteral("other.zyn")), false);
+    ui.messages.clear();
+    ui.answers.enqueue(TMsgResult::mrNo); // the close question for the other design
+    QAction *recent = form->findChild<QAction *>(QStringLiteral("RecentFile1"));
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    QDir::setCurrent(before);
+    for (const QString &text : ui.texts())
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Configuration File not Found"))) << text.toStdString();
+    EXPECT_EQ(form->Document().DesignFilename(), path);
+    EXPECT_EQ(Panel().ChildCount(), 2);
+}
+
+// A ".zyn" that is not a layout is refused with the reason, and the design
+// that was open stays as it was, unasked.
+TEST_F(DocumentTest, AFileThatIsNotALayoutIsRefused)
+{
+    const QString design = WriteLayout(QStringLiteral("design.zyn"));
+    OpenForEditing(design);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Right); // an unsaved change
+    const QByteArray foreign = "just some notes\r\nnot=a layout\r\n";
+    const QString notes = WriteLayout(QStringLiteral("notes.zyn"), foreign);
+    ui.messages.clear();
+    ui.fileAnswers.enqueue(notes);
+    QAction *open = form->findChild<QAction *>(QStringLiteral("FileOpenItem"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkError);
+    EXPECT_EQ(ui.messages[0].text, notes + QStringLiteral(": no [Master] section: not a layout written by this system"));
+    EXPECT_EQ(form->Document().DesignFilename(), design);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + design);
+    ASSERT_EQ(Panel().ChildCount(), 2);
+    EXPECT_EQ(Element(0)->GetLeft(), 21);
+    EXPECT_EQ(ReadBytes(notes), foreign);
+    EXPECT_EQ(form->RecentFiles().Items(), QStringList{design});
+}
+
+// Save As into another folder: relative picture references are rewritten to
+// find the same files from there, and the status line says how many.
+TEST_F(DocumentTest, SaveAsIntoAnotherFolderKeepsRelativePicturesWorking)
+{
+    ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("old/pics"))));
+    ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("new/deeper"))));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(TempPath(QStringLiteral("old/pics/back.bmp"))));
+    QByteArray layout = SmallLayout();
+    layout.replace("BackgroundFileName=\"~\"", "BackgroundFileName=\"~pics\\back.bmp\"");
+    OpenForEditing(WriteLayout(QStringLiteral("old/design.zyn"), layout));
+    ASSERT_GT(Panel().GetBackground().Width(), 0);
+
+    const QString moved = TempPath(QStringLiteral("new/deeper/moved.zyn"));
+    ui.statusTexts.clear();
+    ui.fileAnswers.enqueue(moved);
+    ASSERT_TRUE(form->FileSaveAs());
+    EXPECT_TRUE(ReadBytes(moved).contains("~..\\..\\old\\pics\\back.bmp")) << ReadBytes(moved).left(200).toStdString();
+    ASSERT_FALSE(ui.statusTexts.isEmpty());
+    EXPECT_EQ(ui.statusTexts.last(), QStringLiteral("1 relative picture reference(s) rewritten for the new folder"));
+    EXPECT_EQ(form->Document().DesignFilename(), moved);
+    EXPECT_FALSE(form->Document().IsDesignModified());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    // The design shows its picture from the new place.
+    ASSERT_GT(Panel().GetBackground().Width(), 0);
+    EXPECT_EQ(Panel().RenderImage().pixelColor(5, 5), QColor(Qt::red));
+
+    // Into the same folder nothing needs rewriting.
+    const QString again = TempPath(QStringLiteral("new/deeper/again.zyn"));
+    ui.statusTexts.clear();
+    ui.fileAnswers.enqueue(again);
+    ASSERT_TRUE(form->FileSaveAs());
+    EXPECT_TRUE(ReadBytes(again).contains("~..\\..\\old\\pics\\back.bmp"));
+    EXPECT_TRUE(ui.statusTexts.filter(QStringLiteral("rewritten")).isEmpty());
 }
 
 TEST_F(DocumentTest, DroppedFilesOpenOneLayoutAtATime)
@@ -216,7 +414,7 @@ TEST_F(DocumentTest, DroppedFilesOpenOneLayoutAtATime)
             EXPECT_EQ(ui.messages[0].text, c.message);
             EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkInformation);
         }
-        EXPECT_EQ(form->DesignFilename(), c.opens ? b : QString());
+        EXPECT_EQ(form->Document().DesignFilename(), c.opens ? b : QString());
         EXPECT_EQ(Panel().ChildCount(), c.opens ? 2 : 0);
     }
 }
@@ -242,9 +440,9 @@ TEST_F(DocumentTest, RecentFilesKeepTheLastFiveInTheSettingsFile)
     QStringList paths;
     for (int i = 1; i <= 6; ++i) {
         paths << WriteLayout(QStringLiteral("design%1.zyn").arg(i));
-        form->OpenDocument(paths.last(), false);
+        form->Document().OpenDocument(paths.last(), false);
     }
-    form->OpenDocument(paths[3], false); // listed already: no change
+    form->Document().OpenDocument(paths[3], false); // listed already: no change
     EXPECT_EQ(form->RecentFiles().Items(), paths.mid(1));
     // Another reader of the same settings file sees the same list.
     TSettings reread(fSettings->path());
@@ -287,7 +485,7 @@ TEST_F(DocumentTest, ClosingStoresTheWindowPlacement)
 TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
 {
     // A collection of a layout as the designer writes it.
-    form->OpenDocument(WriteLayout(QStringLiteral("source.zyn")), false);
+    form->Document().OpenDocument(WriteLayout(QStringLiteral("source.zyn")), false);
     const QString copy = TempPath(QStringLiteral("source.clt"));
     ui.fileAnswers.enqueue(copy);
     ASSERT_TRUE(form->FileSaveAs());
@@ -296,25 +494,25 @@ TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
     ASSERT_TRUE(QFile::exists(zip));
 
     ui.messages.clear();
-    form->OpenDocument(zip, false);
+    form->Document().OpenDocument(zip, false);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
-    EXPECT_EQ(form->CollectionFilename(), zip);
-    EXPECT_EQ(form->DesColFilename(), zip);
+    EXPECT_EQ(form->Document().CollectionFilename(), zip);
+    EXPECT_EQ(form->Document().DesColFilename(), zip);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + zip);
-    EXPECT_TRUE(form->DesignFilename().endsWith(QStringLiteral("/source.clt")));
-    const QString workingFolder = QFileInfo(form->DesignFilename()).absolutePath();
+    EXPECT_TRUE(form->Document().DesignFilename().endsWith(QStringLiteral("/source.clt")));
+    const QString workingFolder = QFileInfo(form->Document().DesignFilename()).absolutePath();
     EXPECT_NE(workingFolder, fDir.path());
     EXPECT_FALSE(form->CollectAction()->isEnabled());
     EXPECT_TRUE(form->SaveAction()->isEnabled());
     EXPECT_EQ(Panel().ChildCount(), 2);
-    EXPECT_FALSE(form->IsDesignModified());
+    EXPECT_FALSE(form->Document().IsDesignModified());
 
     // Save rebuilds the collection and opens it again in a fresh working folder.
     form->SetLock(false);
     Click(QPoint(50, 50));
     QTest::keyClick(Surface(), Qt::Key_Right);
     ASSERT_TRUE(form->FileSave());
-    EXPECT_EQ(form->CollectionFilename(), zip);
+    EXPECT_EQ(form->Document().CollectionFilename(), zip);
     EXPECT_EQ(Element(0)->GetLeft(), 21);
     EXPECT_FALSE(QFileInfo::exists(workingFolder));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
@@ -322,7 +520,7 @@ TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
     // A new design forgets the collection: Save As offers the layout dialog.
     ui.answers.enqueue(TMsgResult::mrNo);
     form->FileNew();
-    EXPECT_TRUE(form->CollectionFilename().isEmpty());
+    EXPECT_TRUE(form->Document().CollectionFilename().isEmpty());
     EXPECT_TRUE(form->CollectAction()->isEnabled());
     form->ClickPlacement(plFloor);
     Drag(QPoint(10, 10), QPoint(20, 20), 300);
@@ -330,7 +528,7 @@ TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
     ui.fileAnswers.enqueue(plain);
     ASSERT_TRUE(form->FileSaveAs());
     EXPECT_TRUE(ReadBytes(plain).startsWith("[Master]"));
-    EXPECT_TRUE(form->CollectionFilename().isEmpty());
+    EXPECT_TRUE(form->Document().CollectionFilename().isEmpty());
 }
 
 TEST_F(DocumentTest, CollectForTransferBuildsAnArchiveUnzipCanRead)
@@ -340,7 +538,7 @@ TEST_F(DocumentTest, CollectForTransferBuildsAnArchiveUnzipCanRead)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Current work must be saved\nor a previous file must be opened")});
 
     const QString layout = WriteLayout(QStringLiteral("lobby.zyn"));
-    form->OpenDocument(layout, false);
+    form->Document().OpenDocument(layout, false);
     ui.messages.clear();
     const QString zip = TempPath(QStringLiteral("transfer.zip"));
     ui.fileAnswers.enqueue(zip);

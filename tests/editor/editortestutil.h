@@ -133,7 +133,7 @@ protected:
     // Opens a design and unlocks it for editing.
     void OpenForEditing(const QString &path)
     {
-        form->OpenDocument(path, false);
+        form->Document().OpenDocument(path, false);
         form->SetLock(false);
     }
 

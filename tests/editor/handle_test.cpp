@@ -85,16 +85,16 @@ TEST_F(HandleTest, HitTestDistancesPickTheGrip)
         int x, y;
         TDragStyle style;
     } cases[] = {
-        {0, 0, dsSizeTopLeft},      {9, 9, dsSizeTopLeft},     {10, 9, dsSizeTop},
-        {96, 0, dsSizeTopRight},    {95, 0, dsSizeTop},        {50, 9, dsSizeTop},
-        {50, 10, dsMove},           {4, 30, dsSizeLeft},       {5, 30, dsMove},
-        {101, 30, dsSizeRight},     {100, 30, dsMove},         {0, 55, dsSizeBottomLeft},
-        {105, 46, dsSizeBottomRight}, {50, 50, dsSizeBottom},  {9, 46, dsSizeBottomLeft},
+        {0, 0, TDragStyle::dsSizeTopLeft},      {9, 9, TDragStyle::dsSizeTopLeft},     {10, 9, TDragStyle::dsSizeTop},
+        {96, 0, TDragStyle::dsSizeTopRight},    {95, 0, TDragStyle::dsSizeTop},        {50, 9, TDragStyle::dsSizeTop},
+        {50, 10, TDragStyle::dsMove},           {4, 30, TDragStyle::dsSizeLeft},       {5, 30, TDragStyle::dsMove},
+        {101, 30, TDragStyle::dsSizeRight},     {100, 30, TDragStyle::dsMove},         {0, 55, TDragStyle::dsSizeBottomLeft},
+        {105, 46, TDragStyle::dsSizeBottomRight}, {50, 50, TDragStyle::dsSizeBottom},  {9, 46, TDragStyle::dsSizeBottomLeft},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fHandle.HitTest(c.x, c.y), c.style) << c.x << "," << c.y;
     fHandle.Attach(Add(300, 300, 50, 50));
-    EXPECT_EQ(fHandle.HitTest(0, 0), dsMove); // a group is only ever moved
+    EXPECT_EQ(fHandle.HitTest(0, 0), TDragStyle::dsMove); // a group is only ever moved
 }
 
 TEST_F(HandleTest, DragsMoveAndSizeTheElement)
@@ -210,13 +210,13 @@ TEST_F(HandleTest, BandFollowsThePointerInEveryQuadrant)
         TDragStyle style;
         QRect bounds;
     } cases[] = {
-        {{10, 40}, 250, dsSizeBottomRight, {300, 200, 10, 40}},
-        {{-40, -30}, 250, dsSizeTopLeft, {260, 170, 40, 30}},
-        {{25, -2}, 250, dsSizeTopRight, {300, 195, 25, 5}}, // at least 5 x 5
-        {{-20, 20}, 250, dsSizeBottomLeft, {280, 200, 20, 20}},
-        {{500, 500}, 250, dsSizeBottomRight, {300, 200, 340, 280}}, // clamped to the surface
-        {{10, 40}, 200, dsSizeBottomRight, {300, 200, 1, 1}},       // too quick: no band
-        {{0, 0}, 250, dsSizeBottomRight, {300, 200, 1, 1}},         // not moved
+        {{10, 40}, 250, TDragStyle::dsSizeBottomRight, {300, 200, 10, 40}},
+        {{-40, -30}, 250, TDragStyle::dsSizeTopLeft, {260, 170, 40, 30}},
+        {{25, -2}, 250, TDragStyle::dsSizeTopRight, {300, 195, 25, 5}}, // at least 5 x 5
+        {{-20, 20}, 250, TDragStyle::dsSizeBottomLeft, {280, 200, 20, 20}},
+        {{500, 500}, 250, TDragStyle::dsSizeBottomRight, {300, 200, 340, 280}}, // clamped to the surface
+        {{10, 40}, 200, TDragStyle::dsSizeBottomRight, {300, 200, 1, 1}},       // too quick: no band
+        {{0, 0}, 250, TDragStyle::dsSizeBottomRight, {300, 200, 1, 1}},         // not moved
     };
     for (const Case &c : cases) {
         band.StartBandingBox(&fPanel, 300, 200);

@@ -28,7 +28,7 @@ TEST_F(MainFormTest, StartsAsAnEmptyDesignInLayoutState)
     EXPECT_FALSE(form->Locked());
     EXPECT_TRUE(form->PlacementAction(plPointer)->isChecked());
     EXPECT_FALSE(form->PlacementAction(plTemperature)->isVisible());
-    EXPECT_FALSE(form->IsDesignModified());
+    EXPECT_FALSE(form->Document().IsDesignModified());
     // The tool bar, the status line and the design fit the window.
     EXPECT_EQ(form->ScrollBox()->objectName(), QStringLiteral("ScrollBox1"));
     EXPECT_EQ(Surface()->size(), QSize(640, 480));
@@ -41,10 +41,10 @@ TEST_F(MainFormTest, StartsAsAnEmptyDesignInLayoutState)
 TEST_F(MainFormTest, OpenedDesignIsLockedWithPlacementButtonsDisabled)
 {
     const QString path = QFile::exists(ExamplePath()) ? ExamplePath() : WriteLayout(QStringLiteral("a.zyn"));
-    form->OpenDocument(path, true);
+    form->Document().OpenDocument(path, true);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + path);
-    EXPECT_EQ(form->DesignFilename(), path);
+    EXPECT_EQ(form->Document().DesignFilename(), path);
     EXPECT_GE(Panel().ChildCount(), 2);
     EXPECT_TRUE(form->Locked());
     EXPECT_TRUE(form->InLayoutState());
@@ -262,7 +262,7 @@ TEST_F(MainFormTest, SelectionGripsInvertTheDesignBeneath)
 TEST_F(MainFormTest, LayoutAndViewStatesDriveTheTimerAndTheSimulator)
 {
     const QString path = QFile::exists(ExamplePath()) ? ExamplePath() : WriteLayout(QStringLiteral("a.zyn"));
-    form->OpenDocument(path, false);
+    form->Document().OpenDocument(path, false);
     form->SetLock(false);
     TFloorDisplay *floor = nullptr;
     for (int i = 0; i < Panel().ChildCount() && !floor; ++i)

@@ -15,7 +15,6 @@ namespace zp {
 QString ProductName() { return QStringLiteral("Zephra PI Designer"); }
 // One version for the title, the About box and the text every saved layout carries.
 QString ProductVersion() { return TMasterPanel::ProgramVersionText().section(QLatin1Char(' '), 0, 0); }
-QString FullProductVersion() { return TMasterPanel::ProgramVersionText(); }
 
 QString TAboutBox::FileSizeText(const QString &path)
 {
@@ -49,7 +48,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
         return l;
     };
     add(ProductName(), "ProductName");
-    add(FullProductVersion(), "Version");
+    add(TMasterPanel::ProgramVersionText(), "Version");
     add(QStringLiteral("Copyright (C) Zephra PI Designer authors"), "Copyright");
     add(QStringLiteral("This application is used to make designs for the Zephra PI displays. "), "Comments");
     const QString program = QCoreApplication::applicationFilePath();

@@ -10,9 +10,9 @@ namespace zp {
 
 // "Zephra PI Designer"
 QString ProductName();
-// "V1.8.0.17" and the full text written into every saved layout.
+// "V1.8.0.17"; the full text written into every saved layout is
+// TMasterPanel::ProgramVersionText().
 QString ProductVersion();
-QString FullProductVersion();
 
 class TAboutBox : public QDialog {
     Q_OBJECT
@@ -23,8 +23,6 @@ public:
     static QString FileSizeText(const QString &path);
     // The file's date as "mmm d, yyyy, hh:nn:ss ", empty when it cannot be found.
     static QString FileDateText(const QString &path);
-
-    QString VersionText() const { return FullProductVersion(); }
 
 private:
     QLabel *fSize = nullptr;
