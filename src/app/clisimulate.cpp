@@ -92,8 +92,6 @@ QString describe(const TLiveDataMessage &m)
     }
 }
 
-}
-
 } // namespace
 
 int cmdSimulate(const QStringList &args)

@@ -31,6 +31,9 @@ QT_END_NAMESPACE
 
 namespace zp::test {
 
+// Where the Liberation fonts live on the machines we build on.
+inline const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
+
 // The whole file; empty when it cannot be read.
 inline QByteArray readBytes(const QString &path)
 {

@@ -336,7 +336,6 @@ TEST(DemoCarSequence, RestartAfterTopOfLoopGoesDown)
         TDemoPanelSettings s = demoSettings("1 - 9", "1,H5,2,T3");
         s.UseAscii = ascii;
         CarRig rig(s);
-        secondaryIOSets().ClearAll();
         rig.prepare();
         std::vector<int> scans, flags;
         for (int i = 0; i < 7; ++i) {

@@ -130,7 +130,7 @@ TEST_F(DemoOnPanel, PresetDataIsWhatTheStatusTells)
         {1, false, false, false, "All Cars:  Floor:   B (1) Priority: 0 Dir: DOWN  Door:  Close"},
     };
     for (const auto &c : cases) {
-        process.SendPresetData(c.scan, 0, clock.clock.now(), c.door, c.arrivalUp, c.travelUp, 70);
+        process.SendPresetData(c.scan, 0, clock.clock().now(), c.door, c.arrivalUp, c.travelUp, 70);
         EXPECT_EQ(process.CurrentState(), QString::fromLatin1(c.state));
         const TWMLPacket shown = carPackets().back();
         EXPECT_EQ(shown.Data.Scan, c.scan);
@@ -211,7 +211,7 @@ TEST_F(DemoOnPanel, RightAndLeftStepTheScheduledMessagesWhateverTheirDirection)
     panel.AppendChild(std::move(display));
     TDispDataList scheduled(TFMTDisplay::TimeCapacity);
     TTimePeriodCollection periods(TFMTDisplay::PeriodCapacity);
-    const QDate today = clock.clock.now().date();
+    const QDate today = clock.clock().now().date();
     const std::int32_t day = std::int32_t(QDate(1600, 1, 1).daysTo(today));
     const struct {
         const char *text;
@@ -265,8 +265,8 @@ TEST_F(DemoOnPanel, MultiCarCarsWithoutDemoFloorsStandStill)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.validFloors);
-        panel.SetMultiCar(true);
-        panel.SetValidFloors(QString::fromLatin1(c.validFloors));
+        panel.DemoSettings().MultiCar = true;
+        panel.DemoSettings().ValidFloors = QString::fromLatin1(c.validFloors);
         process.SetDisplayPanel(&panel);
         recorder->received.clear();
         tick(100);

@@ -33,7 +33,7 @@ protected:
     void OpenExample()
     {
         ASSERT_TRUE(QFile::exists(ExamplePath()));
-        form->OpenDocument(ExamplePath(), false);
+        form->Document().OpenDocument(ExamplePath(), false);
         ASSERT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
     }
 
@@ -157,7 +157,7 @@ TEST_F(ViewStateTest, WheelOverTheDesignScrollsByAThirdOfItsTurn)
 {
     QByteArray tall = SmallLayout();
     tall.replace("DesignHeight=480", "DesignHeight=1600");
-    form->OpenDocument(WriteLayout(QStringLiteral("tall.zyn"), tall), false);
+    form->Document().OpenDocument(WriteLayout(QStringLiteral("tall.zyn"), tall), false);
     QScrollBar *bar = form->ScrollBox()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 200);
     bar->setValue(0);
@@ -190,7 +190,7 @@ TEST_F(ViewStateTest, TimeAndDateAreWrittenInTheComputersLocale)
               "Text0=\"Base\"\r\n"
               "FirstLineFormat=\"dddd, d. mmmm\"\r\n"
               "SecondLineFormat=\"ddddd\"\r\n";
-    form->OpenDocument(WriteLayout(QStringLiteral("time.zyn"), layout), false);
+    form->Document().OpenDocument(WriteLayout(QStringLiteral("time.zyn"), layout), false);
     const auto *time = Find<TTimeDateDisplay>();
     ASSERT_NE(time, nullptr);
     // The clock stands at Thursday 1 January 2026, 12:00.

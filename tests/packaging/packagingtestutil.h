@@ -10,9 +10,6 @@
 
 namespace zp::test {
 
-// Where the Liberation fonts live on the machines we build on.
-inline const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
-
 // A tool's output as raw bytes (names in archives are 8-bit).
 inline QByteArray toolBytes(const QString &program, const QStringList &args)
 {

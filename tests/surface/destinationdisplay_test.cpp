@@ -296,7 +296,7 @@ TEST(DestinationDisplay, GridFromALayoutIsBoundedAndReported)
         SCOPED_TRACE(c.info);
         TScriptedUserInterface ui;
         TMasterPanel panel;
-        auto ini = layoutFromText(QStringLiteral("[0]\r\nadvtype=TDestinationDisplay\r\n"
+        auto ini = storeFromText(QStringLiteral("[0]\r\nadvtype=TDestinationDisplay\r\n"
                                                  "Location=0,0,120,90,-1,V,U,Dest\r\nDestInfo=%1\r\n")
                                       .arg(QString::fromLatin1(c.info)));
         panel.LoadConfigData(*ini);
