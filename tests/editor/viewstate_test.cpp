@@ -4,8 +4,14 @@
 // are written the way the computer writes them.
 #include "editortestutil.h"
 
+#include "storage/dispdataitem.h"
+#include "storage/floornames.h"
+#include "storage/timeperiods.h"
 #include "surface/arrowdisplay.h"
+#include "surface/designfile.h"
 #include "surface/floordisplay.h"
+#include "surface/masterpanel.h"
+#include "surface/messagedisplay.h"
 #include "surface/timedatedisplay.h"
 
 #include <QLineEdit>
@@ -15,6 +21,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <map>
 #include <set>
 
 namespace zp::test {
@@ -93,6 +100,100 @@ TEST_F(ViewStateTest, SwitchingToViewRunsTheDemoWithoutAKey)
         ASSERT_TRUE(form->InLayoutState()) << r.name;
         EXPECT_FALSE(form->Demo().RunDemo()) << r.name;
     }
+}
+
+// Right and Left step through the scheduled messages in view state, also to
+// a message whose only period is for the other direction, and the rotation
+// carries on afterwards.
+TEST_F(ViewStateTest, RightAndLeftShowEveryScheduledMessage)
+{
+    TMasterPanel design;
+    TFloorNames names;
+    names.SetFloorStr(0, "1 - 10");
+    design.SetFloorNames(names);
+    auto display = std::make_unique<TFMTDisplay>();
+    display->SetLeft(10);
+    display->SetTop(10);
+    display->SetWidth(200);
+    display->SetHeight(40);
+    TDispDataList scheduled(TFMTDisplay::TimeCapacity);
+    TTimePeriodCollection periods(TFMTDisplay::PeriodCapacity);
+    const std::int32_t day = std::int32_t(QDate(1600, 1, 1).daysTo(fClock.clock().now().date()));
+    const struct {
+        const char *text;
+        int direction; // 1 down, 2 up, 3 both
+    } messages[] = {{"ONE", 3}, {"TWO", 1}, {"THREE", 3}};
+    for (int m = 1; m <= 3; ++m) {
+        auto item = std::make_unique<TDispDataItem>();
+        item->SetText(QString::fromLatin1(messages[m - 1].text));
+        scheduled.SetDataItem(m, std::move(item));
+        TimePeriodRecord r;
+        r.StartDate = day - 1;
+        r.EndDate = day + 1;
+        r.StartTime = 0;
+        r.EndTime = 86399;
+        r.ActiveDays = 0x7F;
+        r.DisplayFor = 10;
+        r.TimeMessNum = std::uint8_t(m);
+        r.ValidDirection = std::uint8_t(messages[m - 1].direction);
+        periods.SetTimePeriod(4 * m, r);
+    }
+    display->SetTimeMessages(scheduled);
+    display->SetTimePeriods(periods);
+    design.AppendChild(std::move(display));
+    const QString path = TempPath(QStringLiteral("scheduled.zyn"));
+    SaveLayoutFile(design, path);
+
+    form->Document().OpenDocument(path, false);
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    const auto *shown = Find<TFMTDisplay>();
+    ASSERT_NE(shown, nullptr);
+    form->LayoutStateAction()->trigger(); // view state
+    QTest::keyClick(Surface(), Qt::Key_Up); // the car goes up a floor, the run stops
+    ASSERT_TRUE(form->StatusText().contains(QStringLiteral(" Dir: UP"))) << form->StatusText().toStdString();
+    EXPECT_EQ(shown->Text(), QStringLiteral("ONE"));
+    const struct {
+        Qt::Key key;
+        const char *shown;
+    } steps[] = {{Qt::Key_Right, "TWO"}, {Qt::Key_Right, "THREE"}, {Qt::Key_Left, "TWO"}, {Qt::Key_Left, "ONE"}};
+    for (const auto &step : steps) {
+        QTest::keyClick(Surface(), step.key);
+        EXPECT_EQ(shown->Text(), QString::fromLatin1(step.shown));
+    }
+    form->SetLayoutState(true);
+}
+
+// A multi-car design with demo floors: only the cars the demo floors name
+// move in view state; the others stand at their lowest floor.
+TEST_F(ViewStateTest, MultiCarDesignMovesOnlyTheCarsWithDemoFloors)
+{
+    TMasterPanel design;
+    TFloorNames names;
+    for (int car = 0; car < TFloorNames::CarCount; ++car)
+        names.SetFloorStr(car, "1 - 10");
+    design.SetFloorNames(names);
+    design.DemoSettings().MultiCar = true;
+    design.DemoSettings().ValidFloors = QStringLiteral("DCAR024,5,6");
+    const QString path = TempPath(QStringLiteral("multicar.zyn"));
+    SaveLayoutFile(design, path);
+
+    form->Document().OpenDocument(path, false);
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    form->LayoutStateAction()->trigger(); // view state starts the run
+    std::map<int, std::set<int>> scans; // car slot -> floors it showed
+    for (int tick = 0; tick < 200; ++tick) {
+        Tick();
+        for (int slot = 0; slot < 27; ++slot)
+            if (const TDemoDataObject *car = form->Demo().Car(slot))
+                scans[slot].insert(car->Scan());
+    }
+    ASSERT_FALSE(scans.empty());
+    std::set<int> moving;
+    for (const auto &[slot, visited] : scans)
+        if (visited.size() > 1)
+            moving.insert(slot);
+    EXPECT_EQ(moving, std::set<int>{1}) << "only car 2 (slot 1) has demo floors";
+    form->SetLayoutState(true);
 }
 
 TEST_F(ViewStateTest, StatusLineAndDesignTellTheSameState)
