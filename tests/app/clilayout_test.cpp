@@ -145,6 +145,10 @@ TEST(CliCheck, SkippedLinesAndBoundedValuesExitTwo)
         SCOPED_TRACE(c.what);
         const QString layout = dir.filePath(QStringLiteral("problem.zyn"));
         writeText(layout, c.layout);
+        // check as the user runs it: the program, its exit code and its output.
+        const zp::test::TProgramRun p = zp::test::runCliProgram({QStringLiteral("check"), layout}, dir.path());
+        EXPECT_EQ(p.code, 2) << p.out.toStdString() << p.err.toStdString();
+        EXPECT_TRUE(p.err.contains(layout + QStringLiteral(": ") + QString::fromLatin1(c.problem))) << p.err.toStdString();
         const TRun r = runCli({QStringLiteral("check"), layout});
         EXPECT_EQ(r.status, 2) << r.out << r.err;
         EXPECT_TRUE(contains(r.out, QString::fromLatin1(c.listed))) << r.out;
