@@ -179,8 +179,11 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
     // Named in full: the title and the recent files must still find it from
     // another working folder.
     QString file = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    // A file that is not a layout is refused before anything of the current
-    // design goes (it would open as an empty design and be overwritten).
+    // A missing file, or one that is not a layout, is refused before anything
+    // of the current design goes (a layout that is not one would open as an
+    // empty design and be overwritten).
+    if (!file.isEmpty() && !QFileInfo(file).isFile())
+        throw EUserError(QStringLiteral("Configuration File not Found\n") + file);
     if (LowerSuffix(file) != QLatin1String(".zip") && QFileInfo(file).isFile()) {
         const TLargeIniFile probe(file);
         if (!HoldsLayout(probe))

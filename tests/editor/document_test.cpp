@@ -344,6 +344,36 @@ TEST_F(DocumentTest, AFileThatIsNotALayoutIsRefused)
     EXPECT_EQ(form->RecentFiles().Items(), QStringList{design});
 }
 
+// A recent file that has gone is reported before the close question, and the
+// design that was open stays with its unsaved change.
+TEST_F(DocumentTest, AMissingFileIsReportedBeforeTheOpenDesignGoes)
+{
+    const QString gone = WriteLayout(QStringLiteral("gone.zyn"));
+    form->Document().OpenDocument(gone, false);
+    const QString design = WriteLayout(QStringLiteral("design.zyn"));
+    OpenForEditing(design);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Right); // an unsaved change
+    ASSERT_TRUE(QFile::remove(gone));
+    ui.messages.clear();
+    QAction *recent = nullptr;
+    for (QAction *a : form->findChildren<QAction *>())
+        if (a->objectName().startsWith(QStringLiteral("RecentFile")) && a->data().toString() == gone)
+            recent = a;
+    if (!recent) // the entries may carry their path only in their text
+        for (QAction *a : form->findChildren<QAction *>())
+            if (a->objectName().startsWith(QStringLiteral("RecentFile")) && a->text().contains(QStringLiteral("gone.zyn")))
+                recent = a;
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Configuration File not Found\n") + gone);
+    EXPECT_EQ(form->Document().DesignFilename(), design);
+    ASSERT_EQ(Panel().ChildCount(), 2);
+    EXPECT_EQ(Element(0)->GetLeft(), 21);
+    EXPECT_TRUE(form->Document().IsDesignModified());
+}
+
 // Save As into another folder: relative picture references are rewritten to
 // find the same files from there, and the status line says how many.
 TEST_F(DocumentTest, SaveAsIntoAnotherFolderKeepsRelativePicturesWorking)
