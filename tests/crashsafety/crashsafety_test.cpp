@@ -120,6 +120,8 @@ const SaveKind kKinds[] = {
      }},
 };
 
+void PrintTo(const SaveKind &kind, std::ostream *os) { *os << kind.name; }
+
 struct RunResult {
     bool killed = false;
     int exitCode = 0;
