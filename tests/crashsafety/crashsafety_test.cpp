@@ -148,9 +148,12 @@ public:
             ADD_FAILURE() << "cannot start the saver: " << qPrintable(p.errorString());
             return r;
         }
+        // Taken now: processId() turns 0 once the saver is reaped, and kill(0) hits our own group.
+        const pid_t pid = pid_t(p.processId());
         const auto killLater = [&](qint64 us) {
             std::this_thread::sleep_for(std::chrono::microseconds(us));
-            ::kill(pid_t(p.processId()), SIGKILL); // a no-op once the saver has been reaped
+            if (pid > 0)
+                ::kill(pid, SIGKILL); // not reaped before waitForFinished: at worst it hits a zombie
         };
         if (killAfterUs >= 0 && beforeReady) {
             killLater(killAfterUs);
@@ -207,7 +210,7 @@ TEST_P(KilledSave, LeavesOldOrNewFileAndNoPileOfTemporaries)
 
     const quint32 seed0 = baseSeed();
     QRandomGenerator rng(seed0 ^ qHash(QByteArray(kind.name)));
-    int killed = 0, keptOld = 0, tookNew = 0, maxStrays = 0;
+    int killed = 0, keptOld = 0, maxStrays = 0;
     for (int i = 0; i < kKills; ++i) {
         const quint32 seed = seed0 + 1000 + quint32(i);
         const QByteArray old = readBytes(target);
@@ -228,7 +231,6 @@ TEST_P(KilledSave, LeavesOldOrNewFileAndNoPileOfTemporaries)
                 ASSERT_TRUE(kind.isComplete(now, seed, work))
                     << qPrintable(when) << ": the target is neither the old file nor the new one (" << now.size()
                     << " bytes, old " << old.size() << ")";
-                ++tookNew;
             }
             const QStringList left = strays(folder, targetName);
             maxStrays = qMax(maxStrays, int(left.size()));
@@ -237,7 +239,6 @@ TEST_P(KilledSave, LeavesOldOrNewFileAndNoPileOfTemporaries)
         } else {
             ASSERT_EQ(r.exitCode, 0) << qPrintable(when) << ": " << r.errors.constData();
             ASSERT_TRUE(kind.isComplete(now, seed, work)) << qPrintable(when);
-            ++tookNew;
             ASSERT_EQ(strays(folder, targetName), QStringList()) << qPrintable(when);
         }
         if (kind.extraCheck)
@@ -254,7 +255,6 @@ TEST_P(KilledSave, LeavesOldOrNewFileAndNoPileOfTemporaries)
     std::printf("[ kills    ] %s: seed %u, %d kills sent, %d landed (%d kept the old file, %d after the rename), "
                 "%d saves finished first; at most %d temporary left after a kill\n",
                 kind.name, seed0, kKills, killed, keptOld, killed - keptOld, kKills - killed, maxStrays);
-    (void)tookNew;
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, KilledSave, ::testing::ValuesIn(kKinds),
