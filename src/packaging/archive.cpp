@@ -1,6 +1,7 @@
 #include "packaging/archive.h"
 
 #include "platform/ansicodec.h"
+#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <zip.h>
 
@@ -687,35 +687,46 @@ int TZipArchive::write()
     const QString target = d->fileName;
     const QString shown = nativePath(target);
 
+    TStagingFolder staging(target);
+    if (!staging.isValid()) {
+        d->failure(QFileInfo(target).fileName(), ZIP_ER_TMPOPEN,
+                   QStringLiteral("%1: %2").arg(shown, codeText(ZIP_ER_TMPOPEN, staging.error())));
+        return ZIP_ER_TMPOPEN;
+    }
+    // libzip writes into a randomly named file beside the path it is given and
+    // a killed process leaves that behind: inside the staging folder it is
+    // removed by the next build instead of piling up beside the target.
+    const QString staged = staging.stagedPath();
+    const auto placeStaged = [&]() {
+        if (const int e = staging.moveIntoPlace()) {
+            d->failure(QFileInfo(target).fileName(), ZIP_ER_RENAME,
+                       QStringLiteral("%1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(e))));
+            return ZIP_ER_RENAME;
+        }
+        d->pending.clear();
+        d->writing = false;
+        return 0;
+    };
+
     // libzip removes an archive left with no entries; write an empty one ourselves.
     if (d->pending.isEmpty()) {
-        QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
-        out.setAutoRemove(false);
-        if (!out.open() || out.write(emptyArchiveBytes()) != 22 || !out.flush()) {
-            out.remove();
+        QFile out(staged);
+        if (!out.open(QIODevice::WriteOnly) || out.write(emptyArchiveBytes()) != 22 || !out.flush()) {
             d->failure(QFileInfo(target).fileName(), ZIP_ER_WRITE,
                        QStringLiteral("%1: %2").arg(shown, out.errorString()));
             return ZIP_ER_WRITE;
         }
         out.close();
-        const QString tmp = out.fileName();
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                            QFileDevice::ReadOther);
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-            const int e = errno;
-            QFile::remove(tmp);
-            d->failure(QFileInfo(target).fileName(), ZIP_ER_RENAME,
-                       QStringLiteral("%1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(e))));
-            return ZIP_ER_RENAME;
-        }
-        d->writing = false;
-        return 0;
+        return placeStaged();
     }
 
-    // libzip writes into a new file beside the target and renames it over the
-    // target only in zip_close, so the old archive survives every failure.
+    // libzip writes into a new file beside the staged name and renames it over
+    // that only in zip_close; the staged archive replaces the target only when
+    // complete, so the old archive survives every failure.
     int err = 0;
-    zip_t *za = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t *za = zip_open(QFile::encodeName(staged).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!za) {
         d->failure(QFileInfo(target).fileName(), err, QStringLiteral("%1: %2").arg(shown, codeText(err, errno)));
         return err;
@@ -770,11 +781,8 @@ int TZipArchive::write()
         };
         const int rc = zip_close(za);
         onFailure = previous;
-        if (rc == 0) {
-            d->pending.clear();
-            d->writing = false;
-            return 0;
-        }
+        if (rc == 0)
+            return placeStaged();
         zip_error_t *ze = zip_get_error(za);
         failCode = zip_error_code_zip(ze);
         if (failCode == 0)

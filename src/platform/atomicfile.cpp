@@ -3,24 +3,147 @@
 #include "platform/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zp {
 
+namespace {
+
+bool sameFile(int fd, const QByteArray &path)
+{
+    struct stat byFd, byPath;
+    return ::fstat(fd, &byFd) == 0 && ::lstat(path.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev &&
+           byFd.st_ino == byPath.st_ino;
+}
+
+// A folder whose lock can be taken belongs to no running save.
+void removeAbandoned(const QString &dir, const QString &prefix)
+{
+    const QStringList names =
+        QDir(dir).entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = dir + QLatin1Char('/') + name;
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native))
+            QDir(path).removeRecursively();
+        ::close(fd);
+    }
+}
+
+QString reason(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+[[noreturn]] void fail(const QString &path, const QString &why)
+{
+    throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+} // namespace
+
+TStagingFolder::TStagingFolder(const QString &target)
+{
+    QFileInfo info(target);
+    // A link is saved through: the file it points to is replaced, the link stays.
+    if (info.isSymLink() && info.exists())
+        info = QFileInfo(info.canonicalFilePath());
+    fTarget = info.absoluteFilePath();
+    const QString dir = info.absolutePath();
+    const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(".zpsave-");
+    removeAbandoned(dir, prefix);
+    for (int attempt = 0; attempt < 16 && fFd < 0; ++attempt) {
+        QByteArray templ = QFile::encodeName(dir + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
+        if (!::mkdtemp(templ.data())) {
+            fError = errno;
+            return;
+        }
+        const int fd = ::open(templ.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            fError = errno;
+            ::rmdir(templ.constData());
+            return;
+        }
+        // Another save may have taken it for abandoned before the lock was held.
+        if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, templ)) {
+            fFd = fd;
+            fPath = QFile::decodeName(templ);
+            fStaged = fPath + QLatin1Char('/') + info.fileName();
+        } else {
+            ::close(fd);
+        }
+    }
+    if (fFd < 0)
+        fError = EBUSY;
+}
+
+TStagingFolder::~TStagingFolder()
+{
+    if (fFd < 0)
+        return;
+    QDir(fPath).removeRecursively();
+    ::close(fFd);
+}
+
+int TStagingFolder::moveIntoPlace() const
+{
+    const QByteArray from = QFile::encodeName(fStaged);
+    const QByteArray to = QFile::encodeName(fTarget);
+    struct stat old;
+    if (::stat(to.constData(), &old) == 0 && ::chmod(from.constData(), old.st_mode & 07777) != 0)
+        return errno;
+    return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 void writeFileAtomically(const QString &path, const QByteArray &data)
 {
-    QSaveFile f(path);
-    // Unbuffered: a buffered QSaveFile can report a short write (full disk) as success.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    if (f.write(data) != data.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        fail(path, QStringLiteral("it is a folder"));
+    if (existing.exists() && !existing.isWritable())
+        fail(path, QStringLiteral("the existing file is not writable"));
+
+    TStagingFolder staging(path);
+    if (!staging.isValid())
+        fail(path, reason(staging.error()));
+    const QByteArray staged = QFile::encodeName(staging.stagedPath());
+    const int fd = ::open(staged.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(path, reason(errno));
+    // A short write (full disk) is retried until the system says why it stops.
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            fail(path, reason(e));
+        }
+        p += n;
+        left -= n;
     }
-    if (!f.commit())
-        throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    // On disk before it replaces the old file, so a power cut cannot leave an empty one.
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        fail(path, reason(e));
+    }
+    if (::close(fd) != 0)
+        fail(path, reason(errno));
+    if (const int e = staging.moveIntoPlace())
+        fail(path, reason(e));
 }
 
 } // namespace zp

@@ -1,6 +1,12 @@
 #pragma once
 // Every file we save is written beside its target and renamed over it, so a
 // crash or a full disk leaves either the old or the new file, never half of one.
+//
+// The replacement is built in a private staging folder beside the target
+// (".NAME.zpsave-XXXXXX"), locked while the save runs. A save killed half-way
+// leaves its folder behind; the next save of the same target removes folders
+// whose lock is free (their saver is gone) and leaves running saves alone, so
+// leftovers never pile up.
 #include <QByteArray>
 #include <QString>
 
@@ -9,5 +15,31 @@ namespace zp {
 // Throws EUserError naming the file and the reason on any failure; the old
 // file is then untouched.
 void writeFileAtomically(const QString &path, const QByteArray &data);
+
+class TStagingFolder {
+public:
+    // Removes abandoned staging folders of target, then makes and locks a new
+    // one; error() is the errno when that failed.
+    explicit TStagingFolder(const QString &target);
+    // Removes the folder and whatever is still in it.
+    ~TStagingFolder();
+    TStagingFolder(const TStagingFolder &) = delete;
+    TStagingFolder &operator=(const TStagingFolder &) = delete;
+
+    bool isValid() const { return fFd >= 0; }
+    int error() const { return fError; }
+    // Where to build the replacement: the target's own name inside the folder.
+    const QString &stagedPath() const { return fStaged; }
+    // Renames the staged file over the target, giving it the permissions of
+    // the file it replaces. Returns 0 or the errno.
+    int moveIntoPlace() const;
+
+private:
+    QString fTarget;
+    QString fPath;
+    QString fStaged;
+    int fFd = -1;
+    int fError = 0;
+};
 
 } // namespace zp
