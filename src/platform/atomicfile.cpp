@@ -94,18 +94,19 @@ TStagingFolder::~TStagingFolder()
     ::close(fFd);
 }
 
-int TStagingFolder::moveIntoPlace() const
+int TStagingFolder::moveIntoPlace(bool keepPermissions) const
 {
     const QByteArray from = QFile::encodeName(fStaged);
     const QByteArray to = QFile::encodeName(fTarget);
     struct stat old;
-    if (::stat(to.constData(), &old) == 0 && ::chmod(from.constData(), old.st_mode & 07777) != 0)
+    if (keepPermissions && ::stat(to.constData(), &old) == 0 && ::chmod(from.constData(), old.st_mode & 07777) != 0)
         return errno;
     return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &data)
+void writeFileAtomically(const QString &path, const QByteArray &data, TFileAccess access)
 {
+    const bool ownerOnly = access == TFileAccess::taOwnerOnly;
     const QFileInfo existing(path);
     if (existing.isDir())
         fail(path, QStringLiteral("it is a folder"));
@@ -116,7 +117,7 @@ void writeFileAtomically(const QString &path, const QByteArray &data)
     if (!staging.isValid())
         fail(path, reason(staging.error()));
     const QByteArray staged = QFile::encodeName(staging.stagedPath());
-    const int fd = ::open(staged.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(staged.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd < 0)
         fail(path, reason(errno));
     // A short write (full disk) is retried until the system says why it stops.
@@ -142,7 +143,7 @@ void writeFileAtomically(const QString &path, const QByteArray &data)
     }
     if (::close(fd) != 0)
         fail(path, reason(errno));
-    if (const int e = staging.moveIntoPlace())
+    if (const int e = staging.moveIntoPlace(!ownerOnly))
         fail(path, reason(e));
 }
 

@@ -12,9 +12,14 @@
 
 namespace zp {
 
+enum class TFileAccess {
+    taKeep,      // a new file as the umask says; a replaced file keeps its permissions
+    taOwnerOnly  // readable and writable by the owner only, from the first byte on
+};
+
 // Throws EUserError naming the file and the reason on any failure; the old
 // file is then untouched.
-void writeFileAtomically(const QString &path, const QByteArray &data);
+void writeFileAtomically(const QString &path, const QByteArray &data, TFileAccess access = TFileAccess::taKeep);
 
 class TStagingFolder {
 public:
@@ -31,8 +36,8 @@ public:
     // Where to build the replacement: the target's own name inside the folder.
     const QString &stagedPath() const { return fStaged; }
     // Renames the staged file over the target, giving it the permissions of
-    // the file it replaces. Returns 0 or the errno.
-    int moveIntoPlace() const;
+    // the file it replaces unless keepPermissions is false. Returns 0 or the errno.
+    int moveIntoPlace(bool keepPermissions = true) const;
 
 private:
     QString fTarget;

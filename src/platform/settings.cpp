@@ -76,8 +76,9 @@ void TSettings::save() const
             out += kv.first.toUtf8() + '=' + kv.second.toUtf8() + '\n';
     }
     QDir().mkpath(QFileInfo(fPath).absolutePath());
-    writeFileAtomically(fPath, out);
-    QFile::setPermissions(fPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // It may hold the installer password: never readable by others, not even
+    // for a moment after the first save.
+    writeFileAtomically(fPath, out, TFileAccess::taOwnerOnly);
 }
 
 TSettings::Section *TSettings::find(const QString &section)

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace zp;
 
@@ -60,4 +61,36 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNamesIt)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.zyn"});
+}
+
+// A file that may hold a password is owner-only from the moment it appears,
+// whatever the umask and whatever the file it replaces allowed.
+TEST(AtomicFile, OwnerOnlyFilesAreNeverReadableByOthers)
+{
+    QTemporaryDir dir;
+    const mode_t oldMask = ::umask(0);
+    const struct {
+        const char *name;
+        bool existedOpen; // an earlier file readable by everyone
+        TFileAccess access;
+        QFileDevice::Permissions others;
+    } cases[] = {
+        {"new-owner-only", false, TFileAccess::taOwnerOnly, {}},
+        {"replaced-owner-only", true, TFileAccess::taOwnerOnly, {}},
+        {"new-kept", false, TFileAccess::taKeep, QFileDevice::ReadOther | QFileDevice::WriteOther},
+        {"replaced-kept", true, TFileAccess::taKeep, QFileDevice::ReadOther | QFileDevice::WriteOther},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.existedOpen) {
+            writeFileAtomically(path, "old");
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadOther | QFileDevice::WriteOther));
+        }
+        writeFileAtomically(path, "secret", c.access);
+        EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::WriteOther), c.others);
+        EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOwner);
+    }
+    ::umask(oldMask);
 }
