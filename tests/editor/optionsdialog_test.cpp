@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDialogButtonBox>
@@ -485,6 +486,31 @@ TEST_F(OptionsDialogTest, ABackgroundAQuarterLargerThanTheDesignIsTheLimit)
 
     const QString saved = SaveAndRead();
     EXPECT_TRUE(saved.contains(QStringLiteral("fits.bmp"))) << saved.toStdString();
+}
+
+} // namespace
+} // namespace zp::test
+
+namespace zp::test {
+namespace {
+
+TEST_F(OptionsDialogTest, TheConfigurationMenuOpensDesignSetup)
+{
+    QAction *entry = nullptr;
+    for (QAction *menu : form->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Configuration Setup") && menu->menu())
+            for (QAction *a : menu->menu()->actions())
+                if (a->text() == QStringLiteral("Design &Setup"))
+                    entry = a;
+    ASSERT_NE(entry, nullptr);
+    QString title;
+    form->OptionsDialogExec = [&](TOptionsDialog &dialog) {
+        title = dialog.windowTitle();
+        return false;
+    };
+    entry->trigger();
+    EXPECT_EQ(title, QStringLiteral("Design Setup"));
+    EXPECT_FALSE(form->Document().IsDesignModified());
 }
 
 } // namespace

@@ -229,6 +229,7 @@ QWidget *TOptionsDialog::MakeTimeoutPage()
 
     auto *following = new QGroupBox(QStringLiteral("To the following "), page);
     auto *form = new QFormLayout(following);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Scan #"), fScan);
     form->addRow(QStringLiteral("Flags"), fFlags);
     form->addRow(QStringLiteral("Priority Message #"), fMessNum);
