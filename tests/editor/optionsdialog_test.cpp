@@ -506,10 +506,17 @@ TEST_F(OptionsDialogTest, TheConfigurationMenuOpensDesignSetup)
     QString title;
     form->OptionsDialogExec = [&](TOptionsDialog &dialog) {
         title = dialog.windowTitle();
+        // Changes made and then cancelled reach nothing.
+        dialog.ResolutionButton(QStringLiteral("1024 x 768"))->click();
+        dialog.FloorList()->SetText(QStringLiteral("1 - 5"));
+        dialog.TwoWayEvac()->click();
         return false;
     };
     entry->trigger();
     EXPECT_EQ(title, QStringLiteral("Design Setup"));
+    EXPECT_EQ(Panel().Size(), QSize(640, 480));
+    EXPECT_EQ(Panel().FloorNames().GetFloorStr(0), TFloorNames::DefaultFloorStr);
+    EXPECT_EQ(Panel().LiveDataType(), 0);
     EXPECT_FALSE(form->Document().IsDesignModified());
 }
 
