@@ -1,6 +1,7 @@
 #include "editor/mainform.h"
 
 #include "editor/dialogs/aboutbox.h"
+#include "editor/dialogs/optionsdialog.h"
 #include "editor/dialogs/orderdialog.h"
 #include "editor/recentfiles.h"
 #include "platform/errors.h"
@@ -143,6 +144,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     PopupExec = [](QMenu &menu, QPoint at) { return menu.exec(at); };
     OrderDialogExec = [](TOrderDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    OptionsDialogExec = [](TOptionsDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
 
     fScrollBox = new QScrollArea(this);
     fScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -296,6 +298,8 @@ void TMainForm::CreateActions()
     SetHint(fBackgroundAct, QStringLiteral("Background graphic"));
     guarded(fBackgroundAct, [this]() { SelectBackground(); });
 
+    fOptionsAct = make(QStringLiteral("Design &Setup"), "Options1");
+    guarded(fOptionsAct, [this]() { Options1Click(); });
     fSampleDataAct = make(QStringLiteral("&Sample Traffic/Intercomm Data"), "SampleTrafficData1");
     fShowTempAct = make(QStringLiteral("Show Temp Button"), "ShowTempButton1");
     fShowTempAct->setCheckable(true);
@@ -328,6 +332,7 @@ void TMainForm::CreateMenus()
     fConfigMenu = menuBar()->addMenu(QStringLiteral("&Configuration Setup"));
     // Design Setup, the demo settings and the sample data dialogs come with
     // the element editors; until then only the temperature button toggle shows.
+    fConfigMenu->addAction(fOptionsAct);
     fConfigMenu->addAction(fSampleDataAct);
     fSampleDataAct->setVisible(false);
     fConfigMenu->addAction(fShowTempAct);
@@ -1242,6 +1247,22 @@ void TMainForm::CollectForTransfer1Click() { fDocument->CollectForTransfer(); }
 void TMainForm::MakeUSBInstaller1Click() { fDocument->MakeUsbInstaller(); }
 
 void TMainForm::ConvertCollectiontoDesign1Click() { fDocument->MakeDesignSet(); }
+
+void TMainForm::Options1Click()
+{
+    TOptionsDialog dialog(this);
+    dialog.LoadFromPanel(*DisplayPanel());
+    if (!OptionsDialogExec(dialog))
+        return;
+    if (dialog.GetDesignRes() != DisplayPanel()->Size())
+        SetCurrentControl(nullptr);
+    ApplyDesignSetup(dialog, *DisplayPanel());
+    AttachDemo();
+    ApplyDesignLiveData(dialog, *DisplayPanel());
+    fSurface->UpdateSize(); // the scroll box centres the design at its new size
+    fSurface->update();
+    UpdateButtons();
+}
 
 void TMainForm::SelectBackground()
 {

@@ -30,6 +30,7 @@ namespace zp {
 
 class TBaseDisplay;
 class TMasterPanel;
+class TOptionsDialog;
 class TOrderDialog;
 class TRecentFiles;
 
@@ -97,6 +98,8 @@ public:
     void MakeUSBInstaller1Click();
     void ConvertCollectiontoDesign1Click();
     void SelectBackground();
+    // "Design &Setup": the dialog, then its settings applied to the design.
+    void Options1Click();
 
     // ---- States ----
     bool InLayoutState() const;
@@ -174,6 +177,8 @@ public:
     std::function<QAction *(QMenu &, QPoint)> PopupExec;
     // How the order dialog is run: true for "Apply".
     std::function<bool(TOrderDialog &)> OrderDialogExec;
+    // How Design Setup is run: true for OK.
+    std::function<bool(TOptionsDialog &)> OptionsDialogExec;
 
 signals:
     // Once, after the design was painted for the first time.
@@ -258,6 +263,7 @@ private:
     QAction *fBackgroundAct = nullptr;
     std::array<QAction *, plCount> fPlacement{};
     QActionGroup *fPlacementGroup = nullptr;
+    QAction *fOptionsAct = nullptr;
     QAction *fSampleDataAct = nullptr;
     QAction *fShowTempAct = nullptr;
     QAction *fShowAllAct = nullptr;
