@@ -258,6 +258,8 @@ private:
     QAction *fBackgroundAct = nullptr;
     std::array<QAction *, plCount> fPlacement{};
     QActionGroup *fPlacementGroup = nullptr;
+    QAction *fDemoPropAct = nullptr;
+    QAction *fSimTimeAct = nullptr;
     QAction *fSampleDataAct = nullptr;
     QAction *fShowTempAct = nullptr;
     QAction *fShowAllAct = nullptr;
