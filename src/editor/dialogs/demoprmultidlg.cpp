@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zp {
 
 QStringList TDemoPrMultiDlg::ModifierLines()
@@ -71,7 +73,11 @@ TDemoPrMultiDlg::TDemoPrMultiDlg(TMasterPanel &panel, TDemoDataProcess &demo, QW
     fModifiers->setReadOnly(true);
     fModifiers->setLineWrapMode(QPlainTextEdit::NoWrap);
     fModifiers->setPlainText(ModifierLines().join(u'\n'));
-    fModifiers->setMinimumWidth(480);
+    // Wide and tall enough to read every modifier without scrolling.
+    int widest = 0;
+    for (const QString &line : ModifierLines())
+        widest = std::max(widest, fModifiers->fontMetrics().horizontalAdvance(line));
+    fModifiers->setMinimumSize(widest + 24, fModifiers->fontMetrics().lineSpacing() * (ModifierLines().size() + 1) + 12);
 
     auto *notes = new QLabel(
         QStringLiteral("Valid Floors is the list of floors the unit will demo through in test mode.  \n"
@@ -109,7 +115,6 @@ TDemoPrMultiDlg::TDemoPrMultiDlg(TMasterPanel &panel, TDemoDataProcess &demo, QW
     grid->addWidget(fValidMessages, 4, 1, 1, 2);
     grid->addWidget(messageNotes, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 2);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
