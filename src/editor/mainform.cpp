@@ -2,6 +2,10 @@
 
 #include "editor/dialogs/aboutbox.h"
 #include "editor/dialogs/optionsdialog.h"
+#include "editor/dialogs/demoprmultidlg.h"
+#include "editor/dialogs/demoproperdlg.h"
+#include "editor/dialogs/sampdialog.h"
+#include "editor/dialogs/simtdtdialog.h"
 #include "editor/dialogs/orderdialog.h"
 #include "editor/recentfiles.h"
 #include "platform/errors.h"
@@ -300,7 +304,18 @@ void TMainForm::CreateActions()
 
     fOptionsAct = make(QStringLiteral("Design &Setup"), "Options1");
     guarded(fOptionsAct, [this]() { Options1Click(); });
+    fDemoPropAct = make(QStringLiteral("&Demo Properties"), "DemoProperties1");
+    guarded(fDemoPropAct, [this]() {
+        TMasterPanel &panel = *DisplayPanel();
+        if (panel.DemoSettings().MultiCar || (panel.GetLiveDataType() & ldtMultiCar))
+            TDemoPrMultiDlg(panel, Demo(), this).exec();
+        else
+            TDemoProperDlg(panel, Demo(), this).exec();
+    });
+    fSimTimeAct = make(QStringLiteral("Simulated &Time/Date and Temp"), "SimulatedTimeDate1");
+    guarded(fSimTimeAct, [this]() { TSimTDTDialog(Demo(), this).exec(); });
     fSampleDataAct = make(QStringLiteral("&Sample Traffic/Intercomm Data"), "SampleTrafficData1");
+    guarded(fSampleDataAct, [this]() { TSampDialog(*DisplayPanel(), this).exec(); });
     fShowTempAct = make(QStringLiteral("Show Temp Button"), "ShowTempButton1");
     fShowTempAct->setCheckable(true);
     connect(fShowTempAct, &QAction::toggled, this,
@@ -330,11 +345,10 @@ void TMainForm::CreateMenus()
     RebuildRecentMenu();
 
     fConfigMenu = menuBar()->addMenu(QStringLiteral("&Configuration Setup"));
-    // Design Setup, the demo settings and the sample data dialogs come with
-    // the element editors; until then only the temperature button toggle shows.
     fConfigMenu->addAction(fOptionsAct);
+    fConfigMenu->addAction(fDemoPropAct);
+    fConfigMenu->addAction(fSimTimeAct);
     fConfigMenu->addAction(fSampleDataAct);
-    fSampleDataAct->setVisible(false);
     fConfigMenu->addAction(fShowTempAct);
 
     fElementsMenu = menuBar()->addMenu(QStringLiteral("&Elements"));

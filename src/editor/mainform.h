@@ -264,6 +264,8 @@ private:
     std::array<QAction *, plCount> fPlacement{};
     QActionGroup *fPlacementGroup = nullptr;
     QAction *fOptionsAct = nullptr;
+    QAction *fDemoPropAct = nullptr;
+    QAction *fSimTimeAct = nullptr;
     QAction *fSampleDataAct = nullptr;
     QAction *fShowTempAct = nullptr;
     QAction *fShowAllAct = nullptr;

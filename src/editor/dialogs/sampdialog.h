@@ -1,0 +1,30 @@
+#pragma once
+// The sample texts that stand in for traffic or intercom data "{1}".."{9}"
+// while the design is shown. OK stores them and broadcasts them at once.
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+
+namespace zp {
+
+class TMasterPanel;
+
+class TSampDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int LineCount = 9;
+
+    explicit TSampDialog(TMasterPanel &panel, QWidget *parent = nullptr);
+
+    QLineEdit *LineEdit(int line) const { return fLines.at(line - 1); } // 1..9
+
+    void accept() override;
+
+private:
+    TMasterPanel &fPanel;
+    std::array<QLineEdit *, LineCount> fLines{};
+};
+
+} // namespace zp
