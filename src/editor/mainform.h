@@ -31,6 +31,8 @@ namespace zp {
 class TBaseDisplay;
 class TMasterPanel;
 class TOrderDialog;
+class TAlignmentDialog;
+class TPropDialog;
 class TRecentFiles;
 
 // The placement buttons, Pointer first, then in the order GetEditorControl tests them.
@@ -126,6 +128,10 @@ public:
     TBaseDisplay *ShowSelectControlPopup(QPoint pos);
     void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    // The properties of the one selected element; a group's position and alignment.
+    void PropertiesClick();
+    void Position1Click();
+    void Alignment1Click();
 
     // ---- Clipboard, ordering and visibility ----
     void CopyBtnClick();
@@ -174,6 +180,9 @@ public:
     std::function<QAction *(QMenu &, QPoint)> PopupExec;
     // How the order dialog is run: true for "Apply".
     std::function<bool(TOrderDialog &)> OrderDialogExec;
+    // How the properties and alignment dialogs are run: true for OK.
+    std::function<bool(TPropDialog &)> PropDialogExec;
+    std::function<bool(TAlignmentDialog &)> AlignmentDialogExec;
 
 signals:
     // Once, after the design was painted for the first time.
