@@ -103,6 +103,7 @@ TPropDialog::TPropDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Properties"));
     fTabs = new QTabWidget(this);
     fTabs->setObjectName(QStringLiteral("PageControl"));
+    fTabs->setUsesScrollButtons(false); // every tab title in view; the dialog widens instead
 
     // Position
     fPositionTab = new QWidget(fTabs);
@@ -230,6 +231,7 @@ TPropDialog::TPropDialog(QWidget *parent) : QDialog(parent)
         column->addWidget(fFixed);
         column->addWidget(fReversed);
         auto *form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         form->addRow(QStringLiteral("Number of Rows:"), fRows);
         form->addRow(QStringLiteral("Number of Cols:"), fCols);
         form->addRow(QStringLiteral("Scroll Delay"), withUnit(fScrollDelay, QStringLiteral("(1/10 secs)"), fSettingsTab));
