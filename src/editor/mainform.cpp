@@ -1,12 +1,14 @@
 #include "editor/mainform.h"
 
 #include "editor/dialogs/aboutbox.h"
-#include "editor/dialogs/optionsdialog.h"
+#include "editor/dialogs/alignmentdialog.h"
 #include "editor/dialogs/demoprmultidlg.h"
 #include "editor/dialogs/demoproperdlg.h"
+#include "editor/dialogs/optionsdialog.h"
+#include "editor/dialogs/orderdialog.h"
+#include "editor/dialogs/propdialog.h"
 #include "editor/dialogs/sampdialog.h"
 #include "editor/dialogs/simtdtdialog.h"
-#include "editor/dialogs/orderdialog.h"
 #include "editor/recentfiles.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
@@ -149,6 +151,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     PopupExec = [](QMenu &menu, QPoint at) { return menu.exec(at); };
     OrderDialogExec = [](TOrderDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
     OptionsDialogExec = [](TOptionsDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    PropDialogExec = [](TPropDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    AlignmentDialogExec = [](TAlignmentDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
 
     fScrollBox = new QScrollArea(this);
     fScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -1011,10 +1015,18 @@ void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         if (choice && choice != CurrentControl() && fStretchHandle.IndexOf(choice) < 0)
             SetCurrentControl(choice);
     } else if (button == Qt::RightButton) {
-        if (fStretchHandle.ChildCount() == 1)
+        if (fStretchHandle.ChildCount() == 1) {
             ShowElementPopup(CurrentControl());
-        // The group popup holds Alignment and Position, which come with the
-        // properties dialog; until then a group has no popup.
+        } else if (fStretchHandle.ChildCount() > 1) {
+            QMenu popup(this);
+            QAction *alignment = popup.addAction(QStringLiteral("Alignment"));
+            QAction *position = popup.addAction(QStringLiteral("Position"));
+            QAction *chosen = PopupExec(popup, QCursor::pos());
+            if (chosen == alignment)
+                Alignment1Click();
+            else if (chosen == position)
+                Position1Click();
+        }
     }
 }
 
@@ -1071,9 +1083,10 @@ void TMainForm::ShowElementPopup(TBaseDisplay *element)
     const bool messages = menu == TElementPopup::epMessages;
     const bool destinations = menu == TElementPopup::epDestinations;
     QMenu popup(this);
-    // The "&Edit..." and "&Properties" entries come with the element editors.
+    // The "&Edit..." entry comes with the element editors.
     QAction *del = popup.addAction(QStringLiteral("Delete"));
     del->setEnabled(!Locked());
+    QAction *properties = popup.addAction(QStringLiteral("&Properties"));
     QAction *front = nullptr, *back = nullptr, *hide = nullptr;
     if (messages || destinations) {
         back = popup.addAction(QStringLiteral("Send To &Back"));
@@ -1088,7 +1101,9 @@ void TMainForm::ShowElementPopup(TBaseDisplay *element)
     QAction *chosen = PopupExec(popup, QCursor::pos());
     if (!chosen)
         return;
-    if (chosen == del)
+    if (chosen == properties)
+        PropertiesClick();
+    else if (chosen == del)
         DeleteCurrentControl();
     else if (chosen == front)
         BringToFront1Click();
@@ -1251,6 +1266,44 @@ void TMainForm::ChangeOrderClick()
         if (n >= 1 && n <= static_cast<int>(elements.size()))
             DisplayPanel()->SendToBack(elements[std::size_t(n - 1)]);
     }
+    fSurface->update();
+}
+
+void TMainForm::PropertiesClick()
+{
+    TBaseDisplay *element = CurrentControl();
+    if (!element || fStretchHandle.ChildCount() != 1)
+        return;
+    TPropDialog dialog(this);
+    dialog.ReadElement(*DisplayPanel(), element);
+    connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
+    if (PropDialogExec(dialog))
+        dialog.WriteElement(element);
+    SetCurrentControl(element); // the frame takes the element's new bounds
+    fSurface->update();
+}
+
+void TMainForm::Position1Click()
+{
+    if (fStretchHandle.ChildCount() < 2)
+        return;
+    TPropDialog dialog(this);
+    dialog.SetSizeable(false);
+    dialog.SetCarNumber(-1);
+    dialog.SetSelectedFrame(&fStretchHandle);
+    connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
+    PropDialogExec(dialog);
+    fSurface->update();
+}
+
+void TMainForm::Alignment1Click()
+{
+    if (fStretchHandle.ChildCount() < 2)
+        return;
+    TAlignmentDialog dialog(this);
+    dialog.SetFrame(&fStretchHandle);
+    connect(&dialog, &TAlignmentDialog::elementsMoved, fSurface, qOverload<>(&QWidget::update));
+    AlignmentDialogExec(dialog);
     fSurface->update();
 }
 

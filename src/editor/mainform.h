@@ -32,6 +32,8 @@ class TBaseDisplay;
 class TMasterPanel;
 class TOptionsDialog;
 class TOrderDialog;
+class TAlignmentDialog;
+class TPropDialog;
 class TRecentFiles;
 
 // The placement buttons, Pointer first, then in the order GetEditorControl tests them.
@@ -129,6 +131,10 @@ public:
     TBaseDisplay *ShowSelectControlPopup(QPoint pos);
     void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    // The properties of the one selected element; a group's position and alignment.
+    void PropertiesClick();
+    void Position1Click();
+    void Alignment1Click();
 
     // ---- Clipboard, ordering and visibility ----
     void CopyBtnClick();
@@ -179,6 +185,9 @@ public:
     std::function<bool(TOrderDialog &)> OrderDialogExec;
     // How Design Setup is run: true for OK.
     std::function<bool(TOptionsDialog &)> OptionsDialogExec;
+    // How the properties and alignment dialogs are run: true for OK.
+    std::function<bool(TPropDialog &)> PropDialogExec;
+    std::function<bool(TAlignmentDialog &)> AlignmentDialogExec;
 
 signals:
     // Once, after the design was painted for the first time.

@@ -130,7 +130,7 @@ TEST_F(ClipboardTest, PopupAndKeysChangeTheStackingOrder)
     popupChoice = QStringLiteral("Send To &Back");
     Press(QPoint(300, 200), Qt::NoModifier, Qt::RightButton);
     Release(QPoint(300, 200), Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(popupTexts, QStringList({QStringLiteral("Delete"), QStringLiteral("Bring To &Front"),
+    EXPECT_EQ(popupTexts, QStringList({QStringLiteral("Delete"), QStringLiteral("&Properties"), QStringLiteral("Bring To &Front"),
                                        QStringLiteral("Send To &Back"), QStringLiteral("&Hide")}));
     EXPECT_EQ(Panel().IndexOf(floor), 0);
     QTest::keyClick(Surface(), Qt::Key_F, Qt::ControlModifier);
@@ -148,9 +148,9 @@ TEST_F(ClipboardTest, RightClickOnTheFrameOffersTheElementsPopup)
         const char *className;
         QStringList entries;
     } cases[] = {
-        {"TFloorDisplay", {"Delete", "Bring To &Front", "Send To &Back", "&Hide"}},
-        {"TFMTDisplay", {"Delete", "Send To &Back", "Bring To &Front", "&Hide"}},
-        {"TDestinationDisplay", {"Delete", "Send To &Back", "Bring To &Front"}},
+        {"TFloorDisplay", {"Delete", "&Properties", "Bring To &Front", "Send To &Back", "&Hide"}},
+        {"TFMTDisplay", {"Delete", "&Properties", "Send To &Back", "Bring To &Front", "&Hide"}},
+        {"TDestinationDisplay", {"Delete", "&Properties", "Send To &Back", "Bring To &Front"}},
     };
     for (const Case &c : cases) {
         for (bool locked : {false, true}) {
@@ -169,13 +169,13 @@ TEST_F(ClipboardTest, RightClickOnTheFrameOffersTheElementsPopup)
             EXPECT_EQ(popupEnabled.value(0), !locked) << c.className; // Delete only while unlocked
         }
     }
-    // A group has no popup of its own yet (its entries come with the alignment dialogs).
+    // A group has its own popup.
     form->SetLock(false);
     Click(QPoint(50, 50));
     Click(QPoint(300, 200), Qt::ShiftModifier);
     popupTexts.clear();
     Press(QPoint(300, 200), Qt::NoModifier, Qt::RightButton);
-    EXPECT_TRUE(popupTexts.isEmpty());
+    EXPECT_EQ(popupTexts, QStringList({QStringLiteral("Alignment"), QStringLiteral("Position")}));
 }
 
 TEST_F(ClipboardTest, HiddenElementShowsUncheckedInTheElementsMenu)
