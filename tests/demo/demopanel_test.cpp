@@ -1,6 +1,7 @@
 // The simulator driving a real master panel: what the elements receive, the
 // panel's timer pass on every call, and the single-car cycle as the elements
 // see it.
+#include "common/scheduledsupport.h"
 #include "demo/demodataprocess.h"
 #include "demotestsupport.h"
 #include "storage/floornames.h"
@@ -209,31 +210,8 @@ TEST_F(DemoOnPanel, RightAndLeftStepTheScheduledMessagesWhateverTheirDirection)
     auto display = std::make_unique<TFMTDisplay>();
     TFMTDisplay *d = display.get();
     panel.AppendChild(std::move(display));
-    TDispDataList scheduled(TFMTDisplay::TimeCapacity);
-    TTimePeriodCollection periods(TFMTDisplay::PeriodCapacity);
-    const QDate today = clock.clock().now().date();
-    const std::int32_t day = std::int32_t(QDate(1600, 1, 1).daysTo(today));
-    const struct {
-        const char *text;
-        int direction; // 1 down, 2 up, 3 both
-    } messages[] = {{"ONE", 3}, {"TWO", 1}, {"THREE", 3}};
-    for (int m = 1; m <= 3; ++m) {
-        auto item = std::make_unique<TDispDataItem>();
-        item->SetText(QString::fromLatin1(messages[m - 1].text));
-        scheduled.SetDataItem(m, std::move(item));
-        TimePeriodRecord r;
-        r.StartDate = day - 1;
-        r.EndDate = day + 1;
-        r.StartTime = 0;
-        r.EndTime = 86399;
-        r.ActiveDays = 0x7F;
-        r.DisplayFor = 10;
-        r.TimeMessNum = std::uint8_t(m);
-        r.ValidDirection = std::uint8_t(messages[m - 1].direction);
-        periods.SetTimePeriod(4 * m, r);
-    }
-    d->SetTimeMessages(scheduled);
-    d->SetTimePeriods(periods);
+    // ONE for both directions, TWO going down only, THREE for both.
+    test::setScheduledMessages(*d, clock.clock().now().date(), {{"ONE", 3}, {"TWO", 1}, {"THREE", 3}});
     panel.AddToTimerList(d);
 
     process.KeyDown(Qt::Key_Up); // the car goes up a floor

@@ -2,6 +2,7 @@
 // button starts the simulation, the status line and the design tell the same
 // state, the keys reach the simulator through the design, and times and dates
 // are written the way the computer writes them.
+#include "common/scheduledsupport.h"
 #include "editortestutil.h"
 
 #include "storage/dispdataitem.h"
@@ -116,30 +117,8 @@ TEST_F(ViewStateTest, RightAndLeftShowEveryScheduledMessage)
     display->SetTop(10);
     display->SetWidth(200);
     display->SetHeight(40);
-    TDispDataList scheduled(TFMTDisplay::TimeCapacity);
-    TTimePeriodCollection periods(TFMTDisplay::PeriodCapacity);
-    const std::int32_t day = std::int32_t(QDate(1600, 1, 1).daysTo(fClock.clock().now().date()));
-    const struct {
-        const char *text;
-        int direction; // 1 down, 2 up, 3 both
-    } messages[] = {{"ONE", 3}, {"TWO", 1}, {"THREE", 3}};
-    for (int m = 1; m <= 3; ++m) {
-        auto item = std::make_unique<TDispDataItem>();
-        item->SetText(QString::fromLatin1(messages[m - 1].text));
-        scheduled.SetDataItem(m, std::move(item));
-        TimePeriodRecord r;
-        r.StartDate = day - 1;
-        r.EndDate = day + 1;
-        r.StartTime = 0;
-        r.EndTime = 86399;
-        r.ActiveDays = 0x7F;
-        r.DisplayFor = 10;
-        r.TimeMessNum = std::uint8_t(m);
-        r.ValidDirection = std::uint8_t(messages[m - 1].direction);
-        periods.SetTimePeriod(4 * m, r);
-    }
-    display->SetTimeMessages(scheduled);
-    display->SetTimePeriods(periods);
+    // ONE for both directions, TWO going down only, THREE for both.
+    setScheduledMessages(*display, fClock.clock().now().date(), {{"ONE", 3}, {"TWO", 1}, {"THREE", 3}});
     design.AppendChild(std::move(display));
     const QString path = TempPath(QStringLiteral("scheduled.zyn"));
     SaveLayoutFile(design, path);
