@@ -1298,7 +1298,8 @@ void TMainForm::Position1Click()
 
 void TMainForm::Alignment1Click()
 {
-    if (fStretchHandle.ChildCount() < 2)
+    // The dialog moves the elements itself, past the frame's lock.
+    if (fStretchHandle.ChildCount() < 2 || !EditingAllowed())
         return;
     TAlignmentDialog dialog(this);
     dialog.SetFrame(&fStretchHandle);

@@ -72,6 +72,24 @@ TEST_F(AlignmentTest, ChoicesFromTheGroupPopupLineUpOnTheFirstElement)
     }
 }
 
+// A locked design is not aligned: the warning every locked edit gives, and
+// the elements stay where they are.
+TEST_F(AlignmentTest, ALockedDesignIsNotAligned)
+{
+    OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
+    SelectBoth();
+    form->SetLock(true);
+    bool opened = false;
+    form->AlignmentDialogExec = [&](TAlignmentDialog &) { return opened = true; };
+    ui.messages.clear();
+    RightClickGroup(QStringLiteral("Alignment"));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Operation not allowed on a locked design"));
+    EXPECT_EQ(Element(1)->BoundsRect().topLeft(), QPoint(200, 150));
+    EXPECT_FALSE(form->Document().IsDesignModified());
+}
+
 TEST_F(AlignmentTest, RightSidesLinesUpEveryElementOfALargeGroup)
 {
     OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
