@@ -2,6 +2,7 @@
 
 #include "demo/demodataprocess.h"
 #include "editor/dialogs/demoproperdlg.h"
+#include "editor/widgets/widgethint.h"
 #include "storage/floornames.h"
 #include "surface/livedata.h"
 #include "surface/masterpanel.h"

@@ -2,6 +2,7 @@
 
 #include "demo/demodataprocess.h"
 #include "editor/widgets/sliderwithlabel.h"
+#include "editor/widgets/widgethint.h"
 #include "platform/userinterface.h"
 #include "storage/floornames.h"
 #include "surface/masterpanel.h"
@@ -67,13 +68,6 @@ bool CheckPriorityList(const QString &validMessages)
     showMessage(QStringLiteral("Only Priority messages 1 - 63 are possible: ") + bad.join(QStringLiteral(", ")),
                 TMsgKind::mkError);
     return false;
-}
-
-void SetWidgetHint(QWidget *widget, const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(u'|');
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 TDemoProperDlg::TDemoProperDlg(TMasterPanel &panel, TDemoDataProcess &demo, QWidget *parent)

@@ -23,8 +23,6 @@ QStringList FloorsNotInDesign(const QString &validFloors, const TMasterPanel &pa
 QStringList PrioritiesOutOfRange(const QString &validMessages);
 // Shows the refusal for PrioritiesOutOfRange and returns false when there is any.
 bool CheckPriorityList(const QString &validMessages);
-// Sets a "short|long" hint: tool tip and status tip.
-void SetWidgetHint(QWidget *widget, const QString &hint);
 
 class TDemoProperDlg : public QDialog {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "editor/dialogs/propdialog.h"
 
 #include "editor/stretchhandle.h"
+#include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/floornames.h"
 #include "surface/basedisplay.h"
+#include "surface/designfile.h"
 #include "surface/destinationdisplay.h"
 #include "surface/masterpanel.h"
 #include "surface/messagedisplay.h"
@@ -532,9 +534,12 @@ void TPropDialog::CopyBackground()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".bmp");
-    if (!piece.save(path, "BMP"))
-        userInterface().messageBox(QStringLiteral("Cannot create file \"%1\".").arg(path), TMsgKind::mkError,
-                                   TMsgButtons::mbOK);
+    try {
+        // The same writer as design pictures: 24 bits, never half a file.
+        WriteImageFile(piece, path, TImageFileFormat::ifBmp);
+    } catch (const EUserError &e) {
+        userInterface().messageBox(e.message(), TMsgKind::mkError, TMsgButtons::mbOK);
+    }
 }
 
 void TPropDialog::AllFloors() { fFloors->setText(fFloorString); }
