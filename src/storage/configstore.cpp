@@ -821,6 +821,15 @@ void TLargeIniFile::CheckListEnd(const QString &BaseName)
 
 void TLargeIniFile::NoteReadProblem(const QString &Message) { fReadProblems.push_back({FSection, Message}); }
 
+void TLargeIniFile::NoteListBeyondCapacity(const QString &BaseName, int first, int capacity)
+{
+    NoteReadProblem(QStringLiteral("the list %1 has places 0 to %2; %1%3 and any other item numbered above %2 are "
+                                   "not loaded")
+                        .arg(BaseName)
+                        .arg(capacity - 1)
+                        .arg(first));
+}
+
 std::vector<TLargeIniFile::TReadProblem> TLargeIniFile::TakeReadProblems()
 {
     std::vector<TReadProblem> out;

@@ -169,6 +169,9 @@ public:
         QString Message;
     };
     void NoteReadProblem(const QString &Message);
+    // A list read from the current section had an item numbered first (and
+    // perhaps more) past its capacity places; those items were not loaded.
+    void NoteListBeyondCapacity(const QString &BaseName, int first, int capacity);
     // The problems noted so far, in order; the store forgets them.
     std::vector<TReadProblem> TakeReadProblems();
 

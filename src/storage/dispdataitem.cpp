@@ -298,13 +298,19 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
     // keeps the values of the block decoded before it.
     TDispDataItem work;
     QString font, effects, text;
+    int beyond = -1; // the first item numbered past the list's places
     for (;;) {
         const int n = ConfigIni.GetNextItem(BaseName, font, effects, text);
         if (n < 0) break;
-        if (n >= fCount || text.isEmpty()) continue;
+        if (text.isEmpty()) continue;
+        if (n >= fCount) {
+            if (beyond < 0) beyond = n;
+            continue;
+        }
         work.LoadFromStrings(font, effects, text);
         fData[n] = std::make_unique<TDispDataItem>(work);
     }
+    if (beyond >= 0) ConfigIni.NoteListBeyondCapacity(BaseName, beyond, fCount);
     ConfigIni.CheckListEnd(BaseName);
 }
 

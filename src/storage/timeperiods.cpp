@@ -202,11 +202,16 @@ int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QSt
     int last = -1;
     if (ConfigIni.FindPartialName(BaseName)) {
         QString value;
+        int beyond = -1; // the first period numbered past the collection's places
         for (;;) {
             const int n = ConfigIni.GetNextString(BaseName, value);
             if (n < 0) break;
             last = n;
-            if (value.isEmpty() || n >= fRecCount) continue;
+            if (value.isEmpty()) continue;
+            if (n >= fRecCount) {
+                if (beyond < 0) beyond = n;
+                continue;
+            }
             try {
                 fData[n] = TextToTimePeriod(value);
             } catch (const EUserError &e) {
@@ -216,6 +221,7 @@ int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QSt
                 throw EUserError(e.message() + QStringLiteral(" in ") + where);
             }
         }
+        if (beyond >= 0) ConfigIni.NoteListBeyondCapacity(BaseName, beyond, fRecCount);
         ConfigIni.CheckListEnd(BaseName);
     }
     FindMaxRecordUsed();

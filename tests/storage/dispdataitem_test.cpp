@@ -188,6 +188,15 @@ TEST(DispDataList, LoadSkipsNumbersAboveCapacityAndEmptyTextsAndStopsAtABreak)
     EXPECT_EQ(list.GetDataItem(6)->fAlignment, taRightJustify);
     EXPECT_EQ(list.GetDataItem(8), nullptr);
     EXPECT_EQ(list.GetDataItem(9), nullptr); // cleared first
+    // Nothing is skipped silently: the item beyond the places and the line
+    // that stopped the list are both reported.
+    std::vector<QString> problems;
+    for (const auto &p : store->TakeReadProblems())
+        problems.push_back(p.Message);
+    EXPECT_EQ(problems, (std::vector<QString>{
+                            "the list GMess has places 0 to 9; GMess12 and any other item numbered above 9 are not loaded",
+                            "the list GMess stops at the line \"Other=x\"; the list's lines from there on are not "
+                            "loaded"}));
     // a list without any such key stays empty
     list.LoadFromConfigIni(*store, "FMessage");
     EXPECT_EQ(list.GetDataItem(1), nullptr);

@@ -123,8 +123,13 @@ TEST(TimePeriodCollection, SaveWritesValidRecordsAndLoadReadsThemBack)
     EXPECT_EQ(back.GetTimePeriod(5), TimePeriodRecord{});
     EXPECT_EQ(back.MaxRecordUsed(), 603);
     TTimePeriodCollection small(8);
-    small.LoadFromConfigIni(store, "TPeriods"); // numbers beyond the size are skipped
+    store.TakeReadProblems();
+    small.LoadFromConfigIni(store, "TPeriods"); // numbers beyond the size are skipped, and said so
     EXPECT_EQ(small.MaxRecordUsed(), -1);
+    const auto problems = store.TakeReadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Message,
+              "the list TPeriods has places 0 to 7; TPeriods8 and any other item numbered above 7 are not loaded");
 }
 
 TEST(TimePeriodCollection, LoadKeepsBadDatesAndRejectsBadNumbers)
