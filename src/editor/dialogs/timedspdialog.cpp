@@ -1,0 +1,250 @@
+#include "editor/dialogs/timedspdialog.h"
+
+#include "editor/dialogs/custlinedlg.h"
+#include "editor/dialogs/edtzdlg.h"
+#include "platform/clock.h"
+#include "surface/timedatedisplay.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zp {
+
+std::function<bool(TTimeDspDialog &)> TTimeDspDialog::Exec = [](TTimeDspDialog &dialog) {
+    return dialog.exec() == QDialog::Accepted;
+};
+
+const QStringList &TTimeDspDialog::StandardPatterns()
+{
+    static const QStringList patterns = {
+        QString(),
+        QStringLiteral("h:mm AM/PM"),
+        QStringLiteral("hh:mm AM/PM"),
+        QStringLiteral("h:mm"),
+        QStringLiteral("hh:mm"),
+        QStringLiteral("m/dd/yy"),
+        QStringLiteral("mm/dd/yy"),
+        QStringLiteral("m/dd/yyyy"),
+        QStringLiteral("mm/dd/yyyy"),
+        QStringLiteral("dddd, mmmm d, yyyy"),
+        QStringLiteral("dddd, mmmm dd, yyyy"),
+        QStringLiteral("d mmmm, yyyy"),
+        QStringLiteral("dd mmmm, yyyy"),
+        QStringLiteral("mmmm d, yyyy"),
+        QStringLiteral("mmmm dd, yyyy"),
+        QStringLiteral("d-mmm-yy"),
+        QStringLiteral("dd-mmm-yy"),
+        QStringLiteral("d/m/yy"),
+        QStringLiteral("dd/mm/yy"),
+        QStringLiteral("d/m/yyyy"),
+        QStringLiteral("dd/mm/yyyy"),
+    };
+    return patterns;
+}
+
+QString TTimeDspDialog::EntryText(const QString &pattern, const QDateTime &now)
+{
+    if (pattern.isEmpty())
+        return QStringLiteral("blank");
+    return FormatDateTimePattern(pattern, now, TDateTimeFormatSettings::Default()) + QStringLiteral("   ( ") + pattern +
+           QStringLiteral(" )");
+}
+
+TTimeDspDialog::TTimeDspDialog(QWidget *parent)
+    : QDialog(parent), fSample(std::make_unique<TTimeDateDisplay>()), fPatterns(StandardPatterns())
+{
+    setObjectName(QStringLiteral("TimeDspDialog"));
+    setWindowTitle(QStringLiteral("Time Display Edit"));
+    fSample->SetBootCount(TCustLineDlg::BootCountText());
+
+    auto *menuBar = new QMenuBar(this);
+    QMenu *fileMenu = menuBar->addMenu(QStringLiteral("&File"));
+    QAction *save = fileMenu->addAction(QStringLiteral("&Save and Exit"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, &QDialog::accept);
+    QAction *exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
+    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(exitAction, &QAction::triggered, this, &QDialog::reject);
+    QMenu *advanced = menuBar->addMenu(QStringLiteral("&Advanced"));
+    QAction *zone = advanced->addAction(QStringLiteral("&Time Zone"));
+    zone->setObjectName(QStringLiteral("TimeZoneAction"));
+    connect(zone, &QAction::triggered, this, &TTimeDspDialog::EditTimeZone);
+
+    fFirstList = new QListWidget(this);
+    fFirstList->setObjectName(QStringLiteral("FirstLineList"));
+    fSecondList = new QListWidget(this);
+    fSecondList->setObjectName(QStringLiteral("SecondLineList"));
+    fFirstCustomize = new QPushButton(QStringLiteral("Customize"), this);
+    fFirstCustomize->setObjectName(QStringLiteral("FirstCustomize"));
+    fSecondCustomize = new QPushButton(QStringLiteral("Customize"), this);
+    fSecondCustomize->setObjectName(QStringLiteral("SecondCustomize"));
+    for (QListWidget *list : {fFirstList, fSecondList}) {
+        list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 48);
+        list->setMinimumHeight(list->fontMetrics().height() * 8);
+    }
+
+    auto *lines = new QGridLayout;
+    auto *firstLabel = new QLabel(QStringLiteral("First line:"), this);
+    firstLabel->setBuddy(fFirstList);
+    auto *secondLabel = new QLabel(QStringLiteral("Second Line:"), this);
+    secondLabel->setBuddy(fSecondList);
+    lines->addWidget(firstLabel, 0, 0);
+    lines->addWidget(secondLabel, 0, 1);
+    lines->addWidget(fFirstList, 1, 0);
+    lines->addWidget(fSecondList, 1, 1);
+    lines->addWidget(fFirstCustomize, 2, 0, Qt::AlignLeft);
+    lines->addWidget(fSecondCustomize, 2, 1, Qt::AlignLeft);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ok"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *top = new QVBoxLayout(this);
+    top->setMenuBar(menuBar);
+    top->addLayout(lines, 1);
+    top->addWidget(buttons);
+
+    connect(fFirstList, &QListWidget::currentRowChanged, this, [this] { LineChosen(true); });
+    connect(fSecondList, &QListWidget::currentRowChanged, this, [this] { LineChosen(false); });
+    connect(fFirstCustomize, &QPushButton::clicked, this, &TTimeDspDialog::CustomizeFirstLine);
+    connect(fSecondCustomize, &QPushButton::clicked, this, &TTimeDspDialog::CustomizeSecondLine);
+    FillLists();
+}
+
+TTimeDspDialog::~TTimeDspDialog() = default;
+
+void TTimeDspDialog::ReadElement(const TTimeDateDisplay &element)
+{
+    TDispDataItem item;
+    element.GetDispDataItem(&item);
+    fSample->SetDispData(&item);
+    fSample->SetBounds(0, 0, element.GetWidth(), element.GetHeight());
+    fSample->SetTimeZoneInfo(element.TimeZoneInfo());
+    fSample->SetFirstLineFormat(element.FirstLineFormat());
+    fSample->SetSecondLineFormat(element.SecondLineFormat());
+    AddPattern(element.FirstLineFormat());
+    AddPattern(element.SecondLineFormat());
+    FillLists();
+}
+
+void TTimeDspDialog::SetBackground(const QImage &piece) { fBackground = piece; }
+
+TDispDataItem TTimeDspDialog::Item() const
+{
+    TDispDataItem item;
+    fSample->GetDispDataItem(&item);
+    return item;
+}
+
+void TTimeDspDialog::WriteElement(TTimeDateDisplay &element) const
+{
+    const TDispDataItem item = Item();
+    element.SetDispData(&item);
+    element.SetTimeZoneInfo(fSample->TimeZoneInfo());
+    element.SetFirstLineFormat(fSample->FirstLineFormat());
+    element.SetSecondLineFormat(fSample->SecondLineFormat());
+}
+
+void TTimeDspDialog::AddPattern(const QString &pattern)
+{
+    if (!fPatterns.contains(pattern))
+        fPatterns.append(pattern);
+}
+
+void TTimeDspDialog::FillLists()
+{
+    const QDateTime now = clock().now();
+    fFilling = true;
+    for (QListWidget *list : {fFirstList, fSecondList}) {
+        list->clear();
+        for (const QString &pattern : fPatterns)
+            list->addItem(EntryText(pattern, now));
+    }
+    fFilling = false;
+    SelectPatterns();
+}
+
+void TTimeDspDialog::SelectPatterns()
+{
+    fFilling = true;
+    fFirstList->setCurrentRow(int(fPatterns.indexOf(fSample->FirstLineFormat())));
+    fSecondList->setCurrentRow(int(fPatterns.indexOf(fSample->SecondLineFormat())));
+    fFilling = false;
+}
+
+void TTimeDspDialog::LineChosen(bool firstLine)
+{
+    if (fFilling)
+        return;
+    QListWidget *list = firstLine ? fFirstList : fSecondList;
+    const int row = list->currentRow();
+    const QString pattern = row >= 0 && row < fPatterns.size() ? fPatterns[row] : QString();
+    if (firstLine)
+        fSample->SetFirstLineFormat(pattern);
+    else
+        fSample->SetSecondLineFormat(pattern);
+}
+
+void TTimeDspDialog::Customize(bool firstLine)
+{
+    TCustLineDlg dialog(this);
+    dialog.SetMask(firstLine ? fSample->FirstLineFormat() : fSample->SecondLineFormat());
+    if (!TCustLineDlg::Exec(dialog))
+        return;
+    const QString pattern = dialog.Mask();
+    if (firstLine)
+        fSample->SetFirstLineFormat(pattern);
+    else
+        fSample->SetSecondLineFormat(pattern);
+    AddPattern(pattern);
+    FillLists();
+}
+
+void TTimeDspDialog::CustomizeFirstLine() { Customize(true); }
+
+void TTimeDspDialog::CustomizeSecondLine() { Customize(false); }
+
+void TTimeDspDialog::EditTimeZone()
+{
+    TEdTzDlg dialog(this);
+    dialog.SetTimeZone(fSample->TimeZoneInfo());
+    if (TEdTzDlg::Exec(dialog))
+        fSample->SetTimeZoneInfo(dialog.TimeZone());
+}
+
+void TTimeDspDialog::Activated()
+{
+    fSample->SetTime(clock().now());
+    FillLists();
+}
+
+bool TTimeDspDialog::event(QEvent *e)
+{
+    // Shown or back from a sub-dialog: the times shown are the current ones.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        Activated();
+    return QDialog::event(e);
+}
+
+bool EditTimeDisplay(TTimeDateDisplay &element, const QImage &background, QWidget *parent)
+{
+    TTimeDspDialog dialog(parent);
+    dialog.ReadElement(element);
+    dialog.SetBackground(background);
+    if (!TTimeDspDialog::Exec(dialog))
+        return false;
+    dialog.WriteElement(element);
+    return true;
+}
+
+} // namespace zp
