@@ -1,5 +1,6 @@
 #include "editor/elementeditors.h"
 
+#include "editor/dialogs/timedspdialog.h"
 #include "editor/mainform.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -23,6 +24,7 @@ struct TEditorCase {
 const std::vector<TEditorCase> &editorCases()
 {
     static const std::vector<TEditorCase> cases = {
+        {"TTimeDateDisplay", TEditCommand::ecEdit, &EditTimeDisplay},
     };
     return cases;
 }

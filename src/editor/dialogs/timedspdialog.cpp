@@ -2,26 +2,21 @@
 
 #include "editor/dialogs/custlinedlg.h"
 #include "editor/dialogs/edtzdlg.h"
+#include "editor/elementeditors.h"
 #include "platform/clock.h"
+#include "storage/dispdataitem.h"
 #include "surface/timedatedisplay.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace zp {
-
-std::function<bool(TTimeDspDialog &)> TTimeDspDialog::Exec = [](TTimeDspDialog &dialog) {
-    return dialog.exec() == QDialog::Accepted;
-};
 
 const QStringList &TTimeDspDialog::StandardPatterns()
 {
@@ -60,21 +55,14 @@ QString TTimeDspDialog::EntryText(const QString &pattern, const QDateTime &now)
 }
 
 TTimeDspDialog::TTimeDspDialog(QWidget *parent)
-    : QDialog(parent), fSample(std::make_unique<TTimeDateDisplay>()), fPatterns(StandardPatterns())
+    : TFormatDialog(parent), fPatterns(StandardPatterns())
 {
     setObjectName(QStringLiteral("TimeDspDialog"));
     setWindowTitle(QStringLiteral("Time Display Edit"));
+    fSample = static_cast<TTimeDateDisplay *>(SetSample(std::make_unique<TTimeDateDisplay>()));
     fSample->SetBootCount(TCustLineDlg::BootCountText());
 
-    auto *menuBar = new QMenuBar(this);
-    QMenu *fileMenu = menuBar->addMenu(QStringLiteral("&File"));
-    QAction *save = fileMenu->addAction(QStringLiteral("&Save and Exit"));
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &QDialog::accept);
-    QAction *exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
-    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    connect(exitAction, &QAction::triggered, this, &QDialog::reject);
-    QMenu *advanced = menuBar->addMenu(QStringLiteral("&Advanced"));
+    QMenu *advanced = AddMenu(QStringLiteral("&Advanced"));
     QAction *zone = advanced->addAction(QStringLiteral("&Time Zone"));
     zone->setObjectName(QStringLiteral("TimeZoneAction"));
     connect(zone, &QAction::triggered, this, &TTimeDspDialog::EditTimeZone);
@@ -104,15 +92,10 @@ TTimeDspDialog::TTimeDspDialog(QWidget *parent)
     lines->addWidget(fFirstCustomize, 2, 0, Qt::AlignLeft);
     lines->addWidget(fSecondCustomize, 2, 1, Qt::AlignLeft);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ok"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *top = new QVBoxLayout(this);
-    top->setMenuBar(menuBar);
-    top->addLayout(lines, 1);
-    top->addWidget(buttons);
+    Body()->addLayout(lines);
+    setTabOrder(fFirstList, fFirstCustomize);
+    setTabOrder(fFirstCustomize, fSecondList);
+    setTabOrder(fSecondList, fSecondCustomize);
 
     connect(fFirstList, &QListWidget::currentRowChanged, this, [this] { LineChosen(true); });
     connect(fSecondList, &QListWidget::currentRowChanged, this, [this] { LineChosen(false); });
@@ -125,25 +108,14 @@ TTimeDspDialog::~TTimeDspDialog() = default;
 
 void TTimeDspDialog::ReadElement(const TTimeDateDisplay &element)
 {
-    TDispDataItem item;
-    element.GetDispDataItem(&item);
-    fSample->SetDispData(&item);
-    fSample->SetBounds(0, 0, element.GetWidth(), element.GetHeight());
+    ReadCommon(element);
+    fSample->SetBootCount(TCustLineDlg::BootCountText());
     fSample->SetTimeZoneInfo(element.TimeZoneInfo());
     fSample->SetFirstLineFormat(element.FirstLineFormat());
     fSample->SetSecondLineFormat(element.SecondLineFormat());
     AddPattern(element.FirstLineFormat());
     AddPattern(element.SecondLineFormat());
     FillLists();
-}
-
-void TTimeDspDialog::SetBackground(const QImage &piece) { fBackground = piece; }
-
-TDispDataItem TTimeDspDialog::Item() const
-{
-    TDispDataItem item;
-    fSample->GetDispDataItem(&item);
-    return item;
 }
 
 void TTimeDspDialog::WriteElement(TTimeDateDisplay &element) const
@@ -236,14 +208,15 @@ bool TTimeDspDialog::event(QEvent *e)
     return QDialog::event(e);
 }
 
-bool EditTimeDisplay(TTimeDateDisplay &element, const QImage &background, QWidget *parent)
+bool EditTimeDisplay(TEditRequest &request)
 {
-    TTimeDspDialog dialog(parent);
-    dialog.ReadElement(element);
-    dialog.SetBackground(background);
-    if (!TTimeDspDialog::Exec(dialog))
+    auto *element = static_cast<TTimeDateDisplay *>(request.Element);
+    TTimeDspDialog dialog(request.Parent());
+    dialog.ReadElement(*element);
+    dialog.SetImageBkgnd(request.Background);
+    if (!request.Exec(dialog))
         return false;
-    dialog.WriteElement(element);
+    dialog.WriteElement(*element);
     return true;
 }
 

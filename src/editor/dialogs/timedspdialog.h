@@ -2,14 +2,10 @@
 // "Time Display Edit": the font and effects of a time/date element, the
 // patterns of its two lines chosen from a list of patterns (each shown with
 // the current time), and its time zone - all on a live sample element.
-#include "storage/dispdataitem.h"
+#include "editor/dialogs/formatdialog.h"
 
-#include <QDialog>
-#include <QImage>
+#include <QDateTime>
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 
 class QListWidget;
 class QPushButton;
@@ -17,8 +13,9 @@ class QPushButton;
 namespace zp {
 
 class TTimeDateDisplay;
+struct TEditRequest;
 
-class TTimeDspDialog : public QDialog {
+class TTimeDspDialog : public TFormatDialog {
     Q_OBJECT
 public:
     explicit TTimeDspDialog(QWidget *parent = nullptr);
@@ -33,12 +30,10 @@ public:
     // ---- Filling and reading back ----
     // The element's item, size, patterns and zone.
     void ReadElement(const TTimeDateDisplay &element);
-    void SetBackground(const QImage &piece);
     // The element takes the item, the zone and both patterns.
     void WriteElement(TTimeDateDisplay &element) const;
 
     TTimeDateDisplay &Sample() { return *fSample; }
-    TDispDataItem Item() const;
     const QStringList &Patterns() const { return fPatterns; }
     QListWidget *FirstLineList() const { return fFirstList; }
     QListWidget *SecondLineList() const { return fSecondList; }
@@ -51,9 +46,6 @@ public:
     // current time, the lists are laid out anew at that time.
     void Activated();
 
-    // How the dialog is run; tests replace it to drive the dialog.
-    static std::function<bool(TTimeDspDialog &)> Exec;
-
 protected:
     bool event(QEvent *e) override;
 
@@ -64,9 +56,8 @@ private:
     void Customize(bool firstLine);
     void LineChosen(bool firstLine);
 
-    std::unique_ptr<TTimeDateDisplay> fSample;
+    TTimeDateDisplay *fSample; // owned by the sample panel
     QStringList fPatterns;
-    QImage fBackground;
     QListWidget *fFirstList;
     QListWidget *fSecondList;
     QPushButton *fFirstCustomize;
@@ -74,8 +65,8 @@ private:
     bool fFilling = false;
 };
 
-// The edit command for a time/date element: the dialog filled from element
-// over the background piece; on OK the element takes what was edited.
-bool EditTimeDisplay(TTimeDateDisplay &element, const QImage &background, QWidget *parent = nullptr);
+// The edit command for a time/date element: the dialog filled from the
+// element over the design under it; on OK the element takes what was edited.
+bool EditTimeDisplay(TEditRequest &request);
 
 } // namespace zp
