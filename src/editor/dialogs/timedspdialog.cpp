@@ -11,10 +11,13 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 
 namespace zp {
 
@@ -76,7 +79,6 @@ TTimeDspDialog::TTimeDspDialog(QWidget *parent)
     fSecondCustomize = new QPushButton(QStringLiteral("Customize"), this);
     fSecondCustomize->setObjectName(QStringLiteral("SecondCustomize"));
     for (QListWidget *list : {fFirstList, fSecondList}) {
-        list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 48);
         list->setMinimumHeight(list->fontMetrics().height() * 8);
     }
 
@@ -139,8 +141,16 @@ void TTimeDspDialog::FillLists()
     fFilling = true;
     for (QListWidget *list : {fFirstList, fSecondList}) {
         list->clear();
-        for (const QString &pattern : fPatterns)
-            list->addItem(EntryText(pattern, now));
+        int widest = 0;
+        for (const QString &pattern : fPatterns) {
+            const QString entry = EntryText(pattern, now);
+            list->addItem(entry);
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(entry));
+        }
+        // Wide enough for every entry, up to a limit that keeps the dialog
+        // on an 800 pixel screen.
+        const int chrome = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+        list->setMinimumWidth(std::min(widest + chrome, 360));
     }
     fFilling = false;
     SelectPatterns();
