@@ -39,6 +39,7 @@ struct ZoneCase {
 const ZoneCase kZones[] = {
     {"Europe/Berlin", -60, -60, Rule(3, 0, 5, 2), Rule(10, 0, 5, 3)},
     {"America/New_York", 300, -60, Rule(3, 0, 2, 2), Rule(11, 0, 1, 2)},
+    {"Europe/Dublin", 0, -60, Rule(3, 0, 5, 1), Rule(10, 0, 5, 2)}, // the database calls winter time the exception
     {"Australia/Sydney", -600, -60, Rule(10, 0, 1, 2), Rule(4, 0, 1, 3)}, // daylight time over the new year
     {"Asia/Tokyo", -540, 0, {}, {}},
     {"Asia/Kolkata", -330, 0, {}, {}},
