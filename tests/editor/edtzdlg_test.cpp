@@ -111,13 +111,12 @@ TEST(SystemTimeZones, SortedByDisplayNameWithTheirOffset)
     ASSERT_GT(zones.size(), 100);
     for (qsizetype i = 1; i < zones.size(); ++i)
         EXPECT_LT(zones[i - 1].DisplayName, zones[i].DisplayName);
-    bool berlin = false, newYork = false;
-    for (const TSystemZone &z : zones) {
-        berlin = berlin || (z.Id == "Europe/Berlin" && z.DisplayName == QStringLiteral("Europe/Berlin (UTC+01:00)"));
-        newYork = newYork || (z.Id == "America/New_York" && z.DisplayName == QStringLiteral("America/New_York (UTC-05:00)"));
-    }
-    EXPECT_TRUE(berlin);
-    EXPECT_TRUE(newYork);
+    QStringList shown;
+    for (const TSystemZone &z : zones)
+        if (z.Id == "Europe/Berlin" || z.Id == "America/New_York" || z.Id == "Europe/Dublin" || z.Id == "Asia/Kolkata")
+            shown << z.DisplayName;
+    EXPECT_EQ(shown, (QStringList{"America/New_York (UTC-05:00)", "Asia/Kolkata (UTC+05:30)", "Europe/Berlin (UTC+01:00)",
+                                  "Europe/Dublin (UTC+00:00)"}));
 }
 
 class EdTzDlgTest : public ::testing::Test {

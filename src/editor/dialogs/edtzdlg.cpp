@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zp {
 
@@ -61,13 +62,17 @@ const QStringList kMonths = {QStringLiteral("January"), QStringLiteral("February
 
 QList<TSystemZone> SystemTimeZones(const QDateTime &reference)
 {
-    const QDateTime at = utcOf(reference);
+    const int year = reference.date().year();
+    const QDateTime winter(QDate(year, 1, 1), QTime(0, 0), Qt::UTC), summer(QDate(year, 7, 1), QTime(0, 0), Qt::UTC);
     QList<TSystemZone> zones;
     for (const QByteArray &id : QTimeZone::availableTimeZoneIds()) {
         const QTimeZone tz(id);
         if (!tz.isValid())
             continue;
-        zones.append({QStringLiteral("%1 (%2)").arg(QString::fromLatin1(id), offsetText(tz.standardTimeOffset(at))), id});
+        // The lower offset of the year, as the zone record's Bias has it
+        // (the database's own "standard" offset is summer time for some zones).
+        const int offset = std::min(tz.offsetFromUtc(winter), tz.offsetFromUtc(summer));
+        zones.append({QStringLiteral("%1 (%2)").arg(QString::fromLatin1(id), offsetText(offset)), id});
     }
     std::sort(zones.begin(), zones.end(),
               [](const TSystemZone &a, const TSystemZone &b) { return a.DisplayName < b.DisplayName; });
