@@ -21,13 +21,14 @@ const Command kCommands[] = {
                "      Load a layout and save it again as OUT (a layout written by this program comes back byte for\n"
                "      byte). Exit status 0, 1 when LAYOUT cannot be read or OUT cannot be written, 2 after load errors.", cmdResave},
     {"render", "render LAYOUT -o OUT.png [--state layout|view] [--scan N] [--car N] [--at \"YYYY-MM-DD hh:mm\"]\n"
-               "       [--locale NAME]\n"
+               "       [--locale NAME] [--element SECTION]\n"
                "      Paint the design into a PNG at its design resolution (default view state). The cars are put at\n"
                "      scan slot N (default the lowest slot) with door open and travelling up, as the designer does\n"
                "      when a design opens; --car N moves only car N. --at paints the design at that moment instead\n"
                "      of now, so the same arguments give the same bytes. Time and date texts use English (United\n"
                "      States) names and patterns unless --locale names another locale (e.g. de_DE). Relative\n"
-               "      picture names resolve against the layout's folder. Exit status as for check.", cmdRender},
+               "      picture names resolve against the layout's folder. --element keeps only the area of the\n"
+               "      element saved in section [SECTION] (as check lists them). Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
                  "       [--locale NAME]\n"
                  "      Run the traffic simulator in view state on a simulated clock (100 ms ticks) and write\n"

@@ -272,6 +272,20 @@ TEST_F(CliRender, OtherScanOtherCarAndLayoutState)
     EXPECT_EQ(layout.pixel(floorArea.topLeft()) & 0xFFFFFF, ~bg & 0xFFFFFF);
 }
 
+TEST_F(CliRender, ElementKeepsOnlyThatElementsAreaOfTheWholePicture)
+{
+    const QImage whole = render({QStringLiteral("--scan"), QStringLiteral("5")});
+    // Section [1] of the example is the floor display.
+    const QImage floor = render({QStringLiteral("--scan"), QStringLiteral("5"), QStringLiteral("--element"), QStringLiteral("1")});
+    EXPECT_EQ(floor, whole.copy(floorArea));
+
+    const QString out = dir.filePath(QStringLiteral("none.png"));
+    const TRun missing = runCli({QStringLiteral("render"), kExample, QStringLiteral("-o"), out, QStringLiteral("--element"), QStringLiteral("99")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, QStringLiteral("no element in section [99]"))) << missing.err;
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST_F(CliRender, BadArgumentsAreRefusedWithTheReason)
 {
     struct {
