@@ -30,7 +30,7 @@ const Command kCommands[] = {
                "      picture names resolve against the layout's folder. --element keeps only the area of the\n"
                "      element saved in section [SECTION] (as check lists them). Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
-                 "       [--locale NAME]\n"
+                 "       [--locale NAME] [--video OUT.mp4] [--gif OUT.gif]\n"
                  "      Run the traffic simulator in view state on a simulated clock (100 ms ticks) and write\n"
                  "      DIR/frame-TICK.png every N ticks (default 10) and DIR/simulate.log, a line per message\n"
                  "      sent (tick, car, scan, floor, flags, priority; time; temperature; texts; destinations).\n"
@@ -39,7 +39,9 @@ const Command kCommands[] = {
                  "      --keys presses demo keys before the timer call of a tick: \"TICK:KEY,...\", e.g.\n"
                  "      \"20:Up,35:O,50:Shift+PgUp,80:G\". Keys: Up Down Left Right PgUp PgDown Home End Space\n"
                  "      Clear, letters A C D E F G H L M N O R S T, digits 0-8, with Shift+ Ctrl+ Alt+.\n"
-                 "      A key stops the automatic run until G or 0. --locale as for render.", cmdSimulate},
+                 "      A key stops the automatic run until G or 0. --locale as for render.\n"
+                 "      --video writes every tick as an H.264 MP4 at 10 frames per second, --gif as a looping GIF\n"
+                 "      (keep --seconds short); either may replace -o DIR. Same arguments, same frames.", cmdSimulate},
     {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},
     {"usb-installer", "usb-installer LAYOUT|COLLECTION -o USBInstaller.zip [--password-file F]\n"
                       "      Build a USB installer archive (password: first line of F, else the setting).", cmdUsbInstaller},
