@@ -163,13 +163,19 @@ TEST(CliCheck, SkippedLinesAndBoundedValuesExitTwo)
 
 // ---- resave ------------------------------------------------------------------------
 
-TEST(CliResave, ExampleComesBackByteForByte)
+TEST(CliResave, EveryExampleChecksCleanAndComesBackByteForByte)
 {
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("again.zyn"));
-    const TRun r = runCli({QStringLiteral("resave"), kExample, out});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(zp::test::readBytes(out), zp::test::readBytes(kExample));
+    for (const char *example : {"lobby/lobby.zyn", "tower/tower.zyn", "multicar/multicar.zyn"}) {
+        const QString layout = QStringLiteral(ZP_SOURCE_DIR "/examples/") + QLatin1String(example);
+        const TRun check = runCli({QStringLiteral("check"), layout});
+        EXPECT_EQ(check.status, 0) << example << ": " << check.err;
+        EXPECT_TRUE(contains(check.out, QStringLiteral("problems: none"))) << example;
+        const QString out = dir.filePath(QStringLiteral("again.zyn"));
+        const TRun r = runCli({QStringLiteral("resave"), layout, out});
+        ASSERT_EQ(r.status, 0) << example << ": " << r.err;
+        EXPECT_EQ(zp::test::readBytes(out), zp::test::readBytes(layout)) << example;
+    }
 }
 
 TEST(CliResave, HandWrittenLayoutIsNormalisedOnceAndThenStable)
