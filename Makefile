@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/lobby/lobby.zyn
+PREFIX ?= /usr/local
 
-.PHONY: run test deps build bench fuzz clean
+.PHONY: run test deps build bench fuzz clean install deb
 
 run: build
 	$(BUILD)/bin/zephra-designer $(EXAMPLE)
@@ -17,6 +18,15 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The programs, desktop entry, MIME types, icons and examples under PREFIX
+# (DESTDIR works as usual for staged installs).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package (build/zephra-pi-designer_VERSION_ARCH.deb).
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 # Only the benchmark programs: the folder also holds CMake files and Qt's
 # generated-source folders named after them.

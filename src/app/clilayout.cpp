@@ -221,7 +221,8 @@ int cmdResave(const QStringList &args)
 int cmdRender(const QStringList &args)
 {
     TCommandArgs p(QStringLiteral("render"), {QStringLiteral("-o"), QStringLiteral("--state"), QStringLiteral("--scan"),
-                                              QStringLiteral("--car"), QStringLiteral("--at"), QStringLiteral("--locale")});
+                                              QStringLiteral("--car"), QStringLiteral("--at"), QStringLiteral("--locale"),
+                                              QStringLiteral("--element")});
     if (!p.parse(args))
         return kUsageStatus;
     const QStringList positional = p.positional();
@@ -275,6 +276,22 @@ int cmdRender(const QStringList &args)
     }
     panel.OnTimer();
 
+    // One element's area of the whole picture (what lies under it included).
+    QRect crop;
+    if (p.has(QStringLiteral("--element"))) {
+        const QString wanted = p.value(QStringLiteral("--element"));
+        for (int i = 0; i < panel.ChildCount() && crop.isNull(); ++i) {
+            const TBaseDisplay *e = panel.Child(i);
+            if (e->LoadedSection() == wanted)
+                crop = QRect(e->GetLeft(), e->GetTop(), e->GetWidth(), e->GetHeight());
+        }
+        crop &= QRect(0, 0, panel.Width(), panel.Height());
+        if (crop.isEmpty()) {
+            err(QStringLiteral("zephra-cli render: %1: no element in section [%2] inside the design").arg(path, wanted));
+            return 1;
+        }
+    }
+
     QImage image;
     try {
         image = PaintDesign(panel);
@@ -282,19 +299,22 @@ int cmdRender(const QStringList &args)
         err(QStringLiteral("zephra-cli render: %1: %2").arg(path, e.message()));
         return 1;
     }
+    if (!crop.isNull())
+        image = image.copy(crop);
     try {
         WriteImageFile(image, target, TImageFileFormat::ifPng);
     } catch (const EUserError &e) {
         err(QStringLiteral("zephra-cli render: %1").arg(e.message()));
         return 1;
     }
-    out(QStringLiteral("wrote %1 (%2 x %3, %4 state, scan %5%6)")
+    out(QStringLiteral("wrote %1 (%2 x %3, %4 state, scan %5%6%7)")
             .arg(target)
             .arg(image.width())
             .arg(image.height())
             .arg(state)
             .arg(scan)
-            .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString()));
+            .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString())
+            .arg(crop.isNull() ? QString() : QStringLiteral(", element [%1]").arg(p.value(QStringLiteral("--element")))));
     return l->problems.isEmpty() ? 0 : 2;
 }
 

@@ -28,6 +28,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zephra-designer")); // desktop entry and icon on Wayland
 
     int smokeSeconds = -1;
     bool measureStartup = false;
