@@ -1,5 +1,8 @@
 #include "editor/elementeditors.h"
 
+#include "editor/dialogs/stocktickereditdialog.h"
+#include "editor/dialogs/temperaturedspdialog.h"
+#include "editor/dialogs/travelgraphicdialog.h"
 #include "editor/mainform.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -23,6 +26,9 @@ struct TEditorCase {
 const std::vector<TEditorCase> &editorCases()
 {
     static const std::vector<TEditorCase> cases = {
+        {"TArrowDisplay", TEditCommand::ecEdit, EditTravelGraphic},
+        {"TTempDisplay", TEditCommand::ecEdit, EditTemperatureDsp},
+        {"TStockTickerDisplay", TEditCommand::ecEdit, EditStockTicker},
     };
     return cases;
 }
