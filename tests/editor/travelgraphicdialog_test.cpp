@@ -127,11 +127,19 @@ TEST_F(TravelGraphicTest, SlotMenuLoadsAndClearsAndADropLoadsTheFirstFile)
     const QString a = Picture(QStringLiteral("a.png"));
     const QString b = Picture(QStringLiteral("b.png"), QSize(10, 50));
     arrow->SetImageNames({QLatin1Char('~') + a, QLatin1Char('~') + a, QString(), QString()});
+    QStringList checked; // files given to the codec check
+    const auto codecCheck = TTravelGraphicDialog::VideoCodecCheck;
+    TTravelGraphicDialog::VideoCodecCheck = [&](const QString &file, bool show) {
+        EXPECT_TRUE(show);
+        checked << file;
+        return true;
+    };
     QString choice;
     Edit([&](TTravelGraphicDialog &d) {
         // Filled from the element.
         EXPECT_FALSE(d.Slot(0)->Picture().isNull());
         EXPECT_FALSE(d.Slot(1)->Picture().isNull());
+        EXPECT_TRUE(checked.isEmpty()); // not for the element's own pictures
         QStringList offered;
         d.PopupExec = [&](QMenu &menu, QPoint) -> QAction * {
             offered.clear();
@@ -164,6 +172,8 @@ TEST_F(TravelGraphicTest, SlotMenuLoadsAndClearsAndADropLoadsTheFirstFile)
         EXPECT_EQ(d.ImageNames()[2], QLatin1Char('~') + b);
         PressButton(d, QDialogButtonBox::Ok);
     });
+    TTravelGraphicDialog::VideoCodecCheck = codecCheck;
+    EXPECT_EQ(checked, QStringList({b, b})); // the chosen and the dropped file
     const TArrowDisplay::TImageNames expected = {QString(), QLatin1Char('~') + a, QLatin1Char('~') + b,
                                                  QLatin1Char('~') + b};
     EXPECT_EQ(arrow->ImageNames(), expected);

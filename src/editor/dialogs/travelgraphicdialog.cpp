@@ -33,6 +33,10 @@ const QString kEmpty = QStringLiteral("<empty>");
 
 } // namespace
 
+std::function<bool(const QString &, bool)> TTravelGraphicDialog::VideoCodecCheck = [](const QString &, bool) {
+    return true;
+};
+
 // ---- TPictureSlot ----------------------------------------------------------------------
 
 TPictureSlot::TPictureSlot(QWidget *parent) : QFrame(parent)
@@ -216,7 +220,8 @@ void TTravelGraphicDialog::LoadSlot(int i, const QString &given, bool checkCodec
         path.remove(0, 1);
     // A reference may carry settings on further lines; the file is the first.
     const QString file = path.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0).trimmed();
-    Q_UNUSED(checkCodec); // movies are checked by the movie objects when they load
+    if (checkCodec && VideoCodecCheck)
+        VideoCodecCheck(Resolve(file), true);
     TPictureSlot *slot = fSlots[std::size_t(i)];
     try {
         TPicture picture;

@@ -77,6 +77,11 @@ public:
     QLineEdit *NoDisplayEdit() const { return fNoDisplay; }
     QString InitialDir() const { return fInitialDir; }
 
+    // The codec check run on each file the user picks (its warnings are the
+    // point; the result is not used). Without a media-information reader it
+    // accepts every file.
+    static std::function<bool(const QString &fileName, bool showWarnings)> VideoCodecCheck;
+
     // Popup menus of the slots: the chosen action or none. Tests replace it.
     std::function<QAction *(QMenu &, QPoint)> PopupExec;
 
