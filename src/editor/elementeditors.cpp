@@ -1,6 +1,9 @@
 #include "editor/elementeditors.h"
 
 #include "editor/dialogs/timedspdialog.h"
+#include "editor/dialogs/stocktickereditdialog.h"
+#include "editor/dialogs/temperaturedspdialog.h"
+#include "editor/dialogs/travelgraphicdialog.h"
 #include "editor/mainform.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -25,6 +28,9 @@ const std::vector<TEditorCase> &editorCases()
 {
     static const std::vector<TEditorCase> cases = {
         {"TTimeDateDisplay", TEditCommand::ecEdit, &EditTimeDisplay},
+        {"TArrowDisplay", TEditCommand::ecEdit, EditTravelGraphic},
+        {"TTempDisplay", TEditCommand::ecEdit, EditTemperatureDsp},
+        {"TStockTickerDisplay", TEditCommand::ecEdit, EditStockTicker},
     };
     return cases;
 }

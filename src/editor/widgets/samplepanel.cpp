@@ -114,8 +114,8 @@ void TSamplePanel::FitPanel()
     const QSize size = SampleSize();
     fView->setFixedSize(size.width() + 2 * Border, size.height() + 2 * Border);
     // Room for the whole panel where the screen allows.
-    setMinimumSize(std::min(fView->width() + 2 * frameWidth() + 2, 700),
-                   std::min(fView->height() + 2 * frameWidth() + 2, 500));
+    setMinimumSize(std::min(fView->width() + 2 * frameWidth() + 12, 700),
+                   std::min(fView->height() + 2 * frameWidth() + 12, 500));
 }
 
 } // namespace zp
