@@ -1,5 +1,6 @@
 #include "editor/elementeditors.h"
 
+#include "editor/listeditors.h"
 #include "editor/mainform.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -23,6 +24,12 @@ struct TEditorCase {
 const std::vector<TEditorCase> &editorCases()
 {
     static const std::vector<TEditorCase> cases = {
+        {"TFloorDisplay", TEditCommand::ecEdit, EditFloorPosition},
+        {"TFMTDisplay", TEditCommand::ecFloorMessages, EditFloorMessages},
+        {"TFMTDisplay", TEditCommand::ecPriorityMessages, EditPriorityMessages},
+        {"TDestinationDisplay", TEditCommand::ecActiveDestinations, EditActiveDestinations},
+        {"TDestinationDisplay", TEditCommand::ecNonActiveDestinations, EditNonActiveDestinations},
+        {"TRealTimeDisplay", TEditCommand::ecEdit, EditRealTime},
     };
     return cases;
 }
