@@ -4,6 +4,7 @@
 #include "editor/dialogs/stocktickereditdialog.h"
 #include "editor/dialogs/temperaturedspdialog.h"
 #include "editor/dialogs/travelgraphicdialog.h"
+#include "editor/listeditors.h"
 #include "editor/mainform.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -31,6 +32,12 @@ const std::vector<TEditorCase> &editorCases()
         {"TArrowDisplay", TEditCommand::ecEdit, EditTravelGraphic},
         {"TTempDisplay", TEditCommand::ecEdit, EditTemperatureDsp},
         {"TStockTickerDisplay", TEditCommand::ecEdit, EditStockTicker},
+        {"TFloorDisplay", TEditCommand::ecEdit, EditFloorPosition},
+        {"TFMTDisplay", TEditCommand::ecFloorMessages, EditFloorMessages},
+        {"TFMTDisplay", TEditCommand::ecPriorityMessages, EditPriorityMessages},
+        {"TDestinationDisplay", TEditCommand::ecActiveDestinations, EditActiveDestinations},
+        {"TDestinationDisplay", TEditCommand::ecNonActiveDestinations, EditNonActiveDestinations},
+        {"TRealTimeDisplay", TEditCommand::ecEdit, EditRealTime},
     };
     return cases;
 }
