@@ -1,6 +1,8 @@
 #include "editor/help.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTextBrowser>
 #include <QUrl>
@@ -9,7 +11,16 @@ static void InitHelpResources() { Q_INIT_RESOURCE(editorhelp); }
 
 namespace zp {
 
-QString HelpContentsUrl() { return QStringLiteral("qrc:/editor/help/index.html"); }
+QString HelpContentsUrl()
+{
+    // The manual built with the program sits beside it in the same place in the
+    // build tree as when installed; the short page inside the program stands in
+    // when it is missing.
+    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zephra-designer/manual/index.html");
+    if (QFileInfo(manual).isFile())
+        return QUrl::fromLocalFile(QFileInfo(manual).canonicalFilePath()).toString();
+    return QStringLiteral("qrc:/editor/help/index.html");
+}
 
 QTextBrowser *ShowHelpContents(QWidget *owner)
 {
@@ -23,7 +34,7 @@ QTextBrowser *ShowHelpContents(QWidget *owner)
         browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->setWindowTitle(QStringLiteral("Zephra PI Designer Help"));
         browser->setOpenExternalLinks(true);
-        browser->resize(640, 520);
+        browser->resize(800, 640);
     }
     browser->setSource(QUrl(HelpContentsUrl()));
     browser->show();

@@ -1,6 +1,6 @@
 #pragma once
-// The designer's help: a short HTML page shipped inside the program, shown in
-// a help window of its own. The window belongs to the window that asked for
+// The designer's help: the HTML manual (or, without it, a short page shipped
+// inside the program), shown in a help window of its own. The window belongs to the window that asked for
 // it, so it stays usable while a modal editor is open.
 #include <QString>
 
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace zp {
 
-// The address of the contents page inside the program.
+// The address of the manual's contents page.
 QString HelpContentsUrl();
 
 // Shows the contents page in owner's help window (made on first use, raised

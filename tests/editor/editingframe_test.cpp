@@ -301,6 +301,10 @@ TEST_F(EditingFrameWindowTest, HelpContentsOpensTheHelpPage)
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Editing an element"))) << help->toPlainText().left(200).toStdString();
+    // The manual built with the program, not the stand-in page inside it.
+    EXPECT_TRUE(help->source().toString().endsWith(QStringLiteral("/share/zephra-designer/manual/index.html")))
+        << help->source().toString().toStdString();
+    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Previewing with the simulator")));
     // Asked again, the same window comes forward.
     EXPECT_EQ(ShowHelpContents(form.get()), help);
     help->close();
