@@ -29,11 +29,14 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 # Only the benchmark programs: the folder also holds CMake files and Qt's
-# generated-source folders named after them.
+# generated-source folders named after them. Each also writes its JSON, from
+# which the last table gives every benchmark's ratio to its floor.
 bench: build
-	@set -e; for b in $(BUILD)/bench/bench_*; do \
-	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
-	done
+	@set -e; rm -f $(BUILD)/bench/*.json; for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; \
+	    "$$b" --benchmark_out="$$b.json" --benchmark_out_format=json; fi; \
+	done; \
+	$(BUILD)/bench/bench-summary $(BUILD)/bench/*.json
 
 # libFuzzer targets, built with clang in their own tree.
 fuzz: deps
