@@ -28,7 +28,8 @@ const QString kExample = QStringLiteral(ZP_SOURCE_DIR "/examples/lobby/lobby.zyn
 // A 320 x 200 design with the default floors "B, L, 1 - 31".
 QByteArray layout(const QByteArray &master, const QByteArray &elements)
 {
-    return "[Master]\r\nBackgroundFileName=\"~\"\r\nDesignWidth=320\r\nDesignHeight=200\r\n" + master + "\r\n" + elements;
+    const QByteArray background = master.contains("BackgroundFileName=") ? QByteArray() : "BackgroundFileName=\"~\"\r\n";
+    return "[Master]\r\n" + background + "DesignWidth=320\r\nDesignHeight=200\r\n" + master + "\r\n" + elements;
 }
 
 QByteArray floorShowing(const QByteArray &text)
@@ -52,6 +53,7 @@ void writePicture(const QString &path, int width, int height)
 // An AVI whose one video stream carries the FourCC tag; no frames needed.
 void writeMovie(const QString &path, AVCodecID codec, const char (&tag)[5])
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     AVFormatContext *out = nullptr;
     const QByteArray name = QFile::encodeName(path);
     ASSERT_GE(avformat_alloc_output_context2(&out, nullptr, "avi", name.constData()), 0);
@@ -237,9 +239,11 @@ TEST_F(CliLint, EachCodeFromASmallDesign)
     }
     // Every code the lint knows has its design here (bar a font file that
     // cannot be read, which a test cannot make without breaking fontconfig).
-    for (const zp::cli::TLintCode &c : zp::cli::LintCodes())
-        if (QLatin1String(c.code) != QLatin1String("unreadable-font"))
+    for (const zp::cli::TLintCode &c : zp::cli::LintCodes()) {
+        if (QLatin1String(c.code) != QLatin1String("unreadable-font")) {
             EXPECT_TRUE(covered.contains(QLatin1String(c.code))) << c.code << " has no case";
+        }
+    }
 }
 
 TEST_F(CliLint, DesignsThatAreSoundHaveNoFindings)
