@@ -3,10 +3,12 @@
 #include "app/commands.h"
 
 #include "app/clisupport.h"
+#include "app/designlint.h"
 
 #include "media/graphic.h"
 #include "media/picturereference.h"
 #include "media/qvpicture.h"
+#include "packaging/userfonts.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
@@ -19,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 
 #include <cstdio>
@@ -150,20 +155,13 @@ void printProblems(const QString &path, const QStringList &problems)
 
 } // namespace
 
-int cmdCheck(const QStringList &args)
-{
-    TCommandArgs p(QStringLiteral("check"), {});
-    if (!p.parse(args))
-        return kUsageStatus;
-    const QStringList positional = p.positional();
-    if (positional.size() != 1)
-        return p.usage(QStringLiteral("expected one layout file"));
-    const QString path = positional[0];
-    std::optional<TLoadedLayout> l = loadLayout(path);
-    if (!l)
-        return 1;
-    TMasterPanel &panel = *l->panel;
+namespace {
 
+enum class TCheckMode { Plain, Lint, Json };
+
+// The listing of one loaded layout, as check always printed it.
+void printListing(const QString &path, TMasterPanel &panel)
+{
     out(QStringLiteral("layout: %1").arg(path));
     out(QStringLiteral("design size: %1 x %2").arg(panel.Width()).arg(panel.Height()));
     out(QStringLiteral("scan range: %1 - %2").arg(panel.MinScanSlot()).arg(panel.MaxScanSlot()));
@@ -181,16 +179,123 @@ int cmdCheck(const QStringList &args)
                 .arg(e->GetHeight())
                 .arg(e->CarNumber()));
     }
+}
 
-    QStringList problems = l->problems;
-    problems << pictureProblems(*l->ini, l->panel->PictureFolder());
-    printProblems(path, problems);
-    if (!problems.isEmpty()) {
-        out(QStringLiteral("problems: %1").arg(problems.size()));
-        return 2;
+QJsonObject findingJson(const TLintFinding &f)
+{
+    return QJsonObject{{QStringLiteral("code"), f.code},
+                       {QStringLiteral("severity"), SeverityText(f.severity)},
+                       {QStringLiteral("element"), f.section},
+                       {QStringLiteral("name"), f.name},
+                       {QStringLiteral("message"), f.message}};
+}
+
+// Checks one layout; 0 clean, 1 unreadable, 2 load problems or findings.
+int checkOne(const QString &path, TCheckMode mode, QJsonArray &json)
+{
+    QJsonObject entry{{QStringLiteral("path"), path}};
+    std::optional<TLoadedLayout> l = loadLayout(path);
+    if (!l) {
+        entry.insert(QStringLiteral("readable"), false);
+        entry.insert(QStringLiteral("error"), unreadableReason(path));
+        entry.insert(QStringLiteral("elements"), QJsonArray());
+        entry.insert(QStringLiteral("problems"), QJsonArray());
+        entry.insert(QStringLiteral("findings"), QJsonArray());
+        json.append(entry);
+        return 1;
     }
-    out(QStringLiteral("problems: none"));
-    return 0;
+    TMasterPanel &panel = *l->panel;
+    if (mode != TCheckMode::Json)
+        printListing(path, panel);
+
+    if (mode == TCheckMode::Plain) {
+        QStringList problems = l->problems;
+        problems << pictureProblems(*l->ini, l->panel->PictureFolder());
+        printProblems(path, problems);
+        if (!problems.isEmpty()) {
+            out(QStringLiteral("problems: %1").arg(problems.size()));
+            return 2;
+        }
+        out(QStringLiteral("problems: none"));
+        return 0;
+    }
+
+    // A collection's layout finds the fonts carried beside it.
+    TCollectionLayoutFonts fonts(path);
+    const QList<TLintFinding> findings = LintDesign(*l->ini, panel, QFileInfo(path).absolutePath());
+    printProblems(path, l->problems);
+    if (mode == TCheckMode::Lint) {
+        for (const TLintFinding &f : findings)
+            out(QStringLiteral("  %1 %2 [%3]%4: %5")
+                    .arg(SeverityText(f.severity), f.code, f.section,
+                         f.name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(f.name), f.message));
+        out(l->problems.isEmpty() ? QStringLiteral("problems: none") : QStringLiteral("problems: %1").arg(l->problems.size()));
+        out(findings.isEmpty() ? QStringLiteral("findings: none") : QStringLiteral("findings: %1").arg(findings.size()));
+    } else {
+        QJsonArray elements, problems, found;
+        for (int i = 0; i < panel.ChildCount(); ++i) {
+            const TBaseDisplay *e = panel.Child(i);
+            elements.append(QJsonObject{{QStringLiteral("element"), e->LoadedSection()},
+                                        {QStringLiteral("class"), e->ClassName()},
+                                        {QStringLiteral("name"), e->ElementName()},
+                                        {QStringLiteral("left"), e->GetLeft()},
+                                        {QStringLiteral("top"), e->GetTop()},
+                                        {QStringLiteral("width"), e->GetWidth()},
+                                        {QStringLiteral("height"), e->GetHeight()},
+                                        {QStringLiteral("car"), e->CarNumber()}});
+        }
+        for (const QString &p : l->problems)
+            problems.append(p);
+        for (const TLintFinding &f : findings)
+            found.append(findingJson(f));
+        entry.insert(QStringLiteral("readable"), true);
+        entry.insert(QStringLiteral("error"), QJsonValue());
+        entry.insert(QStringLiteral("width"), panel.Width());
+        entry.insert(QStringLiteral("height"), panel.Height());
+        entry.insert(QStringLiteral("elements"), elements);
+        entry.insert(QStringLiteral("problems"), problems);
+        entry.insert(QStringLiteral("findings"), found);
+        json.append(entry);
+    }
+    return l->problems.isEmpty() && findings.isEmpty() ? 0 : 2;
+}
+
+} // namespace
+
+int cmdCheck(const QStringList &args)
+{
+    // --lint and --json are switches; every other option takes a value.
+    QStringList rest;
+    bool lint = false, json = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--lint"))
+            lint = true;
+        else if (a == QLatin1String("--json"))
+            json = true;
+        else
+            rest << a;
+    }
+    TCommandArgs p(QStringLiteral("check"), {});
+    if (!p.parse(rest))
+        return kUsageStatus;
+    const QStringList positional = p.positional();
+    if (positional.isEmpty())
+        return p.usage(QStringLiteral("expected one or more layout files"));
+    const TCheckMode mode = json ? TCheckMode::Json : lint ? TCheckMode::Lint : TCheckMode::Plain;
+
+    int worst = 0;
+    QJsonArray layouts;
+    for (const QString &path : positional) {
+        const int status = checkOne(path, mode, layouts);
+        // An unreadable layout outranks findings in another one.
+        if (status == 1 || (status == 2 && worst == 0))
+            worst = status;
+    }
+    if (mode == TCheckMode::Json) {
+        const QJsonObject doc{{QStringLiteral("layouts"), layouts}, {QStringLiteral("status"), worst}};
+        std::fputs(QJsonDocument(doc).toJson(QJsonDocument::Indented).constData(), stdout);
+    }
+    return worst;
 }
 
 int cmdResave(const QStringList &args)

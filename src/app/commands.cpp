@@ -13,10 +13,13 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"check", "check LAYOUT\n"
-              "      Load a layout and list its elements (section, class, name, bounds, car), its size, scan range\n"
+    {"check", "check LAYOUT... [--lint] [--json]\n"
+              "      Load each layout and list its elements (section, class, name, bounds, car), its size, scan range\n"
               "      and live-data type, then every load error and missing or unreadable picture with the file\n"
-              "      and the reason. Exit status 0 clean, 1 the file cannot be read, 2 something failed to load.", cmdCheck},
+              "      and the reason. --lint also reports what will go wrong on a display or in a collection, one\n"
+              "      line per finding: severity, code, element section and name, message (codes in the README).\n"
+              "      --json prints one JSON document for all layouts instead, findings included. Exit status 0\n"
+              "      clean, 1 a file cannot be read, 2 something failed to load or a finding was reported.", cmdCheck},
     {"resave", "resave LAYOUT OUT\n"
                "      Load a layout and save it again as OUT (a layout written by this program comes back byte for\n"
                "      byte). Exit status 0, 1 when LAYOUT cannot be read or OUT cannot be written, 2 after load errors.", cmdResave},
