@@ -1,13 +1,19 @@
 // The scheduled-message editor: its period tabs on their own, then the
 // dialog on real lists and through the main window.
+#include "editor/widgets/effectpresets.h"
+#include "editor/widgets/itemnumberbox.h"
 #include "editor/widgets/timeperiodtabs.h"
+#include "render/effectlabel.h"
 #include "editortestutil.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace zp::test {
 namespace {
@@ -153,6 +159,54 @@ TEST_F(PeriodTabsTest, EachTabShowsItsOwnPeriodAndAnUntouchedOneStaysAsItWas)
     other.DisplayFor = 45;
     EXPECT_EQ(periods.GetTimePeriod(10), other);
     EXPECT_EQ(tabs.CurrentTab(), 2); // the next message opens on the same tab
+}
+
+TEST(EffectPresets, EachPresetIsRecognisedAfterItIsAppliedAndCustomChangesNothing)
+{
+    ASSERT_EQ(EffectStyleNames(), (QStringList{"None", "Custom", "Raised", "Sunken", "Shadow", "Flying"}));
+    ASSERT_EQ(ColourSchemeNames(), (QStringList{"Custom", "Text", "Windows", "Embossed", "Gold", "Steel"}));
+    for (int i = 0; i < EffectStyleNames().size(); ++i) {
+        TLabelEffect label;
+        label.SetDirectionShadow(edLeft); // a look no preset has
+        label.SetDepthShadow(9);
+        const TLabelEffect before = label;
+        ApplyEffectStyle(label, i);
+        EXPECT_EQ(MatchingEffectStyle(label), i) << i;
+        if (EffectStyleNames()[i] == "Custom") {
+            EXPECT_EQ(label.GetDirectionShadow(), before.GetDirectionShadow());
+            EXPECT_EQ(label.GetDepthShadow(), 9);
+        }
+    }
+    for (int i = 0; i < ColourSchemeNames().size(); ++i) {
+        TLabelEffect label;
+        label.SetColourShadow(0x123456);
+        ApplyColourScheme(label, i);
+        EXPECT_EQ(MatchingColourScheme(label), i) << i;
+    }
+    TLabelEffect gold;
+    ApplyColourScheme(gold, 4);
+    EXPECT_EQ(gold.GetFont().colour, 0x0000D7FFu); // colours stay 0x00BBGGRR
+}
+
+TEST(ItemNumberBox, PlusRaisesTheMaximumUpToTheLimit)
+{
+    TItemNumberBox box(QStringLiteral("Message Number:"), true, 150);
+    QSignalSpy moved(&box, &TItemNumberBox::numberChanged);
+    box.SetRange(1, 149);
+    box.SetNumber(200);
+    EXPECT_EQ(box.Number(), 149);
+    EXPECT_EQ(box.MaximumLabel()->text(), "149");
+    EXPECT_EQ(box.PlusButton()->toolTip(), "Increase Number of Messages");
+    box.PlusButton()->click();
+    EXPECT_EQ(box.Maximum(), 150);
+    EXPECT_EQ(box.MaximumLabel()->text(), "150");
+    EXPECT_FALSE(box.PlusButton()->isEnabled());
+    EXPECT_FALSE(box.Increase());
+    box.SetNumber(150);
+    EXPECT_EQ(box.Number(), 150);
+    EXPECT_EQ(moved.count(), 2);
+    box.SetRange(1, 10); // lowering the maximum moves the number into range
+    EXPECT_EQ(box.Number(), 10);
 }
 
 } // namespace
