@@ -1,6 +1,7 @@
 #include "editor/elementeditors.h"
 
 #include "editor/mainform.h"
+#include "editor/timegenericeditors.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
 
@@ -23,6 +24,8 @@ struct TEditorCase {
 const std::vector<TEditorCase> &editorCases()
 {
     static const std::vector<TEditorCase> cases = {
+        {"TFMTDisplay", TEditCommand::ecScheduledMessages, EditScheduledMessages},
+        {"TGenericDisplay", TEditCommand::ecEdit, EditGenericMessages},
     };
     return cases;
 }

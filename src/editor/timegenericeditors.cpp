@@ -2,7 +2,9 @@
 
 #include "editor/dialogs/genericeditdialog.h"
 #include "editor/dialogs/timeeditdialog.h"
+#include "editor/elementeditors.h"
 #include "editor/listeditors.h"
+#include "editor/mainform.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
 #include "storage/timeperiods.h"
@@ -10,17 +12,12 @@
 #include "surface/masterpanel.h"
 #include "surface/messagedisplay.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <memory>
 
 namespace zp {
-
-std::function<bool(TTimeEditDialog &)> TimeEditDialogExec = [](TTimeEditDialog &dialog) {
-    return dialog.exec() == QDialog::Accepted;
-};
-std::function<bool(TGenericEditDialog &)> GenericEditDialogExec = [](TGenericEditDialog &dialog) {
-    return dialog.exec() == QDialog::Accepted;
-};
 
 namespace {
 
@@ -48,61 +45,68 @@ int HighestItem(const TDispDataList &list)
     return -1;
 }
 
-void Prepare(TListEditDialog &dialog, const TBaseDisplay &element, const QImage &background,
-             const QString &collectionDir)
+void Prepare(TListEditDialog &dialog, const TEditRequest &request)
 {
+    const TBaseDisplay &element = *request.Element;
     dialog.SetEditWidth(element.GetWidth());
     dialog.SetEditHeight(element.GetHeight());
     dialog.SetEditFont(element.GetFont());
-    dialog.SetImageBkgnd(background);
-    dialog.SetCollectionDir(collectionDir);
+    dialog.SetImageBkgnd(request.Background);
+    const QString design = request.Form.Document().DesignFilename();
+    if (!design.isEmpty()) dialog.SetCollectionDir(QFileInfo(design).absolutePath());
     dialog.SetInitialDir(LastPictureDir());
+}
+
+bool Run(TListEditDialog &dialog, const TEditRequest &request)
+{
+    const bool ok = request.Exec(dialog);
+    LastPictureDir() = dialog.InitialDir();
+    return ok;
 }
 
 } // namespace
 
-bool EditScheduledMessages(TMasterPanel &, TFMTDisplay &element, const QImage &background,
-                           const QString &collectionDir)
+bool EditScheduledMessages(TEditRequest &request)
 {
-    TTimeEditDialog dialog;
-    Prepare(dialog, element, background, collectionDir);
+    auto *element = dynamic_cast<TFMTDisplay *>(request.Element);
+    if (!element) return false;
+    TTimeEditDialog dialog(request.Parent());
+    Prepare(dialog, request);
     dialog.SetMinItem(1);
     dialog.SetMaxItem(TTimeEditDialog::ItemLimit);
-    dialog.SetDataList(element.TimeMessages());
-    dialog.SetTPList(element.TimePeriods());
-    dialog.SetActiveItem(std::max(element.CurrentTimeMessageNumber(), 1));
-    const bool ok = TimeEditDialogExec(dialog);
-    LastPictureDir() = dialog.InitialDir();
-    if (!ok) return false;
+    dialog.SetDataList(element->TimeMessages());
+    dialog.SetTPList(element->TimePeriods());
+    dialog.SetActiveItem(std::max(element->CurrentTimeMessageNumber(), 1));
+    if (!Run(dialog, request)) return false;
     const TDispDataList &messages = dialog.DataList();
     const TTimePeriodCollection &periods = dialog.TPList();
     const int active = dialog.ActiveItem();
-    element.SetTimeMessages(*WithCapacity(messages, TFMTDisplay::TimeCapacity));
-    element.SetTimePeriods(periods);
-    element.PreviewTimeMessage(active);
+    element->SetTimeMessages(*WithCapacity(messages, TFMTDisplay::TimeCapacity));
+    element->SetTimePeriods(periods);
+    element->PreviewTimeMessage(active);
     return true;
 }
 
-bool EditGenericMessages(TMasterPanel &panel, TGenericDisplay &element, const QImage &background,
-                         const QString &collectionDir)
+bool EditGenericMessages(TEditRequest &request)
 {
-    TGenericEditDialog dialog;
+    auto *element = dynamic_cast<TGenericDisplay *>(request.Element);
+    if (!element) return false;
+    TMasterPanel &panel = request.Panel();
+    TGenericEditDialog dialog(request.Parent());
     dialog.setWindowTitle(QStringLiteral("Generic Messages Edit"));
-    Prepare(dialog, element, background, collectionDir);
+    Prepare(dialog, request);
     TFloorNames names;
     names.Assign(panel.FloorNames());
-    const int car = LogicalCar(element.CarNumber());
+    const int car = LogicalCar(element->CarNumber());
     dialog.SetMinItem(names.MinScan(car));
     // Items numbered past the car's floors stay reachable.
-    dialog.SetMaxItem(std::max(names.MaxScan(car), HighestItem(element.GenericList()) + 1));
-    dialog.SetFloorList(CarFloorLabels(panel, element.CarNumber()));
-    dialog.SetDataList(element.GenericList());
-    const bool ok = GenericEditDialogExec(dialog);
-    LastPictureDir() = dialog.InitialDir();
-    if (!ok) return false;
+    dialog.SetMaxItem(std::max(names.MaxScan(car), HighestItem(element->GenericList()) + 1));
+    dialog.SetFloorList(CarFloorLabels(panel, element->CarNumber()));
+    dialog.SetDataList(element->GenericList());
+    if (!Run(dialog, request)) return false;
     const int active = dialog.ActiveItem();
-    element.SetGenericList(*WithCapacity(dialog.DataList(), TGenericDisplay::ListCapacity));
-    element.PreviewItem(active);
+    element->SetGenericList(*WithCapacity(dialog.DataList(), TGenericDisplay::ListCapacity));
+    element->PreviewItem(active);
     return true;
 }
 

@@ -1,11 +1,18 @@
 // The generic-message editor: its condition panel on its own, then the
 // dialog on real lists and through the main window.
+#include "editor/dialogs/genericeditdialog.h"
 #include "editor/widgets/genericconditions.h"
 #include "editortestutil.h"
 #include "storage/dispdataitem.h"
+#include "storage/privateclipboard.h"
+#include "surface/genericdisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
 #include <QSpinBox>
 
 namespace zp::test {
@@ -108,6 +115,172 @@ TEST(GenericConditions, ListsAndBitsNoBoxEdits)
     TDispDataItem back;
     panel.StoreItem(back);
     EXPECT_EQ(back.GetFlagsR(), item.GetFlagsR());
+}
+
+// ---- The dialog ------------------------------------------------------------------
+
+TEST(GenericEditDialog, MenusAndTheConditionPanelFollowTheList)
+{
+    TGenericEditDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Generic Message Edit ");
+    QStringList edit;
+    for (QAction *a : dialog.EditMenu()->actions())
+        if (a->isVisible()) edit << a->text();
+    EXPECT_EQ(edit, (QStringList{"Cu&t", "&Copy", "&Paste"}));
+    EXPECT_EQ(dialog.AdvancedChoicesAction()->text(), "Advanced C&hoices");
+
+    TDispDataList plain(250);
+    plain.SetShortStr(1, QStringLiteral("Hello"));
+    dialog.SetDataList(plain);
+    EXPECT_FALSE(dialog.AdvancedChoices());
+    EXPECT_TRUE(dialog.Conditions()->isHidden());
+
+    TDispDataList conditioned(250);
+    conditioned.SetShortStr(1, QStringLiteral("Door open"));
+    conditioned.GetDataItem(1)->SetFlagsR({0x20, 0x20});
+    dialog.SetDataList(conditioned);
+    EXPECT_TRUE(dialog.AdvancedChoices());
+    EXPECT_FALSE(dialog.Conditions()->isHidden());
+    EXPECT_EQ(dialog.Conditions()->FlagBox(box("Door:"))->checkState(), Qt::Checked);
+    dialog.AdvancedChoicesAction()->trigger();
+    EXPECT_TRUE(dialog.Conditions()->isHidden());
+}
+
+TEST(GenericEditDialog, OkRemovesUnusedItemsBelowUsedOnes)
+{
+    ClearPrivateClipboard();
+    struct Case {
+        std::vector<int> used; // items with text
+        int active;
+        int maxItem;
+        int activeAfter;
+    } cases[] = {
+        {{1, 5}, 5, 3, 3},   // 5 moves to 2; the active number stays where it was, within the range
+        {{3}, 1, 2, 1},      // at least 2
+        {{}, 1, 2, 1},
+        {{1, 2, 3}, 2, 4, 2},
+    };
+    for (const Case &c : cases) {
+        TGenericEditDialog dialog;
+        dialog.SetMinItem(1);
+        dialog.SetMaxItem(33);
+        TDispDataList list(250);
+        for (int i : c.used) list.SetShortStr(i, QStringLiteral("Item %1").arg(i));
+        dialog.SetDataList(list);
+        dialog.SetActiveItem(c.active);
+        dialog.SaveAndExit();
+        EXPECT_EQ(dialog.MaxItem(), c.maxItem);
+        EXPECT_EQ(dialog.ActiveItem(), c.activeAfter);
+        const TDispDataList &result = dialog.DataList();
+        for (int k = 0; k < int(c.used.size()); ++k)
+            EXPECT_EQ(result.GetShortStr(k + 1), QStringLiteral("Item %1").arg(c.used[k]));
+    }
+}
+
+// ---- Through the main window -------------------------------------------------------
+
+class GenericEditWindowTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        ClearPrivateClipboard();
+        path = WriteLayout(QStringLiteral("generic.zyn"),
+                           "[Master]\r\n"
+                           "BackgroundFileName=\"~\"\r\n"
+                           "MinScanSlot=1\r\n"
+                           "MaxScanSlot=33\r\n"
+                           "DesignWidth=640\r\n"
+                           "DesignHeight=480\r\n"
+                           "FloorNames0=\"B, L, 1 - 31\"\r\n"
+                           "\r\n"
+                           "[0]\r\n"
+                           "type=TGenericDisplay\r\n"
+                           "Location=40,40,300,120,0,V,U,Generic\r\n"
+                           "Font=Arial,20,$00FFFFFF,0\r\n"
+                           "Effects=2,$00000000,$00000000,0,0,0,0,0,0\r\n"
+                           "Text0=\"Base\"\r\n"
+                           "GMess1-Font=Arial,24,$0000FFFF,1\r\n"
+                           "GMess1-Effects=2,$00000000,$00808080,1,2,4,4,0,0\r\n"
+                           "GMess1-Text0=\"Generic Messages\"\r\n"
+                           "GMess40-Font=Arial,24,$0000FFFF,1\r\n"
+                           "GMess40-Effects=2,$00000000,$00808080,1,2,4,4,0,0\r\n"
+                           "GMess40-Text0=\"Far\"\r\n");
+        OpenForEditing(path);
+        ASSERT_TRUE(form->Document().FileSave());
+        saved = ReadBytes(path);
+        display = dynamic_cast<TGenericDisplay *>(Element(0));
+        ASSERT_NE(display, nullptr);
+    }
+    bool Edit(const std::function<void(TGenericEditDialog &)> &run)
+    {
+        bool opened = false;
+        form->EditorDialogExec = [&](QDialog &d) {
+            auto *dialog = dynamic_cast<TGenericEditDialog *>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return false;
+            opened = true;
+            dialog->show();
+            run(*dialog);
+            dialog->hide();
+            return dialog->result() == QDialog::Accepted;
+        };
+        Click(QPoint(100, 80));
+        popupChoice = QStringLiteral("&Edit");
+        Press(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
+        Release(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
+        return opened;
+    }
+    QString path;
+    QByteArray saved;
+    TGenericDisplay *display = nullptr;
+};
+
+TEST_F(GenericEditWindowTest, ConditionsReachTheElementAndTheFileOnOk)
+{
+    ASSERT_TRUE(Edit([&](TGenericEditDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Generic Messages Edit");
+        EXPECT_EQ(d.MaxItem(), 41); // item 40 stays reachable
+        EXPECT_EQ(d.ActiveItem(), 1);
+        EXPECT_EQ(d.Conditions()->FloorCombo()->itemText(2), "  L");
+        d.AdvancedChoicesAction()->trigger();
+        d.Conditions()->FlagBox(box("Door:"))->setCheckState(Qt::Checked);
+        d.Conditions()->FlagBox(box("Fire Main:"))->setCheckState(Qt::Unchecked);
+        d.Conditions()->FloorCombo()->setEditText(QStringLiteral("1*A"));
+        d.Conditions()->MessageNumber()->setValue(5);
+        d.Conditions()->SecondaryNumber()->setValue(7);
+        d.SaveAndExit();
+    }));
+    const TDispDataItem *item = display->GenericList().GetDataItem(1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetFlagsR(), (DataMaskRecord{0x20, 0x120}));
+    EXPECT_EQ(item->GetFloorR(), (DataMaskRecord{0x00410031, 0x00FF00FF}));
+    EXPECT_EQ(item->GetMessR(), (DataMaskRecord{0x05000000, 0xFF000000}));
+    EXPECT_EQ(item->GetSecondaryRecd().num, 7);
+    EXPECT_EQ(display->GenericList().GetShortStr(2), "Far"); // 40 moved down on OK
+    EXPECT_TRUE(form->Document().IsDesignModified());
+    ASSERT_TRUE(form->Document().FileSave());
+    const QString text = QString::fromLatin1(ReadBytes(path));
+    EXPECT_TRUE(text.contains("GMess1-Font=Arial,24,$0000FFFF,1,$00000120,$00000020,$00FF00FF,$00410031,$FF000000,"
+                              "$05000000,$00000000,$00000007\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("GMess2-Text0=\"Far\"\r\n"));
+    EXPECT_FALSE(text.contains("GMess40"));
+}
+
+TEST_F(GenericEditWindowTest, CancelLeavesTheElementAsItWas)
+{
+    ui.answers.enqueue(TMsgResult::mrNo);
+    ASSERT_TRUE(Edit([&](TGenericEditDialog &d) {
+        d.Memo()->setPlainText(QStringLiteral("Changed"));
+        d.reject(); // "E&xit" and the close box
+    }));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, "Do you want to save the changes you have made?");
+    EXPECT_EQ(display->GenericList().GetShortStr(1), "Generic Messages");
+    EXPECT_EQ(display->GenericList().GetShortStr(40), "Far");
+    EXPECT_FALSE(form->Document().IsDesignModified());
+    EXPECT_EQ(ReadBytes(path), saved);
 }
 
 } // namespace
