@@ -1,5 +1,6 @@
 #include "editor/elementeditors.h"
 
+#include "editor/listeditors.h"
 #include "editor/mainform.h"
 #include "editor/timegenericeditors.h"
 #include "surface/basedisplay.h"
@@ -24,6 +25,12 @@ struct TEditorCase {
 const std::vector<TEditorCase> &editorCases()
 {
     static const std::vector<TEditorCase> cases = {
+        {"TFloorDisplay", TEditCommand::ecEdit, EditFloorPosition},
+        {"TFMTDisplay", TEditCommand::ecFloorMessages, EditFloorMessages},
+        {"TFMTDisplay", TEditCommand::ecPriorityMessages, EditPriorityMessages},
+        {"TDestinationDisplay", TEditCommand::ecActiveDestinations, EditActiveDestinations},
+        {"TDestinationDisplay", TEditCommand::ecNonActiveDestinations, EditNonActiveDestinations},
+        {"TRealTimeDisplay", TEditCommand::ecEdit, EditRealTime},
         {"TFMTDisplay", TEditCommand::ecScheduledMessages, EditScheduledMessages},
         {"TGenericDisplay", TEditCommand::ecEdit, EditGenericMessages},
     };

@@ -1,6 +1,8 @@
 #include "editor/listeditors.h"
 
 #include "editor/dialogs/itemeditdialog.h"
+#include "editor/elementeditors.h"
+#include "editor/mainform.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
 #include "storage/livedatarecords.h"
@@ -10,13 +12,11 @@
 #include "surface/messagedisplay.h"
 #include "surface/realtimedisplay.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace zp {
-
-std::function<bool(TItemEditDialog &)> ItemEditDialogExec = [](TItemEditDialog &dialog) {
-    return dialog.exec() == QDialog::Accepted;
-};
 
 namespace {
 
@@ -40,22 +40,29 @@ std::unique_ptr<TDispDataList> WithCapacity(const TDispDataList &list, int capac
 
 QString LabelsOf(const TAsciiToScan &translator) { return TFloorNames::StoredToEdit(translator.FloorList()); }
 
+// The folder of the collection the design came from (empty for a plain layout).
+QString CollectionDir(TEditRequest &request)
+{
+    const QString collection = request.Form.Document().DesColFilename();
+    return collection.isEmpty() ? QString() : QFileInfo(collection).absolutePath();
+}
+
 // What every use sets alike.
-void Prepare(TItemEditDialog &dialog, const QString &caption, const TBaseDisplay &element, int width, int height,
-             const QImage &background, const QString &collectionDir)
+void Prepare(TItemEditDialog &dialog, TEditRequest &request, const QString &caption, int width, int height,
+             const QImage &background)
 {
     dialog.setWindowTitle(caption);
     dialog.SetEditWidth(width);
     dialog.SetEditHeight(height);
-    dialog.SetEditFont(element.GetFont());
+    dialog.SetEditFont(request.Element->GetFont());
     dialog.SetImageBkgnd(background);
-    dialog.SetCollectionDir(collectionDir);
+    dialog.SetCollectionDir(CollectionDir(request));
     dialog.SetInitialDir(LastPictureDir());
 }
 
-bool Run(TItemEditDialog &dialog)
+bool Run(TItemEditDialog &dialog, TEditRequest &request)
 {
-    const bool ok = ItemEditDialogExec(dialog);
+    const bool ok = request.Exec(dialog);
     LastPictureDir() = dialog.InitialDir();
     return ok;
 }
@@ -69,6 +76,37 @@ void SetCarRange(TItemEditDialog &dialog, const TMasterPanel &panel, int carSlot
     dialog.SetMinItem(names.MinScan(car));
     dialog.SetMaxItem(names.MaxScan(car));
     dialog.SetFloorList(TFloorNames::StoredToEdit(names.FloorList(car)));
+}
+
+bool EditDestinations(TEditRequest &request, bool active)
+{
+    auto &element = static_cast<TDestinationDisplay &>(*request.Element);
+    const int cellWidth = std::max(element.GetWidth() / std::max(element.NumCols(), 1), 1);
+    const int cellHeight = std::max(element.GetHeight() / std::max(element.NumRows(), 1), 1);
+    // One cell of the bottom row.
+    const QImage cell = GrabElementBackground(request.Panel(), &element,
+                                              QRect(0, element.GetHeight() - cellHeight, cellWidth, cellHeight));
+    TItemEditDialog dialog(request.Parent());
+    Prepare(dialog, request,
+            active ? QStringLiteral("Active Destinations Edit") : QStringLiteral("NON-Active Destinations Edit"),
+            cellWidth, cellHeight, cell);
+    dialog.SetWordWrap(false);
+    TAsciiToScan floors;
+    floors.SetTransString(element.ValidFloors());
+    dialog.SetMinItem(floors.MinScan());
+    dialog.SetMaxItem(floors.MaxScan());
+    dialog.SetFloorList(LabelsOf(floors));
+    dialog.SetFillList(TFloorNames::StoredToEdit(element.ValidFloors()));
+    dialog.SetDataList(active ? element.SelectedList() : element.NotSelectedList());
+    dialog.SetActiveItem(0);
+    if (!Run(dialog, request))
+        return false;
+    const auto list = WithCapacity(dialog.DataList(), TDestinationDisplay::ListCapacity);
+    if (active)
+        element.SetSelectedList(*list);
+    else
+        element.SetNotSelectedList(*list);
+    return true;
 }
 
 } // namespace
@@ -89,19 +127,20 @@ QString CarFloorLabels(const TMasterPanel &panel, int carSlot)
     return TFloorNames::StoredToEdit(names.FloorList(LogicalCar(carSlot)));
 }
 
-bool EditFloorPosition(TMasterPanel &panel, TFloorDisplay &element, const QImage &background,
-                       const QString &collectionDir)
+bool EditFloorPosition(TEditRequest &request)
 {
-    TItemEditDialog dialog;
-    Prepare(dialog, QStringLiteral("Floor Position Edit"), element, element.GetWidth(), element.GetHeight(),
-            background, collectionDir);
+    auto &element = static_cast<TFloorDisplay &>(*request.Element);
+    const TMasterPanel &panel = request.Panel();
+    TItemEditDialog dialog(request.Parent());
+    Prepare(dialog, request, QStringLiteral("Floor Position Edit"), element.GetWidth(), element.GetHeight(),
+            request.Background);
     SetCarRange(dialog, panel, element.CarNumber());
     dialog.SetLinkVisible(true);
     dialog.SetControlFlags(element.ControlFlags());
     dialog.SetFillList(TFloorNames::StoredToEdit(panel.FloorNames().GetFloorStr(LogicalCar(element.CarNumber()))));
     dialog.SetDataList(element.FloorList());
     dialog.SetActiveItem(element.ActiveFloor());
-    if (!Run(dialog))
+    if (!Run(dialog, request))
         return false;
     const int active = dialog.ActiveItem();
     element.SetFloorList(*WithCapacity(dialog.DataList(), TFloorDisplay::FloorListCapacity));
@@ -110,16 +149,16 @@ bool EditFloorPosition(TMasterPanel &panel, TFloorDisplay &element, const QImage
     return true;
 }
 
-bool EditFloorMessages(TMasterPanel &panel, TFMTDisplay &element, const QImage &background,
-                       const QString &collectionDir)
+bool EditFloorMessages(TEditRequest &request)
 {
-    TItemEditDialog dialog;
-    Prepare(dialog, QStringLiteral("Floor Message Edit"), element, element.GetWidth(), element.GetHeight(),
-            background, collectionDir);
-    SetCarRange(dialog, panel, element.CarNumber());
+    auto &element = static_cast<TFMTDisplay &>(*request.Element);
+    TItemEditDialog dialog(request.Parent());
+    Prepare(dialog, request, QStringLiteral("Floor Message Edit"), element.GetWidth(), element.GetHeight(),
+            request.Background);
+    SetCarRange(dialog, request.Panel(), element.CarNumber());
     dialog.SetDataList(element.FloorMessages());
     dialog.SetActiveItem(element.ActiveFloor());
-    if (!Run(dialog))
+    if (!Run(dialog, request))
         return false;
     const int active = dialog.ActiveItem();
     element.SetFloorMessages(*WithCapacity(dialog.DataList(), TFMTDisplay::FloorCapacity));
@@ -127,12 +166,12 @@ bool EditFloorMessages(TMasterPanel &panel, TFMTDisplay &element, const QImage &
     return true;
 }
 
-bool EditPriorityMessages(TMasterPanel &, TFMTDisplay &element, const QImage &background,
-                          const QString &collectionDir)
+bool EditPriorityMessages(TEditRequest &request)
 {
-    TItemEditDialog dialog;
-    Prepare(dialog, QStringLiteral("Priority Message Edit"), element, element.GetWidth(), element.GetHeight(),
-            background, collectionDir);
+    auto &element = static_cast<TFMTDisplay &>(*request.Element);
+    TItemEditDialog dialog(request.Parent());
+    Prepare(dialog, request, QStringLiteral("Priority Message Edit"), element.GetWidth(), element.GetHeight(),
+            request.Background);
     dialog.SetSelectorCaption(QStringLiteral("Priority Number:"));
     TAsciiToScan numbers;
     numbers.SetTransString(QStringLiteral("1-63"));
@@ -141,7 +180,7 @@ bool EditPriorityMessages(TMasterPanel &, TFMTDisplay &element, const QImage &ba
     dialog.SetFloorList(LabelsOf(numbers));
     dialog.SetDataList(element.PriorityMessages());
     dialog.SetActiveItem(element.LocalPriorityMess());
-    if (!Run(dialog))
+    if (!Run(dialog, request))
         return false;
     const int active = dialog.ActiveItem();
     element.SetPriorityMessages(*WithCapacity(dialog.DataList(), TFMTDisplay::PriorityCapacity));
@@ -149,45 +188,18 @@ bool EditPriorityMessages(TMasterPanel &, TFMTDisplay &element, const QImage &ba
     return true;
 }
 
-bool EditDestinations(TMasterPanel &, TDestinationDisplay &element, bool active, const QImage &background,
-                      const QString &collectionDir)
-{
-    TItemEditDialog dialog;
-    const int cellWidth = std::max(element.GetWidth() / std::max(element.NumCols(), 1), 1);
-    const int cellHeight = std::max(element.GetHeight() / std::max(element.NumRows(), 1), 1);
-    // One cell of the bottom row.
-    const QImage cell = background.size() == QSize(cellWidth, cellHeight)
-                            ? background
-                            : background.copy(0, background.height() - cellHeight, cellWidth, cellHeight);
-    Prepare(dialog, active ? QStringLiteral("Active Destinations Edit") : QStringLiteral("NON-Active Destinations Edit"),
-            element, cellWidth, cellHeight, cell, collectionDir);
-    dialog.SetWordWrap(false);
-    TAsciiToScan floors;
-    floors.SetTransString(element.ValidFloors());
-    dialog.SetMinItem(floors.MinScan());
-    dialog.SetMaxItem(floors.MaxScan());
-    dialog.SetFloorList(LabelsOf(floors));
-    dialog.SetFillList(TFloorNames::StoredToEdit(element.ValidFloors()));
-    dialog.SetDataList(active ? element.SelectedList() : element.NotSelectedList());
-    dialog.SetActiveItem(0);
-    if (!Run(dialog))
-        return false;
-    const auto list = WithCapacity(dialog.DataList(), TDestinationDisplay::ListCapacity);
-    if (active)
-        element.SetSelectedList(*list);
-    else
-        element.SetNotSelectedList(*list);
-    return true;
-}
+bool EditActiveDestinations(TEditRequest &request) { return EditDestinations(request, true); }
+bool EditNonActiveDestinations(TEditRequest &request) { return EditDestinations(request, false); }
 
-bool EditRealTime(TMasterPanel &panel, TRealTimeDisplay &element, const QImage &background,
-                  const QString &collectionDir)
+bool EditRealTime(TEditRequest &request)
 {
-    TItemEditDialog dialog;
-    Prepare(dialog,
+    auto &element = static_cast<TRealTimeDisplay &>(*request.Element);
+    TMasterPanel &panel = request.Panel();
+    TItemEditDialog dialog(request.Parent());
+    Prepare(dialog, request,
             (panel.LiveDataType() & ldtIntercom) ? QStringLiteral("Evac/Intercom Display Edit")
                                                  : QStringLiteral("Deze Display Edit"),
-            element, element.GetWidth(), element.GetHeight(), background, collectionDir);
+            element.GetWidth(), element.GetHeight(), request.Background);
     dialog.SetNoDisplaySlots(element.NoDisplayText());
     dialog.SetSelectorCaption(QStringLiteral("Create Item"));
     dialog.SetMinItem(1);
@@ -201,7 +213,7 @@ bool EditRealTime(TMasterPanel &panel, TRealTimeDisplay &element, const QImage &
     item->SetText(element.BaseText());
     list.SetDataItem(1, std::move(item));
     dialog.SetDataList(list);
-    if (!Run(dialog))
+    if (!Run(dialog, request))
         return false;
     element.SetDispData(dialog.DataList().GetDataItem(1));
     element.SetNoDisplayText(dialog.NoDisplaySlots());

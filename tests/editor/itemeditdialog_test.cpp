@@ -4,6 +4,7 @@
 #include "common/scripteduserinterface.h"
 #include "editor/dialogs/itemeditdialog.h"
 #include "editor/dialogs/rangedialog.h"
+#include "editor/widgets/fonttoolbar.h"
 #include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
 #include "surface/basedisplay.h"
@@ -49,6 +50,12 @@ protected:
         dialog.SetActiveItem(active);
     }
     void Type(const QString &text) { dialog.Memo()->setPlainText(text); }
+    // Through the tool bar's size box, as the user changes it.
+    void SetFontSize(int size)
+    {
+        dialog.FontBar()->FontSizeBox()->setEditText(QString::number(size));
+        EXPECT_TRUE(dialog.FontBar()->TakeFontSize());
+    }
 
     TScriptedUserInterface ui;
     TItemEditDialog dialog;
@@ -85,9 +92,7 @@ TEST_F(ItemEditTest, FirstTimeFloorListLabelsEveryFloorAndClearsTheFlag)
     EXPECT_TRUE(dialog.LinkBox()->isVisible() || !dialog.isVisible());
     EXPECT_TRUE(dialog.LinkBox()->isChecked());
     EXPECT_TRUE(dialog.Memo()->isReadOnly());
-    TItemFont font = dialog.DispLabel().GetFont();
-    font.size = 40;
-    dialog.DispLabel().SetFont(font);
+    SetFontSize(40);
     dialog.SaveAndExit();
     EXPECT_EQ(dialog.ControlFlags(), 0x100u);
     const TDispDataList &result = dialog.DataList();
@@ -115,9 +120,7 @@ TEST_F(ItemEditTest, LinkedItemShowsItsLabelAndAFontChangeReachesEveryLinkedItem
     EXPECT_TRUE(dialog.Memo()->isReadOnly());
     EXPECT_EQ(dialog.Memo()->toPlainText(), QString());
     EXPECT_EQ(dialog.DispLabel().Text(), QStringLiteral("1"));
-    TItemFont font = dialog.DispLabel().GetFont();
-    font.size = 33;
-    dialog.DispLabel().SetFont(font);
+    SetFontSize(33);
     dialog.SaveAndExit();
     const TDispDataList &result = dialog.DataList();
     EXPECT_EQ(result.GetDataItem(0)->GetFont().size, 33);

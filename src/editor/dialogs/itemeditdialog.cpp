@@ -1,6 +1,7 @@
 #include "editor/dialogs/itemeditdialog.h"
 
 #include "editor/dialogs/rangedialog.h"
+#include "editor/widgets/fonttoolbar.h"
 #include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
 
@@ -19,6 +20,7 @@ namespace zp {
 TItemEditDialog::TItemEditDialog(QWidget *parent) : TListEditDialog(TDispDataList::MaxCount, parent)
 {
     RangeDialogExec = [](TRangeDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    FontBar()->SetSizeRange(8, 100);
 
     QAction *fill = EditMenu()->addAction(QStringLiteral("&Fill"), this, &TItemEditDialog::Fill);
     fill->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -1,5 +1,9 @@
 #include "editor/dialogs/listeditdialog.h"
 
+#include "editor/help.h"
+#include "editor/widgets/fonttoolbar.h"
+#include "editor/widgets/samplepanel.h"
+
 #include "media/moviepictobj.h"
 #include "media/qvpicture.h"
 #include "platform/userinterface.h"
@@ -22,10 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -53,46 +55,14 @@ bool IsMovieFile(const QString &fileName)
     return cls && cls->InheritsFrom(&TDSQVPictObj::ClassInfo);
 }
 
-// The preview: the element's background piece with the sample element drawn
-// over it, 4 pixels in from a sunken edge.
-class TPreviewWidget : public QWidget {
-public:
-    TPreviewWidget(TBaseDisplay &sample, const QImage &background, QWidget *parent)
-        : QWidget(parent), fSample(sample), fBackground(background)
-    {
-        setAcceptDrops(true);
-    }
-    QSize sizeHint() const override { return QSize(fSample.GetWidth() + 8, fSample.GetHeight() + 8); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().dark().color());
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        if (!fBackground.isNull())
-            p.drawImage(QPoint(4, 4), fBackground);
-        fSample.Paint(p);
-    }
-
-private:
-    TBaseDisplay &fSample;
-    const QImage &fBackground;
-};
-
 } // namespace
 
 TListEditDialog::TListEditDialog(int maxCapacity, QWidget *parent)
     : QDialog(parent),
       fMaxCapacity(std::clamp(maxCapacity, 1, TDispDataList::MaxCount)),
-      fDataList(std::make_unique<TDispDataList>(1)),
-      fDispLabel(std::make_unique<TBaseDisplay>())
+      fDataList(std::make_unique<TDispDataList>(1))
 {
     setWindowTitle(QStringLiteral("Edit Item"));
-    fDispLabel->SetDisplayState(dsNoPlayAVI);
-    fDispLabel->SetBounds(4, 4, fEditWidth, fEditHeight);
-    fDispLabel->SetFont(fEditFont);
     BuildWindow();
 }
 
@@ -136,7 +106,23 @@ void TListEditDialog::BuildWindow()
     connect(fTestLinesAct, &QAction::toggled, this, &TListEditDialog::SetShowTestLines);
     fTestMenu->menuAction()->setVisible(false);
 
-    fToolBar = new QToolBar(this);
+    QMenu *help = fMenuBar->addMenu(QStringLiteral("&Help"));
+    AddHelpContentsAction(help, this);
+
+    // The preview first: the tool bar acts on its sample.
+    fSamplePanel = new TSamplePanel(this);
+    fDispLabel = fSamplePanel->SetSample(std::make_unique<TBaseDisplay>());
+    fDispLabel->SetFont(fEditFont);
+    fPreviewArea = fSamplePanel->Panel();
+    fPreviewArea->setAcceptDrops(true);
+    fPreviewArea->installEventFilter(this);
+
+    fFontBar = new TFontToolBar(this);
+    fFontBar->SetSample(fDispLabel);
+    connect(fFontBar, &TFontToolBar::changed, this, [this] { fPreviewArea->update(); });
+    connect(fFontBar, &TFontToolBar::sizeEntered, this, [this] { fMemo->setFocus(); });
+    fToolBar = fFontBar->Bar();
+    fToolBar->addSeparator();
     fToolBar->addAction(QStringLiteral("Insert Image"), this, &TListEditDialog::InsertPicture);
     fSaveImageAct = fToolBar->addAction(QStringLiteral("Save Image"), this, &TListEditDialog::SaveImage);
     fToolBar->addSeparator();
@@ -149,7 +135,7 @@ void TListEditDialog::BuildWindow()
     fToolBar->addSeparator();
     fToolBar->addAction(QStringLiteral("Ok"), this, &TListEditDialog::SaveAndExit);
     fToolBar->addAction(QStringLiteral("Cancel"), this, &TListEditDialog::CancelClick);
-    fMainLayout->addWidget(fToolBar);
+    fMainLayout->addWidget(fFontBar);
 
     fFieldGrid = new QGridLayout;
     fSelectorLabel = new QLabel(QStringLiteral("Floor:"), this);
@@ -175,23 +161,16 @@ void TListEditDialog::BuildWindow()
     fMainLayout->addWidget(fMemo);
     fSelector->installEventFilter(this);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setAlignment(Qt::AlignCenter);
-    scroll->setWidgetResizable(false);
-    fPreviewArea = new TPreviewWidget(*fDispLabel, fImageBkgnd, scroll);
-    fPreviewArea->installEventFilter(this);
-    scroll->setWidget(fPreviewArea);
-    fMainLayout->addWidget(scroll, 1);
+    fMainLayout->addWidget(fSamplePanel, 1);
     UpdatePreviewSize();
+    setTabOrder(fSelector, fMemo);
 }
 
 // ---- What the caller writes --------------------------------------------------------
 
 void TListEditDialog::UpdatePreviewSize()
 {
-    fDispLabel->SetBounds(4, 4, fEditWidth, fEditHeight);
-    fPreviewArea->setFixedSize(fEditWidth + 8, fEditHeight + 8);
-    fPreviewArea->update();
+    fSamplePanel->SetSampleSize(fEditWidth, fEditHeight);
 }
 
 void TListEditDialog::SetEditWidth(int value)
@@ -216,7 +195,7 @@ void TListEditDialog::SetEditFont(const TItemFont &value)
 void TListEditDialog::SetImageBkgnd(const QImage &value)
 {
     fImageBkgnd = value;
-    fPreviewArea->update();
+    fSamplePanel->SetBackground(value);
 }
 
 void TListEditDialog::SetWordWrap(bool value)
@@ -406,6 +385,7 @@ void TListEditDialog::RefreshControls()
         fLinkBox->setChecked(linked);
     }
     fMemo->setReadOnly(linked);
+    fFontBar->Refresh();
     fSaveImageAct->setEnabled(FirstLine(MemoText()).startsWith(u'~'));
     fPreviewArea->update();
 }

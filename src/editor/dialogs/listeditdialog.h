@@ -34,6 +34,8 @@ namespace zp {
 class TBaseDisplay;
 class TDispDataList;
 class TDispDataItem;
+class TFontToolBar;
+class TSamplePanel;
 
 // Bit of an item's ExtraFlags: the item is drawn like item 0 with its label.
 inline constexpr std::uint32_t efLinkedToDefault = 0x4000;
@@ -114,12 +116,16 @@ public:
 
     // ---- Parts, for derived editors and tests ----
     TBaseDisplay &DispLabel() { return *fDispLabel; }
+    TFontToolBar *FontBar() const { return fFontBar; }
+    TSamplePanel *SamplePanel() const { return fSamplePanel; }
     QPlainTextEdit *Memo() const { return fMemo; }
     QComboBox *Selector() const { return fSelector; }
     QLabel *SelectorLabel() const { return fSelectorLabel; }
     QCheckBox *LinkBox() const { return fLinkBox; }
     QMenuBar *MenuBar() const { return fMenuBar; }
+    // The font tool bar's bar, which also holds the editor's own commands.
     QToolBar *ToolBar() const { return fToolBar; }
+    // The sunken panel with the sample (files dropped there are inserted).
     QWidget *PreviewArea() const { return fPreviewArea; }
     QAction *SaveImageAction() const { return fSaveImageAct; }
     QMenu *EditMenu() const { return fEditMenu; }
@@ -189,7 +195,9 @@ private:
     void UpdatePreviewSize();
     void SetMemoText(const QString &text);
 
-    std::unique_ptr<TBaseDisplay> fDispLabel;
+    TBaseDisplay *fDispLabel = nullptr; // owned by the sample panel
+    TSamplePanel *fSamplePanel = nullptr;
+    TFontToolBar *fFontBar = nullptr;
     bool fLinkShown = false;
     bool fShowing = false; // controls are being filled from the list
     bool fShowTestLines = false;

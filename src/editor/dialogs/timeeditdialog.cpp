@@ -1,6 +1,7 @@
 #include "editor/dialogs/timeeditdialog.h"
 
 #include "editor/widgets/effectpresets.h"
+#include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/timeperiodtabs.h"
 #include "media/moviepictobj.h"
 #include "media/qvpicture.h"
@@ -64,6 +65,8 @@ TTimeEditDialog::TTimeEditDialog(QWidget *parent)
         ApplyColourScheme(DispLabel(), index);
         RefreshControls();
     });
+    // A change made on the tool bar may leave the preset shown.
+    connect(FontBar(), &TFontToolBar::changed, this, &TTimeEditDialog::ShowPresets);
     SetMaxItem(ItemLimit);
 }
 
