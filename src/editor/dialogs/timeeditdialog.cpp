@@ -39,6 +39,7 @@ TTimeEditDialog::TTimeEditDialog(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Scheduled Message Edit "));
     auto *row = new QHBoxLayout;
+    row->addStretch(1);
     fEffectStyle = new QComboBox(this);
     fEffectStyle->addItems(EffectStyleNames());
     fColourScheme = new QComboBox(this);

@@ -32,6 +32,8 @@ QComboBox *threeCharacterBox(QWidget *parent)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->lineEdit()->setMaxLength(3);
+    box->setMinimumContentsLength(5);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 
@@ -72,7 +74,7 @@ TGenericConditionPanel::TGenericConditionPanel(QWidget *parent) : QWidget(parent
     labelled(tr("Message:"), fMessage);
     labelled(tr("Message#"), fMessageNum);
     labelled(tr("Secondary Mess#"), fSecondary);
-    grid->setColumnStretch(5, 1);
+    grid->setColumnStretch(6, 1);
 
     auto edited = [this] {
         if (!fShowing) emit changed();
