@@ -9,7 +9,13 @@
 #include "storage/privateclipboard.h"
 #include "surface/basedisplay.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QAction>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -404,6 +410,46 @@ TEST_F(ItemEditTest, TestLinesPutTheSampleTextIntoThePreviewOnly)
     dialog.SetShowTestLines(true);
     EXPECT_EQ(dialog.DispLabel().Text(), QStringLiteral("Go: Car 1 to floor 7"));
     EXPECT_EQ(dialog.DataList().GetShortStr(1), QStringLiteral("Go: {1}"));
+}
+
+TEST_F(ItemEditTest, MoviesPassTheCodecCheckAndDroppedFilesAreInserted)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("clip.avi"));
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    QFile(movie).open(QIODevice::WriteOnly);
+    QImage(50, 20, QImage::Format_RGB32).save(picture);
+    QStringList checked;
+    const auto kept = TListEditDialog::VideoCodecCheck;
+    TListEditDialog::VideoCodecCheck = [&](const QString &file, bool show) {
+        EXPECT_TRUE(show);
+        checked << file;
+        return false; // the result is not used
+    };
+    Open(TDispDataList(252));
+    EXPECT_TRUE(dialog.InsertPictureFile(movie));
+    EXPECT_TRUE(dialog.InsertPictureFile(picture));
+    TListEditDialog::VideoCodecCheck = kept;
+    EXPECT_EQ(checked, QStringList{movie});
+
+    // A file dropped on the preview goes the same way.
+    Type(QStringLiteral("Text"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(movie)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog.PreviewArea(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog.PreviewArea(), &drop);
+    EXPECT_EQ(dialog.Memo()->toPlainText(), u'~' + movie + QStringLiteral("\nText"));
+
+    // Save Image copies the referenced file where the user says.
+    dialog.Memo()->setPlainText(u'~' + picture + QStringLiteral("\nText"));
+    ASSERT_TRUE(dialog.SaveImageAction()->isEnabled());
+    const QString copy = dir.filePath(QStringLiteral("copy.png"));
+    ui.fileAnswers.enqueue(copy);
+    dialog.SaveImage();
+    EXPECT_EQ(QImage(copy).size(), QSize(50, 20));
 }
 
 } // namespace

@@ -163,6 +163,9 @@ void TListEditDialog::BuildWindow()
 
     fMainLayout->addWidget(fSamplePanel, 1);
     UpdatePreviewSize();
+    // Every tool button in view, none behind the bar's extension arrow.
+    const QMargins margins = fMainLayout->contentsMargins();
+    setMinimumWidth(fToolBar->sizeHint().width() + margins.left() + margins.right() + 8);
     setTabOrder(fSelector, fMemo);
 }
 
