@@ -1,6 +1,5 @@
 #include "editor/dialogs/numberedlisteditdialog.h"
 
-#include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/itemnumberbox.h"
 #include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
@@ -10,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -34,10 +32,6 @@ TNumberedListEditDialog::TNumberedListEditDialog(const QString &caption, bool sh
             connect(a, &QAction::triggered, this, &TNumberedListEditDialog::reject);
         }
     SetMinItem(1);
-    // Wide enough for the whole tool bar: Ok and Cancel must not end up in
-    // its overflow menu.
-    const QMargins m = MainLayout()->contentsMargins();
-    setMinimumWidth(FontBar()->sizeHint().width() + m.left() + m.right());
 }
 
 void TNumberedListEditDialog::SetMaxItem(int value)
