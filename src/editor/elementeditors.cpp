@@ -6,6 +6,7 @@
 #include "editor/dialogs/travelgraphicdialog.h"
 #include "editor/listeditors.h"
 #include "editor/mainform.h"
+#include "editor/timegenericeditors.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
 
@@ -38,6 +39,8 @@ const std::vector<TEditorCase> &editorCases()
         {"TDestinationDisplay", TEditCommand::ecActiveDestinations, EditActiveDestinations},
         {"TDestinationDisplay", TEditCommand::ecNonActiveDestinations, EditNonActiveDestinations},
         {"TRealTimeDisplay", TEditCommand::ecEdit, EditRealTime},
+        {"TFMTDisplay", TEditCommand::ecScheduledMessages, EditScheduledMessages},
+        {"TGenericDisplay", TEditCommand::ecEdit, EditGenericMessages},
     };
     return cases;
 }

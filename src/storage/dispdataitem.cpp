@@ -301,6 +301,28 @@ bool TDispDataList::HasTrafficPlaceholder() const
     return false;
 }
 
+void TDispDataList::RemoveItem(int Index)
+{
+    if (Index < 0 || Index >= fCount) return;
+    for (int i = Index; i < fCount; ++i)
+        fData[i] = i + 1 < fCount ? std::move(fData[i + 1]) : nullptr;
+}
+
+int TDispDataList::RemoveUnusedItems(int First, int Last)
+{
+    First = std::max(First, 0);
+    Last = std::min(Last, fCount - 1);
+    int used = 0; // used items found above the one looked at
+    for (int i = Last; i >= First; --i) {
+        const TDispDataItem *item = fData[i].get();
+        if (item && !item->Empty())
+            ++used;
+        else if (used > 0)
+            RemoveItem(i);
+    }
+    return First - 1 + used;
+}
+
 void TDispDataList::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
 {
     for (int i = 0; i < fCount; ++i)

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
+#include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
 
 #include <QDir>
@@ -301,6 +302,44 @@ void TTimePeriodCollection::PasteFromClipBoard(int Index, bool Insert)
         fData[Index + k] = rec;
     }
     FindMaxRecordUsed();
+}
+
+int RemoveUnusedTimeMessages(TDispDataList &Messages, TTimePeriodCollection &Periods, int First, int Last)
+{
+    First = std::max(First, 0);
+    Last = std::min(Last, Messages.Count() - 1);
+    auto isUsed = [&](int m) {
+        if (!Messages.GetShortStr(m).isEmpty()) return true;
+        for (int k = 0; k < 4; ++k)
+            if (Periods.IsValidRecord(4 * m + k)) return true;
+        return false;
+    };
+    int used = 0; // used messages found above the one looked at
+    for (int m = Last; m >= First; --m) {
+        if (isUsed(m)) {
+            ++used;
+            continue;
+        }
+        if (used == 0) continue;
+        Messages.RemoveItem(m);
+        const int end = Periods.RecCount();
+        for (int i = 4 * m; i < end; ++i)
+            Periods.SetTimePeriod(i, i + 4 < end ? Periods.GetTimePeriod(i + 4) : TimePeriodRecord{});
+    }
+    Periods.FindMaxRecordUsed();
+    return First - 1 + used;
+}
+
+void NumberTimePeriods(TTimePeriodCollection &Periods, int First, int Last)
+{
+    for (int m = std::max(First, 0); m <= Last; ++m)
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * m + k;
+            if (i >= Periods.RecCount()) return;
+            TimePeriodRecord r = Periods.GetTimePeriod(i);
+            r.TimeMessNum = std::uint8_t(m);
+            Periods.SetTimePeriod(i, r);
+        }
 }
 
 } // namespace zp
