@@ -57,7 +57,10 @@ bool inputAndOutput(const TCommandArgs &p, QString &input, QString &output, int 
         return false;
     }
     QString why = isCollectionPath(input) ? inputFileProblem(input) : layoutFileProblem(input);
-    if (why.isEmpty() && !isCollectionPath(input) && !HoldsLayout(TLargeIniFile(input)))
+    // Collecting needs only the references, so text without a [Master] section
+    // is taken; empty, binary and BOM-less UTF-16 files are not text to take.
+    if (why.isEmpty() && !isCollectionPath(input) && !HoldsLayout(TLargeIniFile(input)) &&
+        notALayoutProblem(input) != NotALayoutReason())
         why = notALayoutProblem(input);
     if (!why.isEmpty()) {
         std::fprintf(stderr, "zephra-cli %s: cannot read \"%s\": %s\n", qPrintable(p.command()),
