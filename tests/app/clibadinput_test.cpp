@@ -145,8 +145,9 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         for (const QString &m : c.mentions)
             EXPECT_TRUE(r.err.contains(expand(m))) << "stderr lacks " << expand(m).toStdString() << ":\n"
                                                    << r.err.toStdString();
-        if (!c.output.isEmpty())
+        if (!c.output.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(expand(c.output))) << "left behind";
+        }
         EXPECT_FALSE(r.err.contains("AddressSanitizer") || r.err.contains("runtime error")) << r.err.toStdString();
     }
     // Nothing half-written beside the outputs either.
