@@ -109,7 +109,10 @@ const QByteArray kLayout = "[Master]\r\nDesignWidth=640\r\nDesignHeight=480\r\n"
 struct LimitedRun {
     int code = -1;      // exit status; -signal when killed
     QString err;
-    long peakKb = 0;    // the child's peak resident memory
+    // The child's peak resident memory, from wait4. Linux counts the pages the
+    // child shared with this test between fork and exec too, so this is an
+    // upper bound of zephra-cli's own peak: below the limit proves it is.
+    long peakKb = 0;
 };
 
 QStringList everythingUnder(const QString &dir)
@@ -274,7 +277,7 @@ TEST_F(HostileArchiveTest, EachHostileCollectionIsRefusedOrHandledWithinTheMemor
         }
         EXPECT_TRUE(r.err.contains(c.problem)) << r.err.toStdString();
         EXPECT_LT(r.peakKb, kPeakLimitKb);
-        std::printf("%s: peak %ld KB of %ld KB\n", c.label, r.peakKb, kPeakLimitKb);
+        std::printf("%s: peak at most %ld KB of %ld KB\n", c.label, r.peakKb, kPeakLimitKb);
         EXPECT_FALSE(r.err.contains("AddressSanitizer")) << r.err.toStdString();
         // Nothing extracted, and nothing anywhere else.
         EXPECT_TRUE(everythingUnder(out).isEmpty()) << everythingUnder(out).join(' ').toStdString();
@@ -302,7 +305,7 @@ TEST_F(HostileArchiveTest, ThousandsOfTinyEntriesAndANestedCollectionAreExtracte
     const LimitedRun many = extract(archive("tiny.zip", tiny.bytes()), work("tiny"));
     ASSERT_EQ(many.code, 0) << many.err.toStdString();
     EXPECT_LT(many.peakKb, kPeakLimitKb);
-    std::printf("5000 tiny entries: peak %ld KB of %ld KB\n", many.peakKb, kPeakLimitKb);
+    std::printf("5000 tiny entries: peak at most %ld KB of %ld KB\n", many.peakKb, kPeakLimitKb);
     EXPECT_EQ(QDir(work("tiny/pics")).entryList(QDir::Files).size(), 5000);
     EXPECT_EQ(readBytes(work("tiny/pics/p4999.txt")), QByteArray("4999"));
 
