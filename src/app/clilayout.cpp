@@ -34,20 +34,6 @@ namespace zp::cli {
 
 namespace {
 
-// Empty when the file can be read; otherwise why not.
-QString unreadableReason(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("file not found");
-    if (info.isDir())
-        return QStringLiteral("is a folder, not a layout file");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
-    return QString();
-}
-
 // A loaded layout: the store, the panel and what went wrong while loading.
 struct TLoadedLayout {
     QString path;
@@ -59,19 +45,22 @@ struct TLoadedLayout {
 // Returns nullopt (after printing why) when the file cannot be read.
 std::optional<TLoadedLayout> loadLayout(const QString &path)
 {
-    const QString reason = unreadableReason(path);
+    QString reason = layoutFileProblem(path);
+    TLoadedLayout l;
+    if (reason.isEmpty()) {
+        l.ini = std::make_unique<TLargeIniFile>(path);
+        // Nothing of a file that is not a layout is worth painting or saving.
+        if (!HoldsLayout(*l.ini))
+            reason = notALayoutProblem(path);
+    }
     if (!reason.isEmpty()) {
         err(QStringLiteral("zephra-cli: cannot read layout \"%1\": %2").arg(path, reason));
         return std::nullopt;
     }
-    TLoadedLayout l;
     l.path = path;
-    l.ini = std::make_unique<TLargeIniFile>(path);
     l.panel = std::make_unique<TMasterPanel>();
     // Relative picture references resolve against the layout's folder.
     l.panel->SetPictureFolder(QFileInfo(path).absolutePath());
-    if (!HoldsLayout(*l.ini))
-        l.problems << NotALayoutReason();
     TCliUserInterface ui(TCliUserInterface::TMode::Collect);
     l.panel->LoadConfigData(*l.ini);
     for (const auto &e : l.panel->LoadErrors())

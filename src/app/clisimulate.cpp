@@ -124,14 +124,19 @@ int cmdSimulate(const QStringList &args)
     const QString path = positional[0];
     const QString outDir = p.value(QStringLiteral("-o"));
     const QFileInfo layoutInfo(path);
-    if (!layoutInfo.isFile()) {
-        err(QStringLiteral("zephra-cli simulate: cannot read layout \"%1\": %2")
-                .arg(path, layoutInfo.exists() ? QStringLiteral("is a folder, not a layout file")
-                                               : QStringLiteral("file not found")));
+    QString reason = layoutFileProblem(path);
+    std::unique_ptr<TLargeIniFile> store;
+    if (reason.isEmpty()) {
+        store = std::make_unique<TLargeIniFile>(path);
+        if (!HoldsLayout(*store))
+            reason = notALayoutProblem(path);
+    }
+    if (!reason.isEmpty()) {
+        err(QStringLiteral("zephra-cli simulate: cannot read layout \"%1\": %2").arg(path, reason));
         return 1;
     }
-    if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
-        err(QStringLiteral("zephra-cli simulate: cannot make the output folder \"%1\"").arg(outDir));
+    if (const QString why = outDir.isEmpty() ? QString() : outputFolderProblem(outDir); !why.isEmpty()) {
+        err(QStringLiteral("zephra-cli simulate: cannot make the output folder \"%1\": %2").arg(outDir, why));
         return 1;
     }
 
@@ -139,7 +144,7 @@ int cmdSimulate(const QStringList &args)
     TClockScope clockScope(&clock);
     TDateTimeLocaleScope localeScope(locale);
 
-    TLargeIniFile ini(path);
+    TLargeIniFile &ini = *store;
     TMasterPanel panel;
     // Relative picture references resolve against the layout's folder.
     panel.SetPictureFolder(layoutInfo.absolutePath());
