@@ -258,7 +258,9 @@ TEST_F(CliLint, DesignsThatAreSoundHaveNoFindings)
                       "[0]\r\ntype=TFloorDisplay\r\nLocation=0,0,100,50,0,V,U,Floor\r\nFScan1-Text0=\"~clip.avi\"\r\n"
                       "FScan2-Text0=\"~pics/fits.png\"\r\n\r\n"
                       "[1]\r\ntype=TTempDisplay\r\nLocation=220,150,100,50,0,V,U,Temp,2,0,2\r\n"));
-    for (const QString &path : {folder + "/sound.zyn", kExample}) {
+    const QString examples = QStringLiteral(ZP_SOURCE_DIR "/examples/");
+    for (const QString &path : {folder + "/sound.zyn", kExample, examples + "tower/tower.zyn",
+                                examples + "multicar/multicar.zyn", examples + "media/media.zyn"}) {
         const TProgramRun r = cli({QStringLiteral("check"), QStringLiteral("--lint"), path});
         EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.endsWith(QLatin1String("problems: none\nfindings: none\n"))) << r.out.toStdString();
