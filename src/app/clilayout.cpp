@@ -186,7 +186,8 @@ int checkOne(const QString &path, TCheckMode mode, QJsonArray &json)
     std::optional<TLoadedLayout> l = loadLayout(path);
     if (!l) {
         entry.insert(QStringLiteral("readable"), false);
-        entry.insert(QStringLiteral("error"), unreadableReason(path));
+        const QString why = layoutFileProblem(path);
+        entry.insert(QStringLiteral("error"), why.isEmpty() ? notALayoutProblem(path) : why);
         entry.insert(QStringLiteral("elements"), QJsonArray());
         entry.insert(QStringLiteral("problems"), QJsonArray());
         entry.insert(QStringLiteral("findings"), QJsonArray());

@@ -86,7 +86,7 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         {{"check", "@big.zyn"}, 1, {"@big.zyn", "too large for a layout"}, {}},
         {{"check", "@utf16.zyn"}, 1, {"@utf16.zyn", "UTF-16 text without a byte order mark"}, {}},
         {{"check", "@socket.zyn"}, 1, {"@socket.zyn", "not a regular file"}, {}},
-        {{"check"}, 64, {"expected one layout file"}, {}},
+        {{"check"}, 64, {"expected one or more layout files"}, {}},
         // resave
         {{"resave", "@missing.zyn", "@out.zyn"}, 1, {"@missing.zyn", "file not found"}, "@out.zyn"},
         {{"resave", "@garbage.zyn", "@out.zyn"}, 1, {"@garbage.zyn", "binary data"}, "@out.zyn"},

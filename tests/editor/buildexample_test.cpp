@@ -4,6 +4,7 @@
 // then list every element and find nothing wrong with the file.
 #include "app/clitestutil.h"
 #include "editor/dialogs/custlinedlg.h"
+#include "editor/dialogs/genericeditdialog.h"
 #include "editor/dialogs/itemeditdialog.h"
 #include "editor/dialogs/optionsdialog.h"
 #include "editor/dialogs/propdialog.h"
@@ -11,9 +12,12 @@
 #include "editor/dialogs/stocktickereditdialog.h"
 #include "editor/dialogs/temperaturedspdialog.h"
 #include "editor/dialogs/timedspdialog.h"
+#include "editor/dialogs/timeeditdialog.h"
 #include "editor/dialogs/travelgraphicdialog.h"
 #include "editor/widgets/fonttoolbar.h"
+#include "editor/widgets/genericconditions.h"
 #include "editor/widgets/rangelistedit.h"
+#include "editor/widgets/timeperiodtabs.h"
 #include "editortestutil.h"
 
 #include <QCheckBox>
@@ -266,6 +270,25 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
                  SetFontColour(d.FontBar(), 0x000000FF);
                  PressOk(d);
              });
+             EditFromPopup<TTimeEditDialog>(at, QStringLiteral("Edit &Scheduled Messages"), [&](TTimeEditDialog &d) {
+                 EXPECT_EQ(d.ActiveItem(), 1);
+                 d.Memo()->setPlainText(QStringLiteral("Welcome to Zephra Tower"));
+                 d.PeriodTabs()->SetAsValidButton()->click();
+                 d.PeriodTabs()->Duration()->setValue(10);
+                 PressOk(d);
+             });
+         }},
+        {plGeneric, {650, 280, 120, 130}, "TGenericDisplay",
+         [&](QPoint at) {
+             EditFromPopup<TGenericEditDialog>(at, QStringLiteral("&Edit"), [&](TGenericEditDialog &d) {
+                 EXPECT_EQ(d.ActiveItem(), 1);
+                 d.Memo()->setPlainText(QStringLiteral("Car at the door"));
+                 d.AdvancedChoicesAction()->trigger();
+                 for (int i = 0; i < TGenericConditionPanel::FlagBoxCount; ++i)
+                     if (QLatin1String(TGenericConditionPanel::FlagBoxes[std::size_t(i)].caption) == QLatin1String("Door:"))
+                         d.Conditions()->FlagBox(i)->setCheckState(Qt::Checked);
+                 PressOk(d);
+             });
          }},
     };
     for (const Step &step : steps) {
@@ -311,6 +334,9 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
              "FMessage2-Text0=\"Lobby - Main Entrance\"",
              "PMessage1-Font=Arial,",
              "PMessage1-Text0=\"FIRE SERVICE - PLEASE EXIT\"",
+             "TMessage1-Text0=\"Welcome to Zephra Tower\"",
+             "TPeriods4=01/01/2006,00:00,01/01/2046,23:59,127,10,1,3",
+             "GMess1-Text0=\"Car at the door\"",
          })
         EXPECT_TRUE(text.contains(QLatin1String(key))) << key << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("DwnDirection=\"~") + arrows[2])) << text.toStdString();
