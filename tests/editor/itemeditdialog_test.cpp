@@ -202,8 +202,10 @@ TEST(RangeDialogParse, TextsAndAscendingRanges)
     }
     QStringList items;
     QString bad;
-    EXPECT_TRUE(TRangeDialog::ParseRange(QStringLiteral("1-2000000000"), items, bad, 252));
+    qint64 total = 0;
+    EXPECT_TRUE(TRangeDialog::ParseRange(QStringLiteral("A,1-2000000000"), items, bad, 252, &total));
     EXPECT_EQ(items.size(), 252) << "a huge range makes no more texts than a list holds";
+    EXPECT_EQ(total, 2000000001) << "but every text it names is counted, so the rest can be reported";
 }
 
 TEST(RangeDialog, SyntaxErrorKeepsTheDialogOpenWithTheExactText)
@@ -243,7 +245,7 @@ TEST_F(ItemEditTest, FillPutsTheRangeIntoCopiesOfTheActiveItem)
         {"1-3", false, {"1", "2", "3", "A", "B"}, 3},
         {"1-3", true, {"1", "2", "3", "", ""}, 3},
         {"X,Y", true, {"X", "Y", "C", "", ""}, 2},
-        {"1-9", false, {"1", "2", "3", "4", "5"}, 5}, // items past the last one are lost
+        {"1-9", false, {"1", "2", "3", "4", "5"}, 5}, // asked first: A, B, C pushed past item 9
     };
     for (const Case &c : cases) {
         TDispDataList list(252);
@@ -273,6 +275,50 @@ TEST_F(ItemEditTest, FillPutsTheRangeIntoCopiesOfTheActiveItem)
             EXPECT_EQ(result.GetDataItem(8)->GetFont().size, 30);
             EXPECT_EQ(result.GetDataItem(9)->GetFont().size, 14);
         }
+    }
+}
+
+TEST_F(ItemEditTest, FillSaysWhatItCannotKeep)
+{
+    struct Case {
+        const char *field;
+        bool overwrite;
+        TMsgResult answer;        // to the question, when one is asked
+        QStringList texts;        // items 5 .. 9 afterwards
+        QStringList messages;     // what the user was told or asked
+    } cases[] = {
+        {"1-9", false, TMsgResult::mrNo, {"A", "B", "C", "", ""},
+         {"Inserting 5 items pushes 3 items with text past the last item (9); they will be lost.\rInsert anyway?"}},
+        {"1-9", false, TMsgResult::mrYes, {"1", "2", "3", "4", "5"},
+         {"Inserting 5 items pushes 3 items with text past the last item (9); they will be lost.\rInsert anyway?",
+          "4 of the 9 texts did not fit between item 5 and the last item (9) and were left out."}},
+        {"1-2000000000", true, TMsgResult::mrYes, {"1", "2", "3", "4", "5"},
+         {"1999999995 of the 2000000000 texts did not fit between item 5 and the last item (9) and were left out."}},
+        {"X,Y", false, TMsgResult::mrYes, {"X", "Y", "A", "B", "C"}, {}},
+    };
+    for (const Case &c : cases) {
+        TDispDataList list(252);
+        list.SetDataItem(5, Item(QStringLiteral("A"), 30));
+        list.SetDataItem(6, Item(QStringLiteral("B"), 14));
+        list.SetDataItem(7, Item(QStringLiteral("C"), 15));
+        dialog.RangeDialogExec = [&](TRangeDialog &range) {
+            range.SetRangeList(QString::fromLatin1(c.field));
+            range.SetOverwrite(c.overwrite);
+            range.accept();
+            return range.result() == QDialog::Accepted;
+        };
+        ui.messages.clear();
+        ui.answers.clear();
+        ui.answers.enqueue(c.answer);
+        Open(list, 5);
+        dialog.Fill();
+        QStringList told;
+        for (const auto &m : ui.messages)
+            told << m.text;
+        EXPECT_EQ(told, c.messages) << c.field;
+        const TDispDataList &result = dialog.DataList();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(result.GetShortStr(5 + i), c.texts[i]) << c.field << " item " << 5 + i;
     }
 }
 

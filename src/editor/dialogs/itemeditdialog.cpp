@@ -1,6 +1,7 @@
 #include "editor/dialogs/itemeditdialog.h"
 
 #include "editor/dialogs/rangedialog.h"
+#include "platform/userinterface.h"
 #include "editor/widgets/fonttoolbar.h"
 #include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
@@ -103,15 +104,32 @@ void TItemEditDialog::Fill()
     dialog.SetFillList(fFillList);
     if (!RangeDialogExec(dialog))
         return;
-    FillItems(dialog.Items(), dialog.Overwrite());
+    FillItems(dialog.Items(), dialog.Overwrite(), dialog.TotalTexts());
 }
 
-void TItemEditDialog::FillItems(const QStringList &texts, bool overwrite)
+void TItemEditDialog::FillItems(const QStringList &texts, bool overwrite, qint64 totalTexts)
 {
-    const int n = int(texts.size());
+    // Only the items from the active one to the last one can take a text.
+    const int room = std::max(0, fMaxItem - fActiveItem + 1);
+    const int n = std::min(int(texts.size()), room);
     if (n == 0)
         return;
     TDispDataList &list = EditList();
+    if (!overwrite) {
+        // Inserting pushes the items at the end past the last item; say so
+        // before they are lost.
+        int pushedOut = 0;
+        for (int i = fMaxItem - n + 1; i <= fMaxItem; ++i)
+            if (i >= fActiveItem && !list.GetShortStr(i).isEmpty())
+                ++pushedOut;
+        if (pushedOut > 0
+            && showMessage(QStringLiteral("Inserting %1 items pushes %2 items with text past the last item (%3); "
+                                          "they will be lost.\rInsert anyway?")
+                               .arg(n).arg(pushedOut).arg(fMaxItem),
+                           TMsgKind::mkConfirmation, TMsgButtons::mbYesNo)
+                   != TMsgResult::mrYes)
+            return;
+    }
     // The active item is the pattern of every new item; one without a text
     // is copied with a stand-in text so that its look is copied too.
     TDispDataItem *active = list.GetDataItem(fActiveItem);
@@ -127,9 +145,15 @@ void TItemEditDialog::FillItems(const QStringList &texts, bool overwrite)
     }
     for (int k = 0; k < n; ++k)
         list.PasteFromClipBoard(fActiveItem, true);
-    for (int i = 0; i < n && fActiveItem + i <= fMaxItem; ++i)
+    for (int i = 0; i < n; ++i)
         list.SetShortStr(fActiveItem + i, texts[i]);
     ShowItem(fActiveItem);
+    const qint64 total = std::max<qint64>(totalTexts, texts.size());
+    if (total > n)
+        showMessage(QStringLiteral("%1 of the %2 texts did not fit between item %3 and the last item (%4) "
+                                   "and were left out.")
+                        .arg(total - n).arg(total).arg(fActiveItem).arg(fMaxItem),
+                    TMsgKind::mkInformation);
 }
 
 } // namespace zp

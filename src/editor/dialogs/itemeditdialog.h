@@ -39,7 +39,8 @@ public:
     // "&Fill": texts from "Fill Range" into the items from the active one on.
     void Fill();
     // The work of Fill once the texts are known.
-    void FillItems(const QStringList &texts, bool overwrite);
+    // totalTexts: how many the range named, when more than texts holds.
+    void FillItems(const QStringList &texts, bool overwrite, qint64 totalTexts = 0);
 
     QLineEdit *NoDisplayField() const { return fNoDisplay; }
     QCheckBox *HalfScreenBox() const { return fHalfScreen; }

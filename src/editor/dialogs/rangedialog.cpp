@@ -42,13 +42,16 @@ TRangeDialog::TRangeDialog(QWidget *parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool TRangeDialog::ParseRange(const QString &text, QStringList &items, QString &badEntry, int maxItems)
+bool TRangeDialog::ParseRange(const QString &text, QStringList &items, QString &badEntry, int maxItems,
+                              qint64 *total)
 {
     items.clear();
     badEntry.clear();
+    qint64 count = 0;
     const QStringList entries = text.split(u',', Qt::SkipEmptyParts);
     for (const QString &entry : entries) {
         if (!entry.contains(u'-')) {
+            ++count;
             if (items.size() < maxItems)
                 items << entry.trimmed();
             continue;
@@ -62,9 +65,12 @@ bool TRangeDialog::ParseRange(const QString &text, QStringList &items, QString &
             badEntry = trimmed;
             return false;
         }
+        count += qint64(b) - a + 1;
         for (int n = a; n <= b && items.size() < maxItems; ++n)
             items << QString::number(n);
     }
+    if (total)
+        *total = count;
     return true;
 }
 
@@ -83,7 +89,7 @@ void TRangeDialog::InsertListClick() { fField->setText(fFillList); }
 void TRangeDialog::accept()
 {
     QString bad;
-    if (!ParseRange(fField->text(), fItems, bad, TDispDataList::MaxCount)) {
+    if (!ParseRange(fField->text(), fItems, bad, TDispDataList::MaxCount, &fTotal)) {
         showMessage(QStringLiteral("Invalid range specified: ") + bad, TMsgKind::mkError);
         return;
     }

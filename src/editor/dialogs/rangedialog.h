@@ -18,8 +18,10 @@ public:
     // Splits text at commas (runs of commas count as one): an entry without
     // "-" is one text, trimmed; "a-b" with whole numbers a < b gives a..b.
     // False at the first entry that is neither; badEntry is that entry.
-    // At most maxItems texts are made (the rest could not be used anyway).
-    static bool ParseRange(const QString &text, QStringList &items, QString &badEntry, int maxItems);
+    // At most maxItems texts are made (the rest could not be used anyway);
+    // total, when given, counts every text the field names, made or not.
+    static bool ParseRange(const QString &text, QStringList &items, QString &badEntry, int maxItems,
+                           qint64 *total = nullptr);
 
     void SetRangeList(const QString &value);
     QString RangeList() const;
@@ -29,6 +31,8 @@ public:
     void SetOverwrite(bool value);
     // The texts of the last accepted field.
     const QStringList &Items() const { return fItems; }
+    // How many texts the field named, also those beyond what a list holds.
+    qint64 TotalTexts() const { return fTotal; }
 
     void InsertListClick();
     // Parses the field; an error is shown and the dialog stays open.
@@ -40,6 +44,7 @@ public:
 private:
     QString fFillList;
     QStringList fItems;
+    qint64 fTotal = 0;
     QLineEdit *fField;
     QRadioButton *fInsert;
     QRadioButton *fOverwrite;
