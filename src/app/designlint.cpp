@@ -45,24 +45,6 @@ bool hasItems(const TDispDataList &list)
 
 // The floors text names (read as a stop sequence, repeats allowed) that the
 // floor table of the design lacks, trimmed, each once, in text order.
-QStringList floorsNotIn(const QString &text, const QString &designFloors, bool zeroStart)
-{
-    TAsciiToScan design;
-    design.SetZeroStart(zeroStart);
-    design.SetTransString(designFloors);
-    QSet<QString> known;
-    for (const TAsciiToScan::TEntry &e : design.Entries())
-        known.insert(e.Floor);
-    TAsciiToScan named;
-    named.SetAllowRepeats(true);
-    named.SetTransString(text);
-    QStringList missing;
-    for (const TAsciiToScan::TEntry &e : named.Entries())
-        if (!known.contains(e.Floor) && !missing.contains(e.Floor.trimmed()))
-            missing << e.Floor.trimmed();
-    return missing;
-}
-
 class TLinter {
 public:
     TLinter(TLargeIniFile &ini, const TMasterPanel &panel, const QString &folder)
@@ -95,36 +77,25 @@ private:
     // Every "~" value and font key of every section, in file order.
     void walkReferences()
     {
-        fIni.SetCurSubKey(QString());
-        const QStringList sections = fIni.GetSubKeys();
-        for (const QString &section : sections) {
-            fIni.SetCurSubKey(section);
-            QString elementClass;
-            QSet<QString> fontsSeen; // a font is reported once per element
-            const QStringList keys = fIni.GetSubKeys();
-            for (const QString &key : keys) {
-                if (key.isEmpty())
-                    continue;
-                const QString value = fIni.ReadString(key, QString());
-                if (key.contains(QLatin1String("type"))) {
-                    elementClass = value;
-                    continue;
-                }
-                if (key.contains(QLatin1String("Font"))) {
-                    if (key.startsWith(QLatin1String("Font")) && ClassSkipsOwnFontKeys(elementClass))
-                        continue;
-                    const QString name = FontNameFromDescription(value);
-                    if (!name.isEmpty() && !fontsSeen.contains(name.toLower())) {
-                        fontsSeen.insert(name.toLower());
-                        checkFont(section, key, value, name);
-                    }
-                } else if (PictureReference::IsReference(value)) {
-                    const QString ref = PictureReference::Path(value);
-                    if (!ref.isEmpty())
-                        checkReference(section, key, ref);
-                }
+        QString section;
+        QSet<QString> fontsSeen; // a font is reported once per element
+        VisitLayoutKeys(fIni, [&](const TLayoutKey &k) {
+            if (k.section != section) {
+                section = k.section;
+                fontsSeen.clear();
             }
-        }
+            if (k.kind == TLayoutKeyKind::lkFont) {
+                const QString name = FontNameFromDescription(k.value);
+                if (!name.isEmpty() && !fontsSeen.contains(name.toLower())) {
+                    fontsSeen.insert(name.toLower());
+                    checkFont(k.section, k.key, k.value, name);
+                }
+            } else {
+                const QString ref = PictureReference::Path(k.value);
+                if (!ref.isEmpty())
+                    checkReference(k.section, k.key, ref);
+            }
+        });
     }
 
     void checkFont(const QString &section, const QString &key, const QString &value, const QString &name)
@@ -255,15 +226,21 @@ private:
         } else if (const auto *d = dynamic_cast<const TDestinationDisplay *>(&e)) {
             if (!hasItems(d->SelectedList()) && !hasItems(d->NotSelectedList()))
                 emptyList = QStringLiteral("the selected and not-selected destination lists are both empty");
-            const int car = (e.CarNumber() >= 0 && e.CarNumber() < TFloorNames::CarCount) ? e.CarNumber() : 0;
-            const QStringList missing = floorsNotIn(d->ValidFloors(), fPanel.FloorNames().GetFloorStr(car),
-                                                    fPanel.FloorNames().GetZeroStart());
+            // An element of no car (-1) or of a car without floor names of
+            // its own is checked against car 0's; the finding says so.
+            const bool ownCar = e.CarNumber() >= 0 && e.CarNumber() < TFloorNames::CarCount;
+            const int car = ownCar ? e.CarNumber() : 0;
+            const QStringList missing = FloorsNotIn(d->ValidFloors(), fPanel.FloorNames(), car);
             if (!missing.isEmpty())
                 add(QStringLiteral("unknown-floor"), section,
-                    QStringLiteral("ValidFloors \"%1\" names floors car %2 does not have: %3")
+                    QStringLiteral("ValidFloors \"%1\" names floors car %2 does not have: %3%4")
                         .arg(d->ValidFloors())
                         .arg(car)
-                        .arg(missing.join(QStringLiteral(", "))));
+                        .arg(missing.join(QStringLiteral(", ")),
+                             ownCar || e.CarNumber() == -1
+                                 ? QString()
+                                 : QStringLiteral(" (the element's car %1 has no floor names of its own)")
+                                       .arg(e.CarNumber())));
         }
         if (!emptyList.isEmpty())
             add(QStringLiteral("empty-list"), section, cls + QStringLiteral(": ") + emptyList + QStringLiteral(", so it never shows anything"));
@@ -278,7 +255,7 @@ private:
             const QString text = stops.GetDemoFloorStr(car);
             if (text.trimmed().isEmpty())
                 continue;
-            const QStringList missing = floorsNotIn(text, fPanel.FloorNames().GetFloorStr(car), fPanel.FloorNames().GetZeroStart());
+            const QStringList missing = FloorsNotIn(text, fPanel.FloorNames(), car);
             if (!missing.isEmpty())
                 add(QStringLiteral("unknown-floor"), kMaster,
                     QStringLiteral("ValidFloors of car %1 \"%2\" names floors the design does not have: %3")

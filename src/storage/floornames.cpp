@@ -314,4 +314,22 @@ QString WriteNumberList(const TNumberSet &set)
     return out;
 }
 
+QStringList FloorsNotIn(const QString &floorText, const TFloorNames &names, int Car)
+{
+    TAsciiToScan design;
+    design.SetZeroStart(names.GetZeroStart());
+    design.SetTransString(names.GetFloorStr(Car));
+    QSet<QString> known;
+    for (const TAsciiToScan::TEntry &e : design.Entries())
+        known.insert(e.Floor);
+    TAsciiToScan named;
+    named.SetAllowRepeats(true);
+    named.SetTransString(floorText);
+    QStringList missing;
+    for (const TAsciiToScan::TEntry &e : named.Entries())
+        if (!known.contains(e.Floor) && !missing.contains(e.Floor.trimmed()))
+            missing << e.Floor.trimmed();
+    return missing;
+}
+
 } // namespace zp

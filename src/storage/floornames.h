@@ -119,6 +119,10 @@ private:
     QString fLastError;
 };
 
+// The floors a floor text (a stop sequence, repeats allowed) names that car
+// Car of names does not have, each once, in the order named.
+QStringList FloorsNotIn(const QString &floorText, const TFloorNames &names, int Car);
+
 // ---- Number-set lists: "1,3,5-9" -------------------------------------------
 
 // A set of members 1..MaxMember, bit n-1 = member n (MaxMember up to 256).

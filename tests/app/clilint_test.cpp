@@ -193,6 +193,9 @@ TEST_F(CliLint, EachCodeFromASmallDesign)
         {"partly-outside-design", "warning", "0", "Temp", "bounds 250,10 100x50", {}, temperature("250,10,100,50,0,V,U,Temp"), nullptr},
         {"self-masked", "error", "0", "Temp", "layer 2", {}, temperature("10,10,100,50,0,V,U,Temp,2,0,12"), nullptr},
         {"unknown-floor", "warning", "Master", "", "does not have: 40", "FloorNames0=\"B, L, 1 - 31\"\r\nValidFloors=B, 3, 40\r\n", temperature("10,10,100,50,0,V,U,Temp"), nullptr},
+        {"unknown-floor", "warning", "0", "Dest", "does not have: 40 (the element's car 30 has no floor names of its own)",
+         "FloorNames0=\"B, L, 1 - 31\"\r\n",
+         "[0]\r\nadvtype=TDestinationDisplay\r\nLocation=10,10,100,50,30,V,U,Dest\r\nValidFloors=\"3, 40\"\r\nFSelDest1-Text0=\"1\"\r\n", nullptr},
         {"empty-list", "error", "0", "Floor", "floor list", {},
          "[0]\r\ntype=TFloorDisplay\r\nLocation=10,10,100,50,0,V,U,Floor\r\n", nullptr},
     };
@@ -260,7 +263,8 @@ TEST_F(CliLint, DesignsThatAreSoundHaveNoFindings)
                       "[1]\r\ntype=TTempDisplay\r\nLocation=220,150,100,50,0,V,U,Temp,2,0,2\r\n"));
     const QString examples = QStringLiteral(ZP_SOURCE_DIR "/examples/");
     for (const QString &path : {folder + "/sound.zyn", kExample, examples + "tower/tower.zyn",
-                                examples + "multicar/multicar.zyn", examples + "media/media.zyn"}) {
+                                examples + "multicar/multicar.zyn", examples + "media/media.zyn",
+                                examples + "intercom/intercom.zyn"}) {
         const TProgramRun r = cli({QStringLiteral("check"), QStringLiteral("--lint"), path});
         EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.endsWith(QLatin1String("problems: none\nfindings: none\n"))) << r.out.toStdString();

@@ -35,17 +35,7 @@ std::vector<TAsciiToScan::TEntry> sequenceEntries(const QString &text)
 
 QStringList FloorsNotInDesign(const QString &validFloors, const TMasterPanel &panel)
 {
-    TAsciiToScan design;
-    design.SetZeroStart(panel.FloorNames().GetZeroStart());
-    design.SetTransString(panel.FloorNames().GetFloorStr(0));
-    QSet<QString> known;
-    for (const TAsciiToScan::TEntry &e : design.Entries())
-        known.insert(e.Floor);
-    QStringList missing;
-    for (const TAsciiToScan::TEntry &e : sequenceEntries(validFloors))
-        if (!known.contains(e.Floor) && !missing.contains(e.Floor.trimmed()))
-            missing << e.Floor.trimmed();
-    return missing;
+    return FloorsNotIn(validFloors, panel.FloorNames(), 0);
 }
 
 QStringList PrioritiesOutOfRange(const QString &validMessages)
