@@ -15,18 +15,17 @@ bool ClassSkipsOwnFontKeys(const QString &cls)
            cls == QLatin1String("TArrowDisplay") || cls == QLatin1String("TDestinationDisplay");
 }
 
-void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit, const TSectionVisitor &onSection)
+void VisitLayoutKeys(TLargeIniFile &store, const TLayoutKeyVisitor &visit, const TSectionVisitor &onSection)
 {
     store.SetCurSubKey(QString());
     const QStringList sections = store.GetSubKeys();
-    QStringList askedFonts;
-    TFontFileCache fonts;
-    QString elementClass;
-
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (onSection)
             onSection(i, sections.size());
         store.SetCurSubKey(sections[i]);
+        // A section's class is its own: a later section without a "type" key
+        // must not have its fonts passed over as the previous element's.
+        QString elementClass;
         const QStringList keys = store.GetSubKeys();
         for (const QString &key : keys) {
             if (key.isEmpty())
@@ -39,25 +38,39 @@ void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit,
             if (key.contains(QLatin1String("Font"))) {
                 if (key.startsWith(QLatin1String("Font")) && ClassSkipsOwnFontKeys(elementClass))
                     continue;
-                const TFontFileResult font = fonts.find(value);
-                if (!font.found) {
-                    if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
-                        askedFonts.append(font.text);
-                        if (showMessage(QStringLiteral("Font ") + font.text + QStringLiteral(" not found so Abort or Ignore?"),
-                                        TMsgKind::mkWarning, TMsgButtons::mbAbortIgnore) == TMsgResult::mrAbort)
-                            throw EUserError(QStringLiteral("Could not find File ") + font.text + '\n' +
-                                             QStringLiteral("Collection Aborted"));
-                    }
-                    continue;
-                }
-                visit({TLayoutRefKind::lrFont, key, value, elementClass, font.text});
-            } else {
-                if (!value.startsWith('~'))
-                    continue;
-                visit({TLayoutRefKind::lrPicture, key, value, elementClass, value.mid(1).trimmed()});
+                visit({TLayoutKeyKind::lkFont, sections[i], key, value, elementClass});
+            } else if (value.startsWith(u'~')) {
+                visit({TLayoutKeyKind::lkPicture, sections[i], key, value, elementClass});
             }
         }
     }
+}
+
+void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit, const TSectionVisitor &onSection)
+{
+    QStringList askedFonts;
+    TFontFileCache fonts;
+    VisitLayoutKeys(
+        store,
+        [&](const TLayoutKey &k) {
+            if (k.kind == TLayoutKeyKind::lkPicture) {
+                visit({TLayoutRefKind::lrPicture, k.key, k.value, k.elementClass, k.value.mid(1).trimmed()});
+                return;
+            }
+            const TFontFileResult font = fonts.find(k.value);
+            if (font.found) {
+                visit({TLayoutRefKind::lrFont, k.key, k.value, k.elementClass, font.text});
+                return;
+            }
+            if (!font.text.isEmpty() && !askedFonts.contains(font.text, Qt::CaseInsensitive)) {
+                askedFonts.append(font.text);
+                if (showMessage(QStringLiteral("Font ") + font.text + QStringLiteral(" not found so Abort or Ignore?"),
+                                TMsgKind::mkWarning, TMsgButtons::mbAbortIgnore) == TMsgResult::mrAbort)
+                    throw EUserError(QStringLiteral("Could not find File ") + font.text + '\n' +
+                                     QStringLiteral("Collection Aborted"));
+            }
+        },
+        onSection);
 }
 
 } // namespace zp

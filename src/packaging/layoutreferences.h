@@ -30,6 +30,24 @@ using TSectionVisitor = std::function<void(qsizetype index, qsizetype count)>;
 // While it runs the store's current section is the reference's own, so it may rewrite the key.
 using TReferenceVisitor = std::function<void(const TLayoutReference &)>;
 
+enum class TLayoutKeyKind { lkFont, lkPicture };
+
+struct TLayoutKey {
+    TLayoutKeyKind kind;
+    QString section;
+    QString key;          // in the store's current section
+    QString value;        // as written in the layout
+    QString elementClass; // from the section's "type" key, empty before it
+};
+using TLayoutKeyVisitor = std::function<void(const TLayoutKey &)>;
+
+// Visits every "...Font..." key and "~" value of store, section by section
+// and key by key in file order, without looking anything up or asking: own
+// "Font..." keys of the element classes whose fonts are built-in glyph sets
+// are passed over.
+void VisitLayoutKeys(TLargeIniFile &store, const TLayoutKeyVisitor &visit,
+                     const TSectionVisitor &onSection = TSectionVisitor());
+
 // Visits every font and "~" reference of store, section by section and key by
 // key in file order. Own "Font..." keys of the element classes whose fonts are
 // built-in glyph sets are passed over. A font that cannot be found is asked

@@ -143,6 +143,9 @@ TEST_F(CollectionTest, FontsAreCollectedAskedOnceOrSkipped)
         "FScan3-Font=Zephra Missing,12,$00FFFFFF,0",
         "FScan4-Font=Zephra Missing,14,$00FFFFFF,0",
         "",
+        "[Extra]", // no class of its own: not the floor display's glyph font
+        "Font=Liberation Sans,11,$00FFFFFF,0",
+        "",
         "[1]",
         "type=TMessageDisplay",
         "Font=Liberation Sans Narrow,10,$00FFFFFF,0", // carried for other element classes
@@ -153,7 +156,8 @@ TEST_F(CollectionTest, FontsAreCollectedAskedOnceOrSkipped)
     EXPECT_EQ(ui.messages[0].text, "Font Zephra Missing not found so Abort or Ignore?");
     EXPECT_EQ(ui.messages[0].buttons, TMsgButtons::mbAbortIgnore);
     EXPECT_EQ(infoZipNames(work("Fonts.zip")),
-              QStringList({"LiberationSerif-Regular.ttf", "LiberationSansNarrow-Regular.ttf", "Fonts.clt"}));
+              QStringList({"LiberationSerif-Regular.ttf", "LiberationSans-Regular.ttf", "LiberationSansNarrow-Regular.ttf",
+                           "Fonts.clt"}));
     const QString out = unzipAll(work("Fonts.zip"));
     EXPECT_EQ(readBytes(out + "/LiberationSerif-Regular.ttf"), readBytes(kLiberation + "LiberationSerif-Regular.ttf"));
     EXPECT_EQ(valueIn(out + "/Fonts.clt", "0", "FScan1-Font"), "Liberation Serif,12,$00FFFFFF,0");
