@@ -46,6 +46,23 @@ struct TEditRequest {
     bool Exec(QDialog &dialog) const;
 };
 
+// The format dialogs' way: the dialog reads the element and shows it over the
+// design under it; only OK writes it back.
+template <class Dialog, class Element>
+bool EditWithFormatDialog(TEditRequest &request)
+{
+    auto *element = dynamic_cast<Element *>(request.Element);
+    if (!element)
+        return false;
+    Dialog dialog(request.Parent());
+    dialog.ReadElement(*element);
+    dialog.SetImageBkgnd(request.Background);
+    if (!request.Exec(dialog))
+        return false;
+    dialog.WriteElement(*element);
+    return true;
+}
+
 // Returns true when the editor closed with OK (and so changed the element).
 using TElementEditorFn = bool (*)(TEditRequest &request);
 

@@ -227,18 +227,6 @@ bool TStockTickerEditDialog::CanCancel()
     }
 }
 
-bool EditStockTicker(TEditRequest &request)
-{
-    auto *element = dynamic_cast<TStockTickerDisplay *>(request.Element);
-    if (!element)
-        return false;
-    TStockTickerEditDialog dialog(request.Parent());
-    dialog.ReadElement(*element);
-    dialog.SetImageBkgnd(request.Background);
-    if (!request.Exec(dialog))
-        return false;
-    dialog.WriteElement(*element);
-    return true;
-}
+bool EditStockTicker(TEditRequest &request) { return EditWithFormatDialog<TStockTickerEditDialog, TStockTickerDisplay>(request); }
 
 } // namespace zp

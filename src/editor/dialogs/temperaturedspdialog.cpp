@@ -102,18 +102,6 @@ void TTemperatureDspDialog::WriteElement(TTempDisplay &element) const
     element.SetTemperature(sample->RawTemperature());
 }
 
-bool EditTemperatureDsp(TEditRequest &request)
-{
-    auto *element = dynamic_cast<TTempDisplay *>(request.Element);
-    if (!element)
-        return false;
-    TTemperatureDspDialog dialog(request.Parent());
-    dialog.ReadElement(*element);
-    dialog.SetImageBkgnd(request.Background);
-    if (!request.Exec(dialog))
-        return false;
-    dialog.WriteElement(*element);
-    return true;
-}
+bool EditTemperatureDsp(TEditRequest &request) { return EditWithFormatDialog<TTemperatureDspDialog, TTempDisplay>(request); }
 
 } // namespace zp

@@ -218,16 +218,6 @@ bool TTimeDspDialog::event(QEvent *e)
     return QDialog::event(e);
 }
 
-bool EditTimeDisplay(TEditRequest &request)
-{
-    auto *element = static_cast<TTimeDateDisplay *>(request.Element);
-    TTimeDspDialog dialog(request.Parent());
-    dialog.ReadElement(*element);
-    dialog.SetImageBkgnd(request.Background);
-    if (!request.Exec(dialog))
-        return false;
-    dialog.WriteElement(*element);
-    return true;
-}
+bool EditTimeDisplay(TEditRequest &request) { return EditWithFormatDialog<TTimeDspDialog, TTimeDateDisplay>(request); }
 
 } // namespace zp
