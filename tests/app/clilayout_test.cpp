@@ -166,7 +166,8 @@ TEST(CliCheck, SkippedLinesAndBoundedValuesExitTwo)
 TEST(CliResave, EveryExampleChecksCleanAndComesBackByteForByte)
 {
     QTemporaryDir dir;
-    for (const char *example : {"lobby/lobby.zyn", "tower/tower.zyn", "multicar/multicar.zyn", "media/media.zyn"}) {
+    for (const char *example : {"lobby/lobby.zyn", "tower/tower.zyn", "multicar/multicar.zyn", "media/media.zyn",
+                                "intercom/intercom.zyn"}) {
         const QString layout = QStringLiteral(ZP_SOURCE_DIR "/examples/") + QLatin1String(example);
         const TRun check = runCli({QStringLiteral("check"), layout});
         EXPECT_EQ(check.status, 0) << example << ": " << check.err;
