@@ -58,9 +58,47 @@ void fillList(TDispDataList &l, int count, const QString &prefix, int lines)
 
 // A layout of 24 cars: per car a floor display with 250 three-line floor items
 // and a message display with floor, priority and scheduled messages and 604
-// periods, plus the [Master] keys with floor names and traffic data.
+// periods, plus the [Master] keys with floor names and traffic data. The
+// design is built once; saving it is what is measured.
+struct TDesignData {
+    TFloorNames names;
+    TTrafficData traffic;
+    TMCRedirectData redirect;
+    TDispDataList floors{250}, fmess{250}, pmess{250}, tmess{151};
+    TTimePeriodCollection periods{604};
+    TDesignData()
+    {
+        for (int c = 0; c < kCars; ++c) names.SetFloorStr(c, "B, L, 1 - 248");
+        for (int n = 1; n <= 18; ++n) traffic.SetText(n, QStringLiteral("Traffic line %1").arg(n));
+        redirect.SetRule(0, {0, 1, -1, -1, -1});
+        fillList(floors, 250, "Floor", 3);
+        fillList(fmess, 250, "Floor message", 2);
+        fillList(pmess, 250, "Priority", 1);
+        fillList(tmess, 151, "Scheduled", 1);
+        for (int i = 0; i < 604; ++i) {
+            TimePeriodRecord r;
+            r.StartDate = DateToDayNumber(QDate(2024, 1, 1));
+            r.EndDate = DateToDayNumber(QDate(2030, 12, 31));
+            r.StartTime = 6 * 3600;
+            r.EndTime = 22 * 3600;
+            r.ActiveDays = 127;
+            r.DisplayFor = 5;
+            r.TimeMessNum = std::uint8_t(i / 4 + 1);
+            r.ValidDirection = 3;
+            periods.SetTimePeriod(i, r);
+        }
+    }
+};
+
+const TDesignData &design()
+{
+    static TDesignData d;
+    return d;
+}
+
 QString makeLayout(const QString &path)
 {
+    const TDesignData &d = design();
     auto s = TLargeIniFile::CreateFresh(path);
     s->SetCurSubKey("Master");
     s->WriteString("BackgroundFileName", "\"~\"");
@@ -68,46 +106,21 @@ QString makeLayout(const QString &path)
     s->WriteInteger("MaxScanSlot", 250);
     s->WriteBoolean("MultiCar", true);
     s->WriteString("ValidFloors", "1,5,10DCAR03B,L,3");
-    TFloorNames names;
-    for (int c = 0; c < kCars; ++c) names.SetFloorStr(c, "B, L, 1 - 248");
-    names.SaveToConfigIni(*s, "FloorNames");
-    TTrafficData traffic;
-    for (int n = 1; n <= 18; ++n) traffic.SetText(n, QStringLiteral("Traffic line %1").arg(n));
-    traffic.SaveToConfigIni(*s, "TrafficData");
-    TMCRedirectData redirect;
-    redirect.SetRule(0, {0, 1, -1, -1, -1});
-    redirect.SaveToConfigIni(*s, "MCRedirect");
-
-    TDispDataList floors(250), fmess(250), pmess(250), tmess(151);
-    fillList(floors, 250, "Floor", 3);
-    fillList(fmess, 250, "Floor message", 2);
-    fillList(pmess, 250, "Priority", 1);
-    fillList(tmess, 151, "Scheduled", 1);
-    TTimePeriodCollection periods(604);
-    for (int i = 0; i < 604; ++i) {
-        TimePeriodRecord r;
-        r.StartDate = DateToDayNumber(QDate(2024, 1, 1));
-        r.EndDate = DateToDayNumber(QDate(2030, 12, 31));
-        r.StartTime = 6 * 3600;
-        r.EndTime = 22 * 3600;
-        r.ActiveDays = 127;
-        r.DisplayFor = 5;
-        r.TimeMessNum = std::uint8_t(i / 4 + 1);
-        r.ValidDirection = 3;
-        periods.SetTimePeriod(i, r);
-    }
+    d.names.SaveToConfigIni(*s, "FloorNames");
+    d.traffic.SaveToConfigIni(*s, "TrafficData");
+    d.redirect.SaveToConfigIni(*s, "MCRedirect");
     int section = 0;
     for (int car = 0; car < kCars; ++car) {
         s->SetCurSubKey(QString::number(section++));
         writeCommonKeys(*s, car, "TFloorDisplay", "Floor Position");
-        floors.SaveToConfigIni(*s, "FloorList");
+        d.floors.SaveToConfigIni(*s, "FloorList");
         s->SetCurSubKey(QString::number(section++));
         writeCommonKeys(*s, car, "TFMTDisplay", "Messages");
         for (const char *k : {"IgnoreDoorSignal", "InvertDoorSignal", "UseEmsCycling"}) s->WriteBoolean(k, true);
-        fmess.SaveToConfigIni(*s, "FMessage");
-        pmess.SaveToConfigIni(*s, "PMessage");
-        tmess.SaveToConfigIni(*s, "TMessage");
-        periods.SaveToConfigIni(*s, "TPeriods");
+        d.fmess.SaveToConfigIni(*s, "FMessage");
+        d.pmess.SaveToConfigIni(*s, "PMessage");
+        d.tmess.SaveToConfigIni(*s, "TMessage");
+        d.periods.SaveToConfigIni(*s, "TPeriods");
     }
     s->Flush();
     return path;
@@ -241,6 +254,7 @@ BENCHMARK(BM_FloorReadDecodeAndSplitLines)->Unit(benchmark::kMillisecond);
 void BM_StoreSaveLayout(benchmark::State &state)
 {
     QTemporaryDir dir;
+    design();
     for (auto _ : state) makeLayout(dir.filePath("save.zyn"));
     setCounters(state);
 }
