@@ -887,16 +887,8 @@ void TMainForm::keyPressEvent(QKeyEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // A run of arrow keys is one step: a click or another key ends it.
-    if (watched == fSurface && event->type() == QEvent::MouseButtonPress)
-        fHistory->EndRun();
-    if (watched == fSurface && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-        const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
-        if (!arrow && !modifier)
-            fHistory->EndRun();
-    }
+    if (watched == fSurface)
+        fHistory->NoteSurfaceInput(*event);
     if (event->type() == QEvent::Wheel && fScrollBox &&
         (watched == fScrollBox->viewport() || watched == fSurface)) {
         auto *wheel = static_cast<QWheelEvent *>(event);

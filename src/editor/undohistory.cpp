@@ -16,6 +16,7 @@
 #include "surface/masterpanel.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QMap>
 
@@ -243,6 +244,25 @@ void TUndoHistory::RecordHidden(const QString &text, const std::vector<bool> &be
             changes.push_back(TElementHidden{int(i), before[i], after[i]});
     if (!changes.empty())
         Push(new TSetElementsHidden(*this, text, std::move(changes)));
+}
+
+void TUndoHistory::NoteSurfaceInput(const QEvent &event)
+{
+    if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) {
+        EndRun();
+    } else if (event.type() == QEvent::KeyPress) {
+        switch (static_cast<const QKeyEvent &>(event).key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta: break; // Shift may go down in the middle of a run
+        default: EndRun();
+        }
+    }
 }
 
 QString TUndoHistory::BoundsText(const std::vector<TBaseDisplay *> &elements)

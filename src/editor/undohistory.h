@@ -55,6 +55,8 @@ public:
     int NewRun() { return ++fLastRun; }
     // The next arrow key starts a new step.
     void EndRun() { fNudgeRun = 0; }
+    // An event on the design: a click or a key other than an arrow ends a run.
+    void NoteSurfaceInput(const QEvent &event);
     // A drag of the frame: its elements as it starts, recorded as one step as it ends.
     void BeginDrag(const std::vector<TBaseDisplay *> &elements);
     // True when the elements moved.
