@@ -57,6 +57,7 @@ bool OnlySectionDiffers(const QByteArray &before, const QByteArray &after, int i
 
 TUndoHistory::TUndoHistory(TDesignDocument &document, QObject *parent) : QObject(parent), fDocument(document)
 {
+    fStack.setUndoLimit(StepLimit);
     fUndoAct = new QAction(QStringLiteral("&Undo"), this);
     fUndoAct->setObjectName(QStringLiteral("UndoItem"));
     fUndoAct->setIcon(QIcon(QStringLiteral(":/editor/icons/undo.png")));

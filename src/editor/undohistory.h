@@ -24,6 +24,9 @@ class TStretchHandle;
 class TUndoHistory : public QObject {
     Q_OBJECT
 public:
+    // Steps kept: a step of the whole design holds its layout text twice.
+    static constexpr int StepLimit = 200;
+
     TUndoHistory(TDesignDocument &document, QObject *parent = nullptr);
     ~TUndoHistory() override;
 

@@ -451,6 +451,22 @@ TEST_F(UndoTest, ArrowKeysMoveTheSelectionInRunsThatAreOneStepEach)
     EXPECT_EQ(Element(0)->BoundsRect().topLeft(), QPoint(10, 20));
 }
 
+TEST_F(UndoTest, TheHistoryKeepsTheLastStepsOnly)
+{
+    const int steps = TUndoHistory::StepLimit + 5;
+    form->SetCurrentControl(Element(0));
+    for (int i = 0; i < steps; ++i) {
+        form->History().EndRun(); // each key a step of its own
+        QTest::keyClick(Surface(), Qt::Key_Right);
+    }
+    EXPECT_EQ(Element(0)->GetLeft(), 20 + steps);
+    EXPECT_EQ(Stack().count(), TUndoHistory::StepLimit);
+    for (int i = 0; i < TUndoHistory::StepLimit; ++i)
+        PressUndo();
+    EXPECT_FALSE(UndoAct()->isEnabled());
+    EXPECT_EQ(Element(0)->GetLeft(), 20 + steps - TUndoHistory::StepLimit);
+}
+
 TEST_F(UndoTest, AnEditorsChangeIsUndoneOnItsElementAlone)
 {
     // Only the element is made again: the rest of the design stays as it is
