@@ -331,6 +331,24 @@ void TDesignDocument::ReloadLayout(const QString &path)
     SendOpeningPreset(*fPanel, clock().now());
 }
 
+void TDesignDocument::RestoreLayoutBytes(const QByteArray &layout)
+{
+    const QString folder = fPanel->PictureFolder();
+    emit panelAboutToChange();
+    fPanel.reset();
+    MakePanel();
+    emit panelChanged();
+    fPanel->SetPictureFolder(folder);
+    TLargeIniFile store{QString()};
+    store.SetText(TLargeIniFile::DecodeBytes(layout));
+    fPanel->SetDisplayState(dsLayout);
+    if (ViewSize)
+        fPanel->SetParentClientSize(ViewSize());
+    fPanel->LoadConfigData(store);
+    emit layoutLoaded();
+    SendOpeningPreset(*fPanel, clock().now());
+}
+
 // ---- The modified check --------------------------------------------------------------
 
 bool TDesignDocument::LayoutLinesMatch(const QStringList &a, const QStringList &b)

@@ -63,6 +63,9 @@ public:
     bool CloseQuery();
     // Lines equal, or equal once every double quote is removed.
     static bool LayoutLinesMatch(const QStringList &a, const QStringList &b);
+    // The design made again from layout text (an undone change of the whole
+    // design), keeping its names and picture folder.
+    void RestoreLayoutBytes(const QByteArray &layout);
 
     // ---- Packaging and pictures ----
     void CollectForTransfer();

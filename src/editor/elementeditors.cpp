@@ -7,6 +7,7 @@
 #include "editor/listeditors.h"
 #include "editor/mainform.h"
 #include "editor/timegenericeditors.h"
+#include "editor/undohistory.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
 
@@ -43,6 +44,20 @@ const std::vector<TEditorCase> &editorCases()
         {"TGenericDisplay", TEditCommand::ecEdit, EditGenericMessages},
     };
     return cases;
+}
+
+// What undo calls an editor's change: the popup entry without its "&".
+QString EditCommandText(TEditCommand command)
+{
+    switch (command) {
+    case TEditCommand::ecEdit: return QStringLiteral("Edit");
+    case TEditCommand::ecPriorityMessages: return QStringLiteral("Edit Priority Messages");
+    case TEditCommand::ecFloorMessages: return QStringLiteral("Edit Floor Messages");
+    case TEditCommand::ecScheduledMessages: return QStringLiteral("Edit Scheduled Messages");
+    case TEditCommand::ecActiveDestinations: return QStringLiteral("Edit Active Destinations");
+    case TEditCommand::ecNonActiveDestinations: return QStringLiteral("Edit NonActive Destinations");
+    }
+    return QStringLiteral("Edit");
 }
 
 } // namespace
@@ -92,7 +107,8 @@ bool EditElement(TMainForm &form, TBaseDisplay *element, TEditCommand command)
     form.SetCurrentControl(nullptr);
     TEditRequest request{form, element, command, GrabElementBackground(*form.DisplayPanel(), element)};
     form.SetCurrentControl(element);
-    const bool ok = edit(request);
+    bool ok = false;
+    form.History().RecordChange(EditCommandText(command), [&]() { ok = edit(request); }, element);
     if (form.DisplayPanel()->IndexOf(element) >= 0)
         form.SetCurrentControl(element); // the element may have changed its size
     form.Surface()->update();

@@ -11,6 +11,7 @@
 #include "editor/dialogs/simtdtdialog.h"
 #include "editor/help.h"
 #include "editor/recentfiles.h"
+#include "editor/undohistory.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
@@ -140,6 +141,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // FormCreate
     fBaseTitle = windowTitle();
     fDocument = std::make_unique<TDesignDocument>();
+    fHistory = std::make_unique<TUndoHistory>(*fDocument);
     fRecentFiles = std::make_unique<TRecentFiles>();
     fDemo = std::make_unique<TDemoDataProcess>();
     // The designer shows times and dates the way this computer writes them
@@ -176,6 +178,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     fBandingBox.OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s) {
         Guard([&]() { BandMouseUp(b, s); });
     };
+    ConnectHistory();
 
     CreateActions();
     CreateMenus();
@@ -309,16 +312,20 @@ void TMainForm::CreateActions()
     guarded(fOptionsAct, [this]() { Options1Click(); });
     fDemoPropAct = make(QStringLiteral("&Demo Properties"), "DemoProperties1");
     guarded(fDemoPropAct, [this]() {
-        TMasterPanel &panel = *DisplayPanel();
-        if (panel.DemoSettings().MultiCar || (panel.GetLiveDataType() & ldtMultiCar))
-            TDemoPrMultiDlg(panel, Demo(), this).exec();
-        else
-            TDemoProperDlg(panel, Demo(), this).exec();
+        fHistory->RecordChange(QStringLiteral("Demo Properties"), [this]() {
+            TMasterPanel &panel = *DisplayPanel();
+            if (panel.DemoSettings().MultiCar || (panel.GetLiveDataType() & ldtMultiCar))
+                TDemoPrMultiDlg(panel, Demo(), this).exec();
+            else
+                TDemoProperDlg(panel, Demo(), this).exec();
+        });
     });
     fSimTimeAct = make(QStringLiteral("Simulated &Time/Date and Temp"), "SimulatedTimeDate1");
     guarded(fSimTimeAct, [this]() { TSimTDTDialog(Demo(), this).exec(); });
     fSampleDataAct = make(QStringLiteral("&Sample Traffic/Intercomm Data"), "SampleTrafficData1");
-    guarded(fSampleDataAct, [this]() { TSampDialog(*DisplayPanel(), this).exec(); });
+    guarded(fSampleDataAct, [this]() {
+        fHistory->RecordChange(QStringLiteral("Sample Data"), [this]() { TSampDialog(*DisplayPanel(), this).exec(); });
+    });
     fShowTempAct = make(QStringLiteral("Show Temp Button"), "ShowTempButton1");
     fShowTempAct->setCheckable(true);
     connect(fShowTempAct, &QAction::toggled, this,
@@ -346,6 +353,11 @@ void TMainForm::CreateMenus()
     fRecentSeparator = fFileMenu->addSeparator();
     fFileMenu->addAction(fExitAct);
     RebuildRecentMenu();
+
+    fEditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    fEditMenu->setObjectName(QStringLiteral("Edit1"));
+    fEditMenu->addAction(fHistory->UndoAction());
+    fEditMenu->addAction(fHistory->RedoAction());
 
     fConfigMenu = menuBar()->addMenu(QStringLiteral("&Configuration Setup"));
     fConfigMenu->addAction(fOptionsAct);
@@ -386,6 +398,8 @@ void TMainForm::CreateToolBar()
     fSpeedPanel->addAction(fCutAct);
     fSpeedPanel->addAction(fCopyAct);
     fSpeedPanel->addAction(fPasteAct);
+    fSpeedPanel->addAction(fHistory->UndoAction());
+    fSpeedPanel->addAction(fHistory->RedoAction());
     fSpeedPanel->addSeparator();
     fSpeedPanel->addAction(fLayoutStateAct);
     fSpeedPanel->addAction(fLockAct);
@@ -528,6 +542,35 @@ void TMainForm::Guard(const std::function<void()> &command)
 }
 
 // ---- The panel -------------------------------------------------------------------------
+
+void TMainForm::ConnectHistory()
+{
+    fHistory->Allowed = [this]() { return fLayoutStateAct && InLayoutState(); };
+    fHistory->BeforeChange = [this]() { SetCurrentControl(nullptr); };
+    fHistory->AfterChange = [this](const std::vector<TBaseDisplay *> &touched) {
+        std::vector<TBaseDisplay *> shown;
+        for (TBaseDisplay *e : touched)
+            if (e->Visible())
+                shown.push_back(e);
+        if (shown.size() == 1) {
+            SetCurrentControl(shown.front());
+        } else {
+            for (TBaseDisplay *e : shown)
+                fStretchHandle.Attach(e);
+            FrameLockFollows();
+        }
+        fSurface->UpdateSize();
+        fSurface->update();
+        UpdateButtons();
+    };
+    fStretchHandle.OnDragStart = [this]() { fHistory->BeginDrag(fStretchHandle.Children()); };
+    fStretchHandle.OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        const bool moved = fHistory->EndDrag(
+            fStretchHandle.DragStyle() == TDragStyle::dsMove ? QStringLiteral("Move") : QStringLiteral("Resize"));
+        if (moved)
+            SetStatusText(TUndoHistory::BoundsText(fStretchHandle.Children()));
+    };
+}
 
 // The window follows the document: nothing points into a panel that goes,
 // and each new or loaded design starts in layout state.
@@ -736,6 +779,7 @@ void TMainForm::UpdateButtons()
 
     if (fSampleDataEnabled)
         panel->TrafficData().BroadcastNow(true);
+    fHistory->UpdateActions();
 }
 
 bool TMainForm::EditingAllowed()
@@ -812,6 +856,12 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             ShowHelpContents(this);
             return true;
         }
+        QString where;
+        if (fHistory->Nudge(fStretchHandle, key, modifiers, where)) {
+            if (!where.isEmpty())
+                SetStatusText(where);
+            return true;
+        }
         return false;
     }
     fDemo->KeyDown(TDemoKey{key, modifiers});
@@ -837,6 +887,8 @@ void TMainForm::keyPressEvent(QKeyEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == fSurface)
+        fHistory->NoteSurfaceInput(*event);
     if (event->type() == QEvent::Wheel && fScrollBox &&
         (watched == fScrollBox->viewport() || watched == fSurface)) {
         auto *wheel = static_cast<QWheelEvent *>(event);
@@ -947,6 +999,8 @@ void TMainForm::BandMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift)
             throw;
         }
         PointerBtnClick();
+        const int place = DisplayPanel()->IndexOf(element);
+        fHistory->RecordAdded(QStringLiteral("Place"), place, place + 1);
         SetCurrentControl(element);
         UpdateButtons();
         return;
@@ -1139,8 +1193,10 @@ void TMainForm::DeleteCurrentControl()
         TMsgResult::mrOK)
         return;
     TBaseDisplay *element = CurrentControl();
+    std::vector<TElementRecord> deleted = CaptureElements(*DisplayPanel(), {element});
     SetCurrentControl(nullptr);
     DisplayPanel()->DeleteChild(element);
+    fHistory->RecordDeleted(QStringLiteral("Delete"), std::move(deleted));
     UpdateButtons();
 }
 
@@ -1165,10 +1221,12 @@ void TMainForm::CutBtnClick()
     }
     CopyBtnClick();
     const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
+    std::vector<TElementRecord> cut = CaptureElements(*DisplayPanel(), selected);
     for (TBaseDisplay *e : selected) {
         fStretchHandle.ReleaseChild(e);
         DisplayPanel()->DeleteChild(e);
     }
+    fHistory->RecordDeleted(QStringLiteral("Cut"), std::move(cut));
     SetCurrentControl(nullptr);
     UpdateButtons();
 }
@@ -1183,10 +1241,16 @@ void TMainForm::PasteBtnClick()
         return;
     }
     SetCurrentControl(nullptr);
+    // Also after an error: the elements pasted before it stay, as one step.
     struct TUpdateAfter {
         TMainForm *form;
-        ~TUpdateAfter() { form->UpdateButtons(); }
-    } updateAfter{this};
+        int first;
+        ~TUpdateAfter()
+        {
+            form->fHistory->RecordAdded(QStringLiteral("Paste"), first, form->DisplayPanel()->ChildCount());
+            form->UpdateButtons();
+        }
+    } updateAfter{this, DisplayPanel()->ChildCount()};
     PasteClipboardElements(*DisplayPanel(), text, [this](TBaseDisplay *element) {
         fStretchHandle.Attach(element);
         fStretchHandle.SetLocked(Locked());
@@ -1198,7 +1262,9 @@ void TMainForm::PasteBtnClick()
 void TMainForm::BringToFront1Click()
 {
     if (TBaseDisplay *e = CurrentControl()) {
+        const std::vector<TBaseDisplay *> before = fHistory->Order();
         DisplayPanel()->BringToFront(e);
+        fHistory->RecordReorder(QStringLiteral("Bring To Front"), before);
         fSurface->update();
     }
 }
@@ -1206,7 +1272,9 @@ void TMainForm::BringToFront1Click()
 void TMainForm::SendToBack1Click()
 {
     if (TBaseDisplay *e = CurrentControl()) {
+        const std::vector<TBaseDisplay *> before = fHistory->Order();
         DisplayPanel()->SendToBack(e);
+        fHistory->RecordReorder(QStringLiteral("Send To Back"), before);
         fSurface->update();
     }
 }
@@ -1214,14 +1282,18 @@ void TMainForm::SendToBack1Click()
 void TMainForm::Hide1Click()
 {
     if (TBaseDisplay *e = CurrentControl()) {
+        const std::vector<bool> before = fHistory->HiddenFlags();
         SelectElementState(e, dsLayout | dsHidden);
         SetCurrentControl(nullptr);
+        fHistory->RecordHidden(QStringLiteral("Hide"), before);
     }
 }
 
 void TMainForm::ShowAllClick()
 {
+    const std::vector<bool> before = fHistory->HiddenFlags();
     DisplayPanel()->SetDisplayState(ExcludeStates(dsHidden));
+    fHistory->RecordHidden(QStringLiteral("Show All"), before);
     // The panel keeps the last value it was given; new and pasted elements
     // take it, so it must go on meaning "layout state".
     if (InLayoutState())
@@ -1260,7 +1332,9 @@ void TMainForm::ElementsClick()
                 return;
             const bool visible = e->Visible();
             SetCurrentControl(nullptr);
+            const std::vector<bool> before = fHistory->HiddenFlags();
             e->SetDisplayState(visible ? IncludeStates(dsHidden) : ExcludeStates(dsHidden));
+            fHistory->RecordHidden(visible ? QStringLiteral("Hide") : QStringLiteral("Show"), before);
         });
         fElementsMenu->addAction(item);
     }
@@ -1278,12 +1352,14 @@ void TMainForm::ChangeOrderClick()
     dialog.SetElements(lines);
     if (!OrderDialogExec(dialog))
         return;
+    const std::vector<TBaseDisplay *> before = fHistory->Order();
     // Each line in turn goes to the back: the first line ends up in front.
     for (const QString &line : dialog.GetElements()) {
         const int n = TOrderDialog::LineNumber(line);
         if (n >= 1 && n <= static_cast<int>(elements.size()))
             DisplayPanel()->SendToBack(elements[std::size_t(n - 1)]);
     }
+    fHistory->RecordReorder(QStringLiteral("Change Order"), before);
     fSurface->update();
 }
 
@@ -1292,12 +1368,14 @@ void TMainForm::PropertiesClick()
     TBaseDisplay *element = CurrentControl();
     if (!element || fStretchHandle.ChildCount() != 1)
         return;
-    TPropDialog dialog(this);
-    dialog.ReadElement(*DisplayPanel(), element);
-    connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
-    if (PropDialogExec(dialog))
-        dialog.WriteElement(element);
-    SetCurrentControl(element); // the frame takes the element's new bounds
+    fHistory->RecordChange(QStringLiteral("Properties"), [this, element]() {
+        TPropDialog dialog(this);
+        dialog.ReadElement(*DisplayPanel(), element);
+        connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
+        if (PropDialogExec(dialog))
+            dialog.WriteElement(element);
+        SetCurrentControl(element); // the frame takes the element's new bounds
+    }, element);
     fSurface->update();
 }
 
@@ -1310,7 +1388,9 @@ void TMainForm::Position1Click()
     dialog.SetCarNumber(-1);
     dialog.SetSelectedFrame(&fStretchHandle);
     connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
+    const std::vector<TElementBounds> before = fHistory->Bounds(fStretchHandle.Children());
     PropDialogExec(dialog);
+    fHistory->RecordMove(QStringLiteral("Position"), before);
     fSurface->update();
 }
 
@@ -1322,7 +1402,9 @@ void TMainForm::Alignment1Click()
     TAlignmentDialog dialog(this);
     dialog.SetFrame(&fStretchHandle);
     connect(&dialog, &TAlignmentDialog::elementsMoved, fSurface, qOverload<>(&QWidget::update));
+    const std::vector<TElementBounds> before = fHistory->Bounds(fStretchHandle.Children());
     AlignmentDialogExec(dialog);
+    fHistory->RecordMove(QStringLiteral("Alignment"), before);
     fSurface->update();
 }
 
@@ -1342,9 +1424,11 @@ void TMainForm::Options1Click()
         return;
     if (dialog.GetDesignRes() != DisplayPanel()->Size())
         SetCurrentControl(nullptr);
-    ApplyDesignSetup(dialog, *DisplayPanel());
-    AttachDemo();
-    ApplyDesignLiveData(dialog, *DisplayPanel());
+    fHistory->RecordChange(QStringLiteral("Design Setup"), [&]() {
+        ApplyDesignSetup(dialog, *DisplayPanel());
+        AttachDemo();
+        ApplyDesignLiveData(dialog, *DisplayPanel());
+    });
     fSurface->UpdateSize(); // the scroll box centres the design at its new size
     fSurface->update();
     UpdateButtons();
@@ -1353,7 +1437,7 @@ void TMainForm::Options1Click()
 void TMainForm::SelectBackground()
 {
     if (EditingAllowed())
-        fDocument->SelectBackground();
+        fHistory->RecordChange(QStringLiteral("Background"), [this]() { fDocument->SelectBackground(); });
 }
 
 } // namespace zp

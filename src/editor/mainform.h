@@ -37,6 +37,7 @@ class TOrderDialog;
 class TAlignmentDialog;
 class TPropDialog;
 class TRecentFiles;
+class TUndoHistory;
 
 // The placement buttons, Pointer first, then in the order GetEditorControl tests them.
 enum TPlacement {
@@ -82,6 +83,8 @@ public:
 
     // ---- The document ----
     TDesignDocument &Document() { return *fDocument; }
+    // The changes made to it, for undo and redo.
+    TUndoHistory &History() { return *fHistory; }
 
     // Menu and tool bar commands.
     void FileNew();
@@ -180,6 +183,7 @@ public:
     QAction *ShowTempAction() const { return fShowTempAct; }
     QMenu *ElementsMenu() const { return fElementsMenu; }
     QMenu *FileMenu() const { return fFileMenu; }
+    QMenu *EditMenu() const { return fEditMenu; }
     const TRecentFiles &RecentFiles() const { return *fRecentFiles; }
     // The status text shown (the simulator's state in view state).
     QString StatusText() const;
@@ -240,10 +244,13 @@ private:
     void StoreSettings();
     // Runs a command; an error it raises is shown in an error box.
     void Guard(const std::function<void()> &command);
+    // The history's hooks: the selection around an undone or redone step.
+    void ConnectHistory();
 
     QString fBaseTitle;
     // Declared first: the design outlives the frame and the simulator pointing into it.
     std::unique_ptr<TDesignDocument> fDocument;
+    std::unique_ptr<TUndoHistory> fHistory;
     TStretchHandle fStretchHandle;
     TBandingBox fBandingBox;
     std::unique_ptr<TDemoDataProcess> fDemo;
@@ -287,6 +294,7 @@ private:
     QAction *fShowAllAct = nullptr;
     QAction *fChangeOrderAct = nullptr;
     QMenu *fFileMenu = nullptr;
+    QMenu *fEditMenu = nullptr;
     QMenu *fConfigMenu = nullptr;
     QMenu *fElementsMenu = nullptr;
     QMenu *fHelpMenu = nullptr;

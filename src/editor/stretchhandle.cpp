@@ -293,6 +293,8 @@ void TStretchHandle::StartDrag(int X, int Y)
     fDragging = true;
     fDragRect = Bounds();
     Changed();
+    if (OnDragStart)
+        OnDragStart();
 }
 
 void TStretchHandle::StopDrag()

@@ -124,6 +124,8 @@ public:
     // The frame's own events, after its own handling.
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseDown;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseUp;
+    // A drag starts: the elements are still where they were.
+    std::function<void()> OnDragStart;
 
 private:
     void SetFrameBounds(const QRect &r);

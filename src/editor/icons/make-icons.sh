@@ -27,3 +27,7 @@ icon generic   -fill '#e0ffe0' -stroke '#206030' -draw "rectangle 0,4 23,19" -fi
 icon realtime  -fill '#ffe0e0' -stroke '#802020' -draw "rectangle 0,4 23,19" -fill '#802020' -stroke none -font $FONT -pointsize 9 -gravity center -annotate +0+0 "RTM"
 icon background -fill '#80c0ff' -stroke '#303030' -draw "rectangle 1,3 22,20" -fill '#30a030' -stroke none -draw "polygon 2,20 8,11 13,16 16,13 22,20" -fill '#ffe040' -draw "circle 17,7 17,9"
 icon designer  -fill '#202830' -stroke '#9098a0' -draw "roundrectangle 2,1 21,22 3,3" -fill '#40ff40' -stroke none -font $FONT -pointsize 12 -gravity center -annotate +0-3 "12" -fill '#40ff40' -draw "polygon 12,15 16,20 8,20"
+# Undo and redo: a half circle of dots (a stroked open path comes out closed here) and an arrow head.
+arc() { awk -v cx="$1" 'BEGIN { for (a = 0; a <= 180; a += 5) { x = cx + 8 * cos(a * 3.14159265 / 180); y = 13 - 7 * sin(a * 3.14159265 / 180); printf "-draw \"circle %.1f,%.1f %.1f,%.1f\" ", x, y, x + 1.4, y } }'; }
+eval icon undo -fill "'#2050a0'" -stroke none $(arc 13) -draw "'polygon 0,12 10,12 5,18'"
+eval icon redo -fill "'#2050a0'" -stroke none $(arc 11) -draw "'polygon 14,12 24,12 19,18'"

@@ -1,0 +1,25 @@
+#include "editor/commands/designcommand.h"
+
+#include "editor/undohistory.h"
+
+namespace zp {
+
+TDesignCommand::TDesignCommand(TUndoHistory &history, const QString &text) : fHistory(history) { setText(text); }
+
+void TDesignCommand::undo()
+{
+    fHistory.Apply([this]() { return Undo(); });
+}
+
+void TDesignCommand::redo()
+{
+    if (fDone) {
+        fDone = false;
+        return;
+    }
+    fHistory.Apply([this]() { return Redo(); });
+}
+
+TMasterPanel &TDesignCommand::Panel() const { return fHistory.Panel(); }
+
+} // namespace zp
