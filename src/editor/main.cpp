@@ -10,12 +10,14 @@
 //   --measure-startup       print the milliseconds from program start to the
 //                           first painted design, then quit.
 #include "editor/mainform.h"
+#include "editor/recovery.h"
 #include "editor/widgetuserinterface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -72,6 +74,12 @@ int main(int argc, char **argv)
         if (!form.StartUp(files)) {
             zp::setUserInterface(nullptr);
             return 1;
+        }
+        // Automated runs neither offer nor keep recovery copies.
+        std::unique_ptr<zp::TRecoveryKeeper> recovery;
+        if (smokeSeconds < 0 && !measureStartup) {
+            zp::OfferRecovery(form.Document());
+            recovery = std::make_unique<zp::TRecoveryKeeper>(form.Document());
         }
         if (smokeSeconds >= 0) {
             QTimer::singleShot(500, &form, [&]() {
