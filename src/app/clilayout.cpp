@@ -3,10 +3,12 @@
 #include "app/commands.h"
 
 #include "app/clisupport.h"
+#include "app/designlint.h"
 
 #include "media/graphic.h"
 #include "media/picturereference.h"
 #include "media/qvpicture.h"
+#include "packaging/userfonts.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
@@ -19,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 
 #include <cstdio>
@@ -28,20 +33,6 @@
 namespace zp::cli {
 
 namespace {
-
-// Empty when the file can be read; otherwise why not.
-QString unreadableReason(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("file not found");
-    if (info.isDir())
-        return QStringLiteral("is a folder, not a layout file");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
-    return QString();
-}
 
 // A loaded layout: the store, the panel and what went wrong while loading.
 struct TLoadedLayout {
@@ -54,19 +45,22 @@ struct TLoadedLayout {
 // Returns nullopt (after printing why) when the file cannot be read.
 std::optional<TLoadedLayout> loadLayout(const QString &path)
 {
-    const QString reason = unreadableReason(path);
+    QString reason = layoutFileProblem(path);
+    TLoadedLayout l;
+    if (reason.isEmpty()) {
+        l.ini = std::make_unique<TLargeIniFile>(path);
+        // Nothing of a file that is not a layout is worth painting or saving.
+        if (!HoldsLayout(*l.ini))
+            reason = notALayoutProblem(path);
+    }
     if (!reason.isEmpty()) {
         err(QStringLiteral("zephra-cli: cannot read layout \"%1\": %2").arg(path, reason));
         return std::nullopt;
     }
-    TLoadedLayout l;
     l.path = path;
-    l.ini = std::make_unique<TLargeIniFile>(path);
     l.panel = std::make_unique<TMasterPanel>();
     // Relative picture references resolve against the layout's folder.
     l.panel->SetPictureFolder(QFileInfo(path).absolutePath());
-    if (!HoldsLayout(*l.ini))
-        l.problems << NotALayoutReason();
     TCliUserInterface ui(TCliUserInterface::TMode::Collect);
     l.panel->LoadConfigData(*l.ini);
     for (const auto &e : l.panel->LoadErrors())
@@ -150,20 +144,13 @@ void printProblems(const QString &path, const QStringList &problems)
 
 } // namespace
 
-int cmdCheck(const QStringList &args)
-{
-    TCommandArgs p(QStringLiteral("check"), {});
-    if (!p.parse(args))
-        return kUsageStatus;
-    const QStringList positional = p.positional();
-    if (positional.size() != 1)
-        return p.usage(QStringLiteral("expected one layout file"));
-    const QString path = positional[0];
-    std::optional<TLoadedLayout> l = loadLayout(path);
-    if (!l)
-        return 1;
-    TMasterPanel &panel = *l->panel;
+namespace {
 
+enum class TCheckMode { Plain, Lint, Json };
+
+// The listing of one loaded layout, as check always printed it.
+void printListing(const QString &path, TMasterPanel &panel)
+{
     out(QStringLiteral("layout: %1").arg(path));
     out(QStringLiteral("design size: %1 x %2").arg(panel.Width()).arg(panel.Height()));
     out(QStringLiteral("scan range: %1 - %2").arg(panel.MinScanSlot()).arg(panel.MaxScanSlot()));
@@ -181,16 +168,124 @@ int cmdCheck(const QStringList &args)
                 .arg(e->GetHeight())
                 .arg(e->CarNumber()));
     }
+}
 
-    QStringList problems = l->problems;
-    problems << pictureProblems(*l->ini, l->panel->PictureFolder());
-    printProblems(path, problems);
-    if (!problems.isEmpty()) {
-        out(QStringLiteral("problems: %1").arg(problems.size()));
-        return 2;
+QJsonObject findingJson(const TLintFinding &f)
+{
+    return QJsonObject{{QStringLiteral("code"), f.code},
+                       {QStringLiteral("severity"), SeverityText(f.severity)},
+                       {QStringLiteral("element"), f.section},
+                       {QStringLiteral("name"), f.name},
+                       {QStringLiteral("message"), f.message}};
+}
+
+// Checks one layout; 0 clean, 1 unreadable, 2 load problems or findings.
+int checkOne(const QString &path, TCheckMode mode, QJsonArray &json)
+{
+    QJsonObject entry{{QStringLiteral("path"), path}};
+    std::optional<TLoadedLayout> l = loadLayout(path);
+    if (!l) {
+        entry.insert(QStringLiteral("readable"), false);
+        const QString why = layoutFileProblem(path);
+        entry.insert(QStringLiteral("error"), why.isEmpty() ? notALayoutProblem(path) : why);
+        entry.insert(QStringLiteral("elements"), QJsonArray());
+        entry.insert(QStringLiteral("problems"), QJsonArray());
+        entry.insert(QStringLiteral("findings"), QJsonArray());
+        json.append(entry);
+        return 1;
     }
-    out(QStringLiteral("problems: none"));
-    return 0;
+    TMasterPanel &panel = *l->panel;
+    if (mode != TCheckMode::Json)
+        printListing(path, panel);
+
+    if (mode == TCheckMode::Plain) {
+        QStringList problems = l->problems;
+        problems << pictureProblems(*l->ini, l->panel->PictureFolder());
+        printProblems(path, problems);
+        if (!problems.isEmpty()) {
+            out(QStringLiteral("problems: %1").arg(problems.size()));
+            return 2;
+        }
+        out(QStringLiteral("problems: none"));
+        return 0;
+    }
+
+    // A collection's layout finds the fonts carried beside it.
+    TCollectionLayoutFonts fonts(path);
+    const QList<TLintFinding> findings = LintDesign(*l->ini, panel, QFileInfo(path).absolutePath());
+    printProblems(path, l->problems);
+    if (mode == TCheckMode::Lint) {
+        for (const TLintFinding &f : findings)
+            out(QStringLiteral("  %1 %2 [%3]%4: %5")
+                    .arg(SeverityText(f.severity), f.code, f.section,
+                         f.name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(f.name), f.message));
+        out(l->problems.isEmpty() ? QStringLiteral("problems: none") : QStringLiteral("problems: %1").arg(l->problems.size()));
+        out(findings.isEmpty() ? QStringLiteral("findings: none") : QStringLiteral("findings: %1").arg(findings.size()));
+    } else {
+        QJsonArray elements, problems, found;
+        for (int i = 0; i < panel.ChildCount(); ++i) {
+            const TBaseDisplay *e = panel.Child(i);
+            elements.append(QJsonObject{{QStringLiteral("element"), e->LoadedSection()},
+                                        {QStringLiteral("class"), e->ClassName()},
+                                        {QStringLiteral("name"), e->ElementName()},
+                                        {QStringLiteral("left"), e->GetLeft()},
+                                        {QStringLiteral("top"), e->GetTop()},
+                                        {QStringLiteral("width"), e->GetWidth()},
+                                        {QStringLiteral("height"), e->GetHeight()},
+                                        {QStringLiteral("car"), e->CarNumber()}});
+        }
+        for (const QString &p : l->problems)
+            problems.append(p);
+        for (const TLintFinding &f : findings)
+            found.append(findingJson(f));
+        entry.insert(QStringLiteral("readable"), true);
+        entry.insert(QStringLiteral("error"), QJsonValue());
+        entry.insert(QStringLiteral("width"), panel.Width());
+        entry.insert(QStringLiteral("height"), panel.Height());
+        entry.insert(QStringLiteral("elements"), elements);
+        entry.insert(QStringLiteral("problems"), problems);
+        entry.insert(QStringLiteral("findings"), found);
+        json.append(entry);
+    }
+    return l->problems.isEmpty() && findings.isEmpty() ? 0 : 2;
+}
+
+} // namespace
+
+int cmdCheck(const QStringList &args)
+{
+    // --lint and --json are switches; every other option takes a value.
+    QStringList rest;
+    bool lint = false, json = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--lint"))
+            lint = true;
+        else if (a == QLatin1String("--json"))
+            json = true;
+        else
+            rest << a;
+    }
+    TCommandArgs p(QStringLiteral("check"), {});
+    if (!p.parse(rest))
+        return kUsageStatus;
+    const QStringList positional = p.positional();
+    if (positional.isEmpty())
+        return p.usage(QStringLiteral("expected one or more layout files"));
+    const TCheckMode mode = json ? TCheckMode::Json : lint ? TCheckMode::Lint : TCheckMode::Plain;
+
+    int worst = 0;
+    QJsonArray layouts;
+    for (const QString &path : positional) {
+        const int status = checkOne(path, mode, layouts);
+        // An unreadable layout outranks findings in another one.
+        if (status == 1 || (status == 2 && worst == 0))
+            worst = status;
+    }
+    if (mode == TCheckMode::Json) {
+        const QJsonObject doc{{QStringLiteral("layouts"), layouts}, {QStringLiteral("status"), worst}};
+        std::fputs(QJsonDocument(doc).toJson(QJsonDocument::Indented).constData(), stdout);
+    }
+    return worst;
 }
 
 int cmdResave(const QStringList &args)
@@ -221,7 +316,8 @@ int cmdResave(const QStringList &args)
 int cmdRender(const QStringList &args)
 {
     TCommandArgs p(QStringLiteral("render"), {QStringLiteral("-o"), QStringLiteral("--state"), QStringLiteral("--scan"),
-                                              QStringLiteral("--car"), QStringLiteral("--at"), QStringLiteral("--locale")});
+                                              QStringLiteral("--car"), QStringLiteral("--at"), QStringLiteral("--locale"),
+                                              QStringLiteral("--element")});
     if (!p.parse(args))
         return kUsageStatus;
     const QStringList positional = p.positional();
@@ -275,6 +371,22 @@ int cmdRender(const QStringList &args)
     }
     panel.OnTimer();
 
+    // One element's area of the whole picture (what lies under it included).
+    QRect crop;
+    if (p.has(QStringLiteral("--element"))) {
+        const QString wanted = p.value(QStringLiteral("--element"));
+        for (int i = 0; i < panel.ChildCount() && crop.isNull(); ++i) {
+            const TBaseDisplay *e = panel.Child(i);
+            if (e->LoadedSection() == wanted)
+                crop = QRect(e->GetLeft(), e->GetTop(), e->GetWidth(), e->GetHeight());
+        }
+        crop &= QRect(0, 0, panel.Width(), panel.Height());
+        if (crop.isEmpty()) {
+            err(QStringLiteral("zephra-cli render: %1: no element in section [%2] inside the design").arg(path, wanted));
+            return 1;
+        }
+    }
+
     QImage image;
     try {
         image = PaintDesign(panel);
@@ -282,19 +394,22 @@ int cmdRender(const QStringList &args)
         err(QStringLiteral("zephra-cli render: %1: %2").arg(path, e.message()));
         return 1;
     }
+    if (!crop.isNull())
+        image = image.copy(crop);
     try {
         WriteImageFile(image, target, TImageFileFormat::ifPng);
     } catch (const EUserError &e) {
         err(QStringLiteral("zephra-cli render: %1").arg(e.message()));
         return 1;
     }
-    out(QStringLiteral("wrote %1 (%2 x %3, %4 state, scan %5%6)")
+    out(QStringLiteral("wrote %1 (%2 x %3, %4 state, scan %5%6%7)")
             .arg(target)
             .arg(image.width())
             .arg(image.height())
             .arg(state)
             .arg(scan)
-            .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString()));
+            .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString())
+            .arg(crop.isNull() ? QString() : QStringLiteral(", element [%1]").arg(p.value(QStringLiteral("--element")))));
     return l->problems.isEmpty() ? 0 : 2;
 }
 

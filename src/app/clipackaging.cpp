@@ -10,6 +10,8 @@
 #include "packaging/packagingsettings.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
+#include "storage/configstore.h"
+#include "surface/designfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,8 @@ int failed(const EUserError &e)
     return kFailedStatus;
 }
 
+bool isCollectionPath(const QString &path) { return QFileInfo(path).suffix().toLower() == QLatin1String("zip"); }
+
 // The one input and the -o output every packaging command takes.
 bool inputAndOutput(const TCommandArgs &p, QString &input, QString &output, int &status)
 {
@@ -47,8 +51,20 @@ bool inputAndOutput(const TCommandArgs &p, QString &input, QString &output, int 
     }
     input = QFileInfo(positional.first()).absoluteFilePath();
     output = QFileInfo(output).absoluteFilePath();
-    if (!QFileInfo(input).isFile()) {
+    if (!QFileInfo::exists(input)) {
         std::fprintf(stderr, "zephra-cli: Configuration File not Found\n%s\n", qPrintable(QDir::toNativeSeparators(input)));
+        status = kFailedStatus;
+        return false;
+    }
+    QString why = isCollectionPath(input) ? inputFileProblem(input) : layoutFileProblem(input);
+    // Collecting needs only the references, so text without a [Master] section
+    // is taken; empty, binary and BOM-less UTF-16 files are not text to take.
+    if (why.isEmpty() && !isCollectionPath(input) && !HoldsLayout(TLargeIniFile(input)) &&
+        notALayoutProblem(input) != NotALayoutReason())
+        why = notALayoutProblem(input);
+    if (!why.isEmpty()) {
+        std::fprintf(stderr, "zephra-cli %s: cannot read \"%s\": %s\n", qPrintable(p.command()),
+                     qPrintable(QDir::toNativeSeparators(input)), qPrintable(why));
         status = kFailedStatus;
         return false;
     }
@@ -76,8 +92,6 @@ QString passwordFileOption(const TCommandArgs &p)
     const QString option = QStringLiteral("--password-file");
     return p.has(option) ? readPasswordFile(p.value(option)) : QString();
 }
-
-bool isCollectionPath(const QString &path) { return QFileInfo(path).suffix().toLower() == QLatin1String("zip"); }
 
 // A packaging command on its one input and -o output: work returns the path
 // printed on success; its EUserError is reported and fails the command.
@@ -144,7 +158,13 @@ int cmdExtract(const QStringList &args)
             collection = input;
         if (FindCollectionLayout(collection).isEmpty())
             throw EUserError(QStringLiteral("Not a collection or USB installer: ") + QDir::toNativeSeparators(input));
-        return ExtractCollectionInto(collection, folder);
+        int failure = 0;
+        const QString layout = ExtractCollectionInto(collection, folder, &failure);
+        // The designer opens what it could get; a script must not take it for the whole.
+        if (failure > 0)
+            throw EUserError(QStringLiteral("Not every entry of \"%1\" could be extracted into \"%2\" (see above)")
+                                 .arg(QDir::toNativeSeparators(input), QDir::toNativeSeparators(folder)));
+        return layout;
     });
 }
 

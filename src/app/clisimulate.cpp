@@ -4,6 +4,7 @@
 #include "app/commands.h"
 
 #include "app/clisupport.h"
+#include "app/videowriter.h"
 
 #include "demo/demodataprocess.h"
 #include "demo/demokeys.h"
@@ -98,11 +99,12 @@ int cmdSimulate(const QStringList &args)
 {
     TCommandArgs p(kCommand, {QStringLiteral("-o"), QStringLiteral("--seconds"), QStringLiteral("--every"),
                               QStringLiteral("--seed"), QStringLiteral("--start"), QStringLiteral("--keys"),
-                              QStringLiteral("--locale")});
+                              QStringLiteral("--locale"), QStringLiteral("--video"), QStringLiteral("--gif")});
     if (!p.parse(args)) return kUsageStatus;
     const QStringList positional = p.positional();
-    if (positional.size() != 1 || !p.has(QStringLiteral("-o")))
-        return p.usage(QStringLiteral("expected a layout file and -o DIR"));
+    const bool film = p.has(QStringLiteral("--video")) || p.has(QStringLiteral("--gif"));
+    if (positional.size() != 1 || (!p.has(QStringLiteral("-o")) && !film))
+        return p.usage(QStringLiteral("expected a layout file and -o DIR, --video OUT.mp4 or --gif OUT.gif"));
     qint64 seconds = 60, every = 10, seed = 1;
     if (!p.number(QStringLiteral("--seconds"), 1, 24 * 3600, seconds) ||
         !p.number(QStringLiteral("--every"), 1, 1000000, every) ||
@@ -122,14 +124,19 @@ int cmdSimulate(const QStringList &args)
     const QString path = positional[0];
     const QString outDir = p.value(QStringLiteral("-o"));
     const QFileInfo layoutInfo(path);
-    if (!layoutInfo.isFile()) {
-        err(QStringLiteral("zephra-cli simulate: cannot read layout \"%1\": %2")
-                .arg(path, layoutInfo.exists() ? QStringLiteral("is a folder, not a layout file")
-                                               : QStringLiteral("file not found")));
+    QString reason = layoutFileProblem(path);
+    std::unique_ptr<TLargeIniFile> store;
+    if (reason.isEmpty()) {
+        store = std::make_unique<TLargeIniFile>(path);
+        if (!HoldsLayout(*store))
+            reason = notALayoutProblem(path);
+    }
+    if (!reason.isEmpty()) {
+        err(QStringLiteral("zephra-cli simulate: cannot read layout \"%1\": %2").arg(path, reason));
         return 1;
     }
-    if (!QDir().mkpath(outDir)) {
-        err(QStringLiteral("zephra-cli simulate: cannot make the output folder \"%1\"").arg(outDir));
+    if (const QString why = outDir.isEmpty() ? QString() : outputFolderProblem(outDir); !why.isEmpty()) {
+        err(QStringLiteral("zephra-cli simulate: cannot make the output folder \"%1\": %2").arg(outDir, why));
         return 1;
     }
 
@@ -137,7 +144,7 @@ int cmdSimulate(const QStringList &args)
     TClockScope clockScope(&clock);
     TDateTimeLocaleScope localeScope(locale);
 
-    TLargeIniFile ini(path);
+    TLargeIniFile &ini = *store;
     TMasterPanel panel;
     // Relative picture references resolve against the layout's folder.
     panel.SetPictureFolder(layoutInfo.absolutePath());
@@ -174,6 +181,26 @@ int cmdSimulate(const QStringList &args)
         log << QStringLiteral("tick %1 %2").arg(tick).arg(describe(m));
     });
 
+    // Movies get every tick: the simulated frame rate is ten per second.
+    std::vector<std::pair<QString, std::unique_ptr<TVideoWriter>>> movies;
+    const QSize designSize(panel.Width(), panel.Height());
+    try {
+        if (p.has(QStringLiteral("--video")))
+            movies.emplace_back(p.value(QStringLiteral("--video")),
+                                std::make_unique<TVideoWriter>(p.value(QStringLiteral("--video")), TVideoKind::vkMp4, designSize, 10));
+        if (p.has(QStringLiteral("--gif")))
+            movies.emplace_back(p.value(QStringLiteral("--gif")),
+                                std::make_unique<TVideoWriter>(p.value(QStringLiteral("--gif")), TVideoKind::vkGif, designSize, 10));
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli simulate: %1").arg(e.message()));
+        return 1;
+    }
+    std::optional<TCliUserInterface> progress;
+    if (!movies.empty()) {
+        progress.emplace();
+        progress->setStatusText(QStringLiteral("Filming %1 simulated seconds").arg(seconds));
+    }
+
     const int frameDigits = QString::number(ticks).size();
     int frames = 0;
     size_t nextKey = 0;
@@ -183,7 +210,19 @@ int cmdSimulate(const QStringList &args)
             if (!process.KeyDown(keys[nextKey].key)) log.last() += QStringLiteral(" (not a demo key)");
         }
         process.OnTimer();
-        if (tick % every == 0) {
+        if (!movies.empty()) {
+            try {
+                const QImage picture = PaintDesign(panel);
+                for (auto &[moviePath, movie] : movies)
+                    movie->AddFrame(picture);
+            } catch (const EUserError &e) {
+                progress.reset();
+                err(QStringLiteral("zephra-cli simulate: %1").arg(e.message()));
+                return 1;
+            }
+            progress->setProgress(static_cast<int>((tick + 1) * 100 / ticks));
+        }
+        if (!outDir.isEmpty() && tick % every == 0) {
             const QString name = QStringLiteral("frame-%1.png").arg(tick, frameDigits, 10, QLatin1Char('0'));
             try {
                 WriteDesignImage(panel, QDir(outDir).filePath(name), TImageFileFormat::ifPng);
@@ -201,6 +240,26 @@ int cmdSimulate(const QStringList &args)
                 .arg(demoKeyName(keys[nextKey].key))
                 .arg(keys[nextKey].tick)
                 .arg(ticks - 1));
+
+    for (auto &[moviePath, movie] : movies) {
+        try {
+            movie->Finish();
+        } catch (const EUserError &e) {
+            progress.reset();
+            err(QStringLiteral("zephra-cli simulate: %1").arg(e.message()));
+            return 1;
+        }
+    }
+    progress.reset();
+    for (const auto &[moviePath, movie] : movies)
+        out(QStringLiteral("wrote %1 (%2 frames, %3 x %4, 10 per second, seed %5)")
+                .arg(moviePath)
+                .arg(ticks)
+                .arg(movie->MovieSize().width())
+                .arg(movie->MovieSize().height())
+                .arg(seed));
+    if (outDir.isEmpty())
+        return problems.isEmpty() ? 0 : 2;
 
     const QString logPath = QDir(outDir).filePath(QStringLiteral("simulate.log"));
     try {

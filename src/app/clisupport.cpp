@@ -1,5 +1,11 @@
 #include "app/clisupport.h"
 
+#include "surface/designfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -7,6 +13,72 @@ namespace zp::cli {
 
 void err(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 void out(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); }
+
+// ---- Input and output files -------------------------------------------------------------
+
+QString inputFileProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.isSymLink() ? QStringLiteral("file not found (a link to nothing)") : QStringLiteral("file not found");
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a file");
+    if (!info.isFile())
+        return QStringLiteral("is not a regular file");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    return QString();
+}
+
+QString layoutFileProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a layout file");
+    if (const QString why = inputFileProblem(path); !why.isEmpty())
+        return why;
+    if (info.size() > kMaxLayoutBytes)
+        return QStringLiteral("is %1 bytes, too large for a layout (at most %2)").arg(info.size()).arg(kMaxLayoutBytes);
+    return QString();
+}
+
+QString notALayoutProblem(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    const QByteArray head = f.read(64 * 1024);
+    if (head.isEmpty())
+        return QStringLiteral("the file is empty, not a layout");
+    // Text of two bytes a character without its BOM: NULs at every other place.
+    qsizetype evenNuls = 0, oddNuls = 0, nuls = 0;
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (head[i] != '\0')
+            continue;
+        ++nuls;
+        ++(i % 2 ? oddNuls : evenNuls);
+    }
+    const qsizetype half = head.size() / 2;
+    if (half > 0 && (oddNuls * 10 >= half * 8 || evenNuls * 10 >= half * 8))
+        return QStringLiteral("UTF-16 text without a byte order mark: save it as ANSI, or with its BOM");
+    if (nuls > 0)
+        return QStringLiteral("binary data, not layout text");
+    return NotALayoutReason();
+}
+
+QString outputFolderProblem(const QString &dir)
+{
+    if (QFileInfo(dir).isDir() || QDir().mkpath(dir))
+        return QString();
+    // Why not: the nearest part of the path that exists.
+    QString existing = QFileInfo(dir).absoluteFilePath();
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    if (!QFileInfo(existing).isDir())
+        return QStringLiteral("\"%1\" is not a folder").arg(QDir::toNativeSeparators(existing));
+    return QStringLiteral("cannot make folders in \"%1\"").arg(QDir::toNativeSeparators(existing));
+}
 
 // ---- Arguments ----------------------------------------------------------------------
 

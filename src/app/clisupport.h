@@ -23,6 +23,22 @@ constexpr int kFailedStatus = 1; // the work itself failed
 void err(const QString &text); // a line on stderr
 void out(const QString &text); // a line on stdout
 
+// The largest file taken for a layout. A layout with hundreds of elements is
+// a few megabytes; anything far beyond is not one, and reading it whole would
+// only cost memory.
+constexpr qint64 kMaxLayoutBytes = qint64(64) << 20;
+
+// Empty when path is a file that can be opened for reading; otherwise why not.
+QString inputFileProblem(const QString &path);
+// Empty when path is a file that can be read as a layout; otherwise why not
+// ("file not found", "is a folder, not a layout file", the system's reason...).
+QString layoutFileProblem(const QString &path);
+// Why a file whose store holds no [Master] section is not a layout: empty,
+// UTF-16 text without its byte order mark, binary data, or other text.
+QString notALayoutProblem(const QString &path);
+// Empty when the folder dir exists or can be made; otherwise why not.
+QString outputFolderProblem(const QString &dir);
+
 // One command's arguments. Every option takes a value, written "--name value"
 // or "--name=value" ("-o value" for the output); the rest are positional.
 class TCommandArgs {

@@ -13,23 +13,27 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"check", "check LAYOUT\n"
-              "      Load a layout and list its elements (section, class, name, bounds, car), its size, scan range\n"
+    {"check", "check LAYOUT... [--lint] [--json]\n"
+              "      Load each layout and list its elements (section, class, name, bounds, car), its size, scan range\n"
               "      and live-data type, then every load error and missing or unreadable picture with the file\n"
-              "      and the reason. Exit status 0 clean, 1 the file cannot be read, 2 something failed to load.", cmdCheck},
+              "      and the reason. --lint also reports what will go wrong on a display or in a collection, one\n"
+              "      line per finding: severity, code, element section and name, message (codes in the README).\n"
+              "      --json prints one JSON document for all layouts instead, findings included. Exit status 0\n"
+              "      clean, 1 a file cannot be read, 2 something failed to load or a finding was reported.", cmdCheck},
     {"resave", "resave LAYOUT OUT\n"
                "      Load a layout and save it again as OUT (a layout written by this program comes back byte for\n"
                "      byte). Exit status 0, 1 when LAYOUT cannot be read or OUT cannot be written, 2 after load errors.", cmdResave},
     {"render", "render LAYOUT -o OUT.png [--state layout|view] [--scan N] [--car N] [--at \"YYYY-MM-DD hh:mm\"]\n"
-               "       [--locale NAME]\n"
+               "       [--locale NAME] [--element SECTION]\n"
                "      Paint the design into a PNG at its design resolution (default view state). The cars are put at\n"
                "      scan slot N (default the lowest slot) with door open and travelling up, as the designer does\n"
                "      when a design opens; --car N moves only car N. --at paints the design at that moment instead\n"
                "      of now, so the same arguments give the same bytes. Time and date texts use English (United\n"
                "      States) names and patterns unless --locale names another locale (e.g. de_DE). Relative\n"
-               "      picture names resolve against the layout's folder. Exit status as for check.", cmdRender},
+               "      picture names resolve against the layout's folder. --element keeps only the area of the\n"
+               "      element saved in section [SECTION] (as check lists them). Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
-                 "       [--locale NAME]\n"
+                 "       [--locale NAME] [--video OUT.mp4] [--gif OUT.gif]\n"
                  "      Run the traffic simulator in view state on a simulated clock (100 ms ticks) and write\n"
                  "      DIR/frame-TICK.png every N ticks (default 10) and DIR/simulate.log, a line per message\n"
                  "      sent (tick, car, scan, floor, flags, priority; time; temperature; texts; destinations).\n"
@@ -38,7 +42,9 @@ const Command kCommands[] = {
                  "      --keys presses demo keys before the timer call of a tick: \"TICK:KEY,...\", e.g.\n"
                  "      \"20:Up,35:O,50:Shift+PgUp,80:G\". Keys: Up Down Left Right PgUp PgDown Home End Space\n"
                  "      Clear, letters A C D E F G H L M N O R S T, digits 0-8, with Shift+ Ctrl+ Alt+.\n"
-                 "      A key stops the automatic run until G or 0. --locale as for render.", cmdSimulate},
+                 "      A key stops the automatic run until G or 0. --locale as for render.\n"
+                 "      --video writes every tick as an H.264 MP4 at 10 frames per second, --gif as a looping GIF\n"
+                 "      (keep --seconds short); either may replace -o DIR. Same arguments, same frames.", cmdSimulate},
     {"collect", "collect LAYOUT -o COLLECTION.zip\n      Collect a layout with its pictures, movies and fonts into a ZIP collection.", cmdCollect},
     {"usb-installer", "usb-installer LAYOUT|COLLECTION -o USBInstaller.zip [--password-file F]\n"
                       "      Build a USB installer archive (password: first line of F, else the setting).", cmdUsbInstaller},

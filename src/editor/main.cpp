@@ -8,7 +8,9 @@
 //                           been painted in view state it prints "ready" on
 //                           stdout, so a watcher knows when to look;
 //   --measure-startup       print the milliseconds from program start to the
-//                           first painted design, then quit.
+//                           first painted design and the monotonic clock at
+//                           that moment (for a benchmark that started the
+//                           program), then quit.
 #include "editor/mainform.h"
 #include "editor/recovery.h"
 #include "editor/widgetuserinterface.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -30,6 +33,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zephra-designer")); // desktop entry and icon on Wayland
 
     int smokeSeconds = -1;
     bool measureStartup = false;
@@ -67,7 +71,10 @@ int main(int argc, char **argv)
             });
         if (measureStartup)
             QObject::connect(&form, &zp::TMainForm::firstFramePainted, &app, [&]() {
-                std::printf("startup-to-first-frame: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("startup-to-first-frame: %lld ms\nfirst-frame-monotonic-ns: %lld\n",
+                            static_cast<long long>(sinceStart.elapsed()),
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
                 QTimer::singleShot(0, &app, []() { QCoreApplication::exit(0); }); // no close question
             });

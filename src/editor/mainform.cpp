@@ -9,6 +9,7 @@
 #include "editor/dialogs/propdialog.h"
 #include "editor/dialogs/sampdialog.h"
 #include "editor/dialogs/simtdtdialog.h"
+#include "editor/help.h"
 #include "editor/recentfiles.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
@@ -25,7 +26,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -139,8 +139,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     // FormCreate
     fBaseTitle = windowTitle();
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    fHelpFile = program.absolutePath() + '/' + program.completeBaseName() + QStringLiteral(".hlp");
     fDocument = std::make_unique<TDesignDocument>();
     fRecentFiles = std::make_unique<TRecentFiles>();
     fDemo = std::make_unique<TDemoDataProcess>();
@@ -153,6 +151,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     OptionsDialogExec = [](TOptionsDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
     PropDialogExec = [](TPropDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
     AlignmentDialogExec = [](TAlignmentDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    EditorDialogExec = [](QDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
 
     fScrollBox = new QScrollArea(this);
     fScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -362,13 +361,7 @@ void TMainForm::CreateMenus()
     connect(fElementsMenu, &QMenu::aboutToShow, this, [this]() { Guard([this]() { ElementsClick(); }); });
 
     fHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction *contents = fHelpMenu->addAction(QStringLiteral("&Contents"));
-    connect(contents, &QAction::triggered, this, [this]() {
-        if (QFileInfo(fHelpFile).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(fHelpFile));
-        else
-            showMessage(QStringLiteral("Help file not found: ") + fHelpFile, TMsgKind::mkInformation);
-    });
+    fHelpMenu->addAction(QStringLiteral("&Contents"), this, [this]() { ShowHelpContents(this); });
     QAction *keys = fHelpMenu->addAction(QStringLiteral("&Demo Keys"));
     connect(keys, &QAction::triggered, this, [this]() { ShowDemoKeys(); });
     QAction *about = fHelpMenu->addAction(QStringLiteral("&About"));
@@ -816,8 +809,7 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             return true;
         }
         if (key == Qt::Key_F1) {
-            if (QFileInfo(fHelpFile).isFile())
-                QDesktopServices::openUrl(QUrl::fromLocalFile(fHelpFile));
+            ShowHelpContents(this);
             return true;
         }
         return false;
@@ -1030,9 +1022,16 @@ void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
     }
 }
 
-void TMainForm::FrameDoubleClick()
+void TMainForm::FrameDoubleClick() { EditCurrentControl(); }
+
+void TMainForm::EditCurrentControl() { EditCurrentControlWith(TEditCommand::ecEdit); }
+
+void TMainForm::EditCurrentControlWith(TEditCommand command)
 {
-    // The element editors come with the next set of dialogs.
+    if (fStretchHandle.ChildCount() != 1 || !CurrentControl())
+        return;
+    TBaseDisplay *element = CurrentControl();
+    Guard([this, element, command]() { EditElement(*this, element, command); });
 }
 
 void TMainForm::SurfaceHover(TBaseDisplay *element)
@@ -1083,7 +1082,21 @@ void TMainForm::ShowElementPopup(TBaseDisplay *element)
     const bool messages = menu == TElementPopup::epMessages;
     const bool destinations = menu == TElementPopup::epDestinations;
     QMenu popup(this);
-    // The "&Edit..." entry comes with the element editors.
+    // The editors this kind offers, each with the command it runs.
+    std::vector<std::pair<QAction *, TEditCommand>> edits;
+    auto addEdit = [&](const QString &text, TEditCommand command) {
+        edits.emplace_back(popup.addAction(text), command);
+    };
+    if (messages) {
+        addEdit(QStringLiteral("Edit &Priority Messages"), TEditCommand::ecPriorityMessages);
+        addEdit(QStringLiteral("Edit &Floor Messages"), TEditCommand::ecFloorMessages);
+        addEdit(QStringLiteral("Edit &Scheduled Messages"), TEditCommand::ecScheduledMessages);
+    } else if (destinations) {
+        addEdit(QStringLiteral("Edit Active &Destinations"), TEditCommand::ecActiveDestinations);
+        addEdit(QStringLiteral("Edit &NonActive Destinations"), TEditCommand::ecNonActiveDestinations);
+    } else {
+        addEdit(QStringLiteral("&Edit"), TEditCommand::ecEdit);
+    }
     QAction *del = popup.addAction(QStringLiteral("Delete"));
     del->setEnabled(!Locked());
     QAction *properties = popup.addAction(QStringLiteral("&Properties"));
@@ -1101,6 +1114,11 @@ void TMainForm::ShowElementPopup(TBaseDisplay *element)
     QAction *chosen = PopupExec(popup, QCursor::pos());
     if (!chosen)
         return;
+    for (const auto &[action, command] : edits)
+        if (chosen == action) {
+            EditCurrentControlWith(command);
+            return;
+        }
     if (chosen == properties)
         PropertiesClick();
     else if (chosen == del)

@@ -6,6 +6,7 @@
 #include "demo/demodataprocess.h"
 #include "editor/designdocument.h"
 #include "editor/designsurface.h"
+#include "editor/elementeditors.h"
 #include "editor/stretchhandle.h"
 #include "media/displaystate.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 
 class QActionGroup;
+class QDialog;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -128,6 +130,10 @@ public:
     void PlacementClick(TPlacement placement);
     void PointerBtnClick();
     void DeleteCurrentControl();
+    // The editor of the one selected element ("&Edit", double click on the frame).
+    void EditCurrentControl();
+    // The editor the popup entry chose for the one selected element.
+    void EditCurrentControlWith(TEditCommand command);
     TBaseDisplay *ShowSelectControlPopup(QPoint pos);
     void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
@@ -188,6 +194,8 @@ public:
     // How the properties and alignment dialogs are run: true for OK.
     std::function<bool(TPropDialog &)> PropDialogExec;
     std::function<bool(TAlignmentDialog &)> AlignmentDialogExec;
+    // How the element editors are run: true for OK.
+    std::function<bool(QDialog &)> EditorDialogExec;
 
 signals:
     // Once, after the design was painted for the first time.
@@ -234,7 +242,6 @@ private:
     void Guard(const std::function<void()> &command);
 
     QString fBaseTitle;
-    QString fHelpFile;
     // Declared first: the design outlives the frame and the simulator pointing into it.
     std::unique_ptr<TDesignDocument> fDocument;
     TStretchHandle fStretchHandle;

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QStorageInfo>
 #include <QStringDecoder>
 
@@ -303,8 +303,15 @@ void TZipArchive::checkSafeToExtract(const TZipLimits &limits) const
     };
     const quint64 archiveSize = quint64(QFileInfo(d->fileName).size());
     quint64 total = 0;
-    QSet<QString> targets;
+    quint64 stored = 0;
+    // Extracted paths, case-folded (the displays' file system ignores case),
+    // to the entry that makes them: files, and folders made or implied.
+    QHash<QString, QString> files;
+    QHash<QString, QString> folders;
+    int count = 0;
     for (const auto &e : d->entries) {
+        if (++count > limits.maxEntries)
+            refuse(e, QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries));
         QString why = unsafeEntryNameReason(e.storedName);
         if (why.isEmpty())
             why = unsafeEntryNameReason(e.name); // what is left of it after the ';'
@@ -312,12 +319,32 @@ void TZipArchive::checkSafeToExtract(const TZipLimits &limits) const
             refuse(e, why);
         if (e.isSymlink)
             refuse(e, QStringLiteral("the entry is a symbolic link"));
-        if (!e.isDirectory) {
-            const QString target = QDir::cleanPath(e.name);
-            if (targets.contains(target))
+        const QString target = QDir::cleanPath(e.name);
+        const QString key = target.toCaseFolded();
+        if (const auto file = files.constFind(key); file != files.cend()) {
+            if (QDir::cleanPath(file->section(';', 0, 0).trimmed()) == target)
                 refuse(e, QStringLiteral("another entry is also extracted as \"%1\"").arg(target));
-            targets.insert(target);
+            refuse(e, QStringLiteral("its name differs only in case from the entry \"%1\"").arg(*file));
         }
+        if (e.isDirectory) {
+            folders.insert(key, e.storedName);
+        } else {
+            if (const auto folder = folders.constFind(key); folder != folders.cend())
+                refuse(e, QStringLiteral("the entry \"%1\" needs a folder of this name").arg(*folder));
+            files.insert(key, e.storedName);
+        }
+        for (qsizetype slash = key.indexOf('/'); slash > 0; slash = key.indexOf('/', slash + 1)) {
+            const QString parent = key.left(slash);
+            if (const auto file = files.constFind(parent); file != files.cend())
+                refuse(e, QStringLiteral("its folder is the file of the entry \"%1\"").arg(*file));
+            folders.insert(parent, e.storedName);
+        }
+        // Entries that share their data (the overlap of zip bombs) add up to
+        // more than the archive holds; each entry has at least a 30-byte header.
+        stored += e.compressedSize + 30;
+        if (stored > archiveSize)
+            refuse(e, QStringLiteral("its data overlaps other entries: the entries claim more than the %1 bytes of the archive")
+                          .arg(archiveSize));
         if (e.size > limits.maxEntrySize)
             refuse(e, QStringLiteral("its inflated size of %1 bytes is beyond the limit of %2 bytes")
                           .arg(e.size).arg(limits.maxEntrySize));

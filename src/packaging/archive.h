@@ -50,6 +50,9 @@ struct TZipLimits {
     quint64 ratioFreeTotalSize = quint64(256) << 20; // 256 MiB
     // Free bytes on the target's file system; negative: extract() asks it.
     qint64 freeSpace = -1;
+    // Entries in one archive: a collection holds a design's pictures, movies
+    // and fonts, never tens of thousands of files.
+    int maxEntries = 20000;
 };
 
 // True for names whose data is compressed already (pictures, movies, archives).
@@ -95,9 +98,11 @@ public:
     // Tags every entry whose name matches; returns how many entries are tagged now.
     int tagMatching(const QString &pattern);
     QStringList taggedNames() const;
-    // Checks every entry (names, links, sizes, two entries extracting to one
-    // name) and throws EUserError naming the archive and the first bad entry;
-    // nothing is written then.
+    // Checks every entry (names, links, sizes, entries whose data overlap, two
+    // entries extracting to one name or to names that differ only in case, a
+    // file where another entry needs a folder, the number of entries) and
+    // throws EUserError naming the archive and the first bad entry; nothing is
+    // written then.
     void checkSafeToExtract(const TZipLimits &limits = {}) const;
     // Extracts the tagged entries (all entries when taggedOnly is false) into
     // baseDir under their names, creating folders and restoring stored paths.

@@ -54,7 +54,7 @@ QString FindCollectionLayout(const QString &path)
     throw EUserError(QStringLiteral("No Valid CLT File Found in Zip file!\n") + QDir::toNativeSeparators(path));
 }
 
-QString ExtractCollectionInto(const QString &collectionPath, const QString &folder)
+QString ExtractCollectionInto(const QString &collectionPath, const QString &folder, int *failureCode)
 {
     const QString layout = FindCollectionLayout(collectionPath);
     if (layout.isEmpty())
@@ -66,8 +66,10 @@ QString ExtractCollectionInto(const QString &collectionPath, const QString &fold
         TZipReporter reporter(zip, true);
         reporter.clearFailure();
         const int code = zip.extract(folder, false, ExtractionLimits());
-        ReportZipError(reporter.failureCode() ? reporter.failureCode() : code, QStringLiteral("extracting"),
-                       reporter.failureText());
+        const int failure = reporter.failureCode() ? reporter.failureCode() : code;
+        ReportZipError(failure, QStringLiteral("extracting"), reporter.failureText());
+        if (failureCode)
+            *failureCode = failure;
     }
     // The layout as its file is named on disk.
     QString design = QDir(folder).filePath(layout);

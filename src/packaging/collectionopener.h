@@ -24,8 +24,9 @@ QString FindCollectionLayout(const QString &path);
 
 // Extracts every entry of the collection into folder (hostile archives are
 // refused first). Item failures are shown and reported and the extraction goes
-// on. Returns the path of the layout inside folder.
-QString ExtractCollectionInto(const QString &collectionPath, const QString &folder);
+// on; failureCode (when given) gets the last one's code, 0 when none failed.
+// Returns the path of the layout inside folder.
+QString ExtractCollectionInto(const QString &collectionPath, const QString &folder, int *failureCode = nullptr);
 
 inline bool DeleteFolderTree(const QString &folder) { return deleteFolderTree(folder); }
 

@@ -9,16 +9,11 @@
 
 namespace zp {
 
-namespace {
-
-// Element classes whose own "Font..." keys describe built-in glyph sets, not fonts to carry.
-bool classSkipsOwnFontKeys(const QString &cls)
+bool ClassSkipsOwnFontKeys(const QString &cls)
 {
     return cls == QLatin1String("TFMTDisplay") || cls == QLatin1String("TFloorDisplay") ||
            cls == QLatin1String("TArrowDisplay") || cls == QLatin1String("TDestinationDisplay");
 }
-
-} // namespace
 
 void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit, const TSectionVisitor &onSection)
 {
@@ -42,7 +37,7 @@ void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit,
                 continue;
             }
             if (key.contains(QLatin1String("Font"))) {
-                if (key.startsWith(QLatin1String("Font")) && classSkipsOwnFontKeys(elementClass))
+                if (key.startsWith(QLatin1String("Font")) && ClassSkipsOwnFontKeys(elementClass))
                     continue;
                 const TFontFileResult font = fonts.find(value);
                 if (!font.found) {

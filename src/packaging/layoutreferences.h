@@ -22,6 +22,9 @@ struct TLayoutReference {
     QString text;
 };
 
+// Element classes whose own "Font..." keys describe built-in glyph sets, not fonts to carry.
+bool ClassSkipsOwnFontKeys(const QString &cls);
+
 // Called before each section is read, with its index and the number of sections.
 using TSectionVisitor = std::function<void(qsizetype index, qsizetype count)>;
 // While it runs the store's current section is the reference's own, so it may rewrite the key.

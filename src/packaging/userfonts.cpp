@@ -275,6 +275,37 @@ TFontFileResult TFontFileCache::find(const QString &description)
 
 QStringList UserFontList() { return userFonts().list; }
 
+QStringList TrueTypeFamilies()
+{
+    FcInit();
+    QStringList families;
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FONTFORMAT, reinterpret_cast<const FcChar8 *>("TrueType"));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *set = FcFontList(nullptr, pattern.get(), objects);
+    FcObjectSetDestroy(objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            // The first family is the font's own name; the others are translations.
+            const QStringList names = patternStrings(set->fonts[i], FC_FAMILY);
+            if (!names.isEmpty())
+                families.append(names.first());
+        }
+        FcFontSetDestroy(set);
+    }
+    // Collection fonts are known to this process only, not to fontconfig.
+    for (const int id : std::as_const(userFonts().applicationIds))
+        families.append(QFontDatabase::applicationFontFamilies(id));
+    std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    families.erase(std::unique(families.begin(), families.end(),
+                               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+                   families.end());
+    return families;
+}
+
 namespace {
 
 QString folderOfEntry(const QString &entry)

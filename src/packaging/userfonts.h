@@ -59,6 +59,10 @@ private:
     QHash<QString, TFontFileResult> fResults;
 };
 
+// The TrueType font families the designer can use: the installed ones and
+// those of the opened collection, sorted without regard to case, each once.
+QStringList TrueTypeFamilies();
+
 // The user font list: "full name A;path;full name B" per registered file.
 QStringList UserFontList();
 

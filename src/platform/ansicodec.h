@@ -4,11 +4,15 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace zp {
 
 QString decodeAnsi(QByteArrayView bytes);
 // Characters outside the code page become 0x1A (SUB); *ok is cleared when any did.
 QByteArray encodeAnsi(const QString &text, bool *ok = nullptr);
+// The same into out, which has room for text.size() bytes; false when any
+// character had to be replaced.
+bool encodeAnsiTo(QStringView text, char *out);
 
 } // namespace zp

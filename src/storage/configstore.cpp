@@ -25,6 +25,8 @@ bool equalsFolded(QStringView a, QStringView b)
     if (a.size() != b.size()) return false;
     const QChar *pa = a.data();
     const QChar *pb = b.data();
+    // Keys are nearly always spelled alike: the plain comparison first.
+    if (std::memcmp(pa, pb, std::size_t(a.size()) * sizeof(QChar)) == 0) return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (foldAscii(pa[i].unicode()) != foldAscii(pb[i].unicode())) return false;
     return true;
@@ -43,31 +45,59 @@ bool startsWithFolded(QStringView text, QStringView prefix)
     return text.size() >= prefix.size() && equalsFolded(text.left(prefix.size()), prefix);
 }
 
+constexpr std::uint32_t kHashBasis = 2166136261u;
+inline std::uint32_t hashStep(std::uint32_t h, char16_t c) { return (h ^ foldAscii(c)) * 16777619u; }
+
 std::uint32_t hashFolded(QStringView s)
 {
-    std::uint32_t h = 2166136261u;
-    for (QChar c : s) {
-        h ^= foldAscii(c.unicode());
-        h *= 16777619u;
-    }
+    std::uint32_t h = kHashBasis;
+    for (QChar c : s) h = hashStep(h, c.unicode());
     return h;
 }
 
-// Lines are never allowed to hold a line break: one would split the line in
-// two when the file is read back (and could forge a section header).
-QString sanitiseLine(QString line)
+// Calls line(start, length) for each line of a text of n units: CR LF, a lone
+// CR and a lone LF each end a line; a final line break gives no extra line.
+// find(c, from, to) is the place of the first c in [from, to), or to.
+template <typename Find, typename Line>
+void cutLines(qsizetype n, Find find, Line line)
 {
-    const qsizetype nul = line.indexOf(QChar(0));
-    if (nul >= 0) line.truncate(nul);
-    for (QChar &c : line)
-        if (c == u'\r' || c == u'\n') c = u' ';
-    return line;
+    qsizetype start = 0;
+    qsizetype lf = -1; // the first LF at or after start, or n; once looked for
+    while (start < n) {
+        if (lf < start) lf = find(u'\n', start, n);
+        const qsizetype cr = find(u'\r', start, lf);
+        if (cr < lf) { // a lone CR, or CR LF
+            line(start, cr - start);
+            start = cr + 1 == lf ? std::min(lf + 1, n) : cr + 1;
+        } else if (lf < n) {
+            line(start, lf - start);
+            start = lf + 1;
+        } else {
+            break;
+        }
+    }
+    if (start < n) line(start, n - start);
+}
+
+qsizetype findByte(const char *p, char16_t c, qsizetype from, qsizetype to)
+{
+    const void *hit = std::memchr(p + from, int(c), std::size_t(to - from));
+    return hit ? static_cast<const char *>(hit) - p : to;
+}
+
+qsizetype findUnit(const QChar *p, char16_t c, qsizetype from, qsizetype to)
+{
+    const qsizetype at = QStringView(p + from, to - from).indexOf(QChar(c));
+    return at < 0 ? to : from + at;
 }
 
 QStringView valueAfterEquals(QStringView line)
 {
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? line : line.mid(eq + 1);
+    // Keys are short: a plain walk beats a general search here.
+    const char16_t *p = line.utf16();
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (p[i] == u'=') return QStringView(p + i + 1, line.size() - i - 1);
+    return line;
 }
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
@@ -139,13 +169,16 @@ int StrToIntDef(QStringView text, int Default)
 void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields)
 {
     fields.clear();
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    const char16_t sep = Separator.unicode();
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == Separator) {
-            if (i > start) fields.append(text.mid(start, i - start));
-            start = i + 1;
-        }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != sep) continue;
+        if (i > start) fields.append(QStringView(p + start, i - start));
+        start = i + 1;
     }
+    if (n > start) fields.append(QStringView(p + start, n - start));
 }
 
 QStringList SplitFields(QStringView text, QChar Separator)
@@ -158,24 +191,48 @@ QStringList SplitFields(QStringView text, QChar Separator)
     return out;
 }
 
-QString HexWord(std::uint32_t value)
+QString HexWord(std::uint32_t value) { return TValueBuilder().addHexWord(value).text(); }
+
+TValueBuilder &TValueBuilder::addHexWord(std::uint32_t value)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QString s(9, u'$');
-    for (int k = 0; k < 8; ++k) s[8 - k] = QLatin1Char(digits[(value >> (4 * k)) & 0xF]);
-    return s;
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    char16_t buf[9];
+    buf[0] = u'$';
+    for (int k = 0; k < 8; ++k) buf[8 - k] = digits[(value >> (4 * k)) & 0xF];
+    fBuf.append(buf, 9);
+    return *this;
 }
 
-QString UnquoteValue(QStringView value)
+TValueBuilder &TValueBuilder::addDecimal(int value, int width)
+{
+    char16_t buf[16];
+    char16_t *const end = buf + 16;
+    char16_t *p = end;
+    auto u = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    while (end - p < std::min(width, 15)) *--p = u'0';
+    if (value < 0) *--p = u'-';
+    fBuf.append(p, end - p);
+    return *this;
+}
+
+namespace {
+QStringView unquoted(QStringView value)
 {
     if (!value.isEmpty() && value.front() == u'"' && value.back() != u'"') {
         while (!value.isEmpty() && isBlankOrControl(value.front())) value = value.mid(1);
         while (!value.isEmpty() && isBlankOrControl(value.back())) value.chop(1);
     }
     if (!value.isEmpty() && value.front() == u'"' && value.back() == u'"')
-        return value.size() >= 2 ? value.mid(1, value.size() - 2).toString() : QString();
-    return value.toString();
+        return value.size() >= 2 ? value.mid(1, value.size() - 2) : QStringView();
+    return value;
 }
+} // namespace
+
+QString UnquoteValue(QStringView value) { return unquoted(value).toString(); }
 
 QString AsciiUpper(QStringView text)
 {
@@ -205,13 +262,13 @@ struct TIniList::TIndex {
     QHash<QString, int> headers; // upper-cased bracket line -> first index
     std::vector<TKey> keys;
     std::vector<int> table; // open addressing: key number or -1
-    const QStringList *lines = nullptr;
+    const std::vector<QStringView> *lines = nullptr;
     // The last section looked up: writers and readers ask for the same one
     // many times in a row.
     QString lastSection;
     int lastHeader = -2;
 
-    void reset(const QStringList &l)
+    void reset(const std::vector<QStringView> &l)
     {
         valid = true;
         lastHeader = -2;
@@ -220,10 +277,9 @@ struct TIniList::TIndex {
         empties.clear();
         headers.clear();
         keys.clear();
-        keys.reserve(std::size_t(l.size()));
-        std::size_t n = 1024;
-        while (n < std::size_t(l.size()) * 2) n *= 2;
-        table.assign(n, -1);
+        // A layout repeats the same keys in every section: far fewer keys
+        // than lines. The table grows as keys come.
+        table.assign(1024, -1);
     }
 
     int findKey(QStringView key, std::uint32_t h) const
@@ -234,7 +290,7 @@ struct TIniList::TIndex {
             if (k < 0) return -1;
             const TKey &e = keys[k];
             if (e.hash == h && e.len == key.size() &&
-                equalsFolded(QStringView((*lines)[e.first]).left(e.len), key))
+                equalsFolded((*lines)[std::size_t(e.first)].left(e.len), key))
                 return k;
         }
     }
@@ -254,22 +310,27 @@ struct TIniList::TIndex {
     // Records line i (its text already in the list) at its sorted place.
     void add(int i)
     {
-        const QString &line = (*lines)[i];
+        const QStringView line = (*lines)[std::size_t(i)];
         if (line.isEmpty()) {
-            empties.insert(std::upper_bound(empties.begin(), empties.end(), i), i);
+            insertSorted(empties, i);
             return;
         }
         if (line.front() == u'[') {
             lastHeader = -2;
-            brackets.insert(std::upper_bound(brackets.begin(), brackets.end(), i), i);
-            auto it = headers.find(AsciiUpper(line));
-            if (it == headers.end()) headers.insert(AsciiUpper(line), i);
+            insertSorted(brackets, i);
+            const QString upper = AsciiUpper(line);
+            auto it = headers.find(upper);
+            if (it == headers.end()) headers.insert(upper, i);
             else if (*it > i) *it = i;
         }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0) return;
-        const QStringView key = QStringView(line).left(eq);
-        const std::uint32_t h = hashFolded(key);
+        // The key and its hash in one pass over the line.
+        const char16_t *p = line.utf16();
+        const qsizetype n = line.size();
+        std::uint32_t h = kHashBasis;
+        qsizetype eq = 0;
+        while (eq < n && p[eq] != u'=') h = hashStep(h, p[eq++]);
+        if (eq == n) return;
+        const QStringView key = line.left(eq);
         const int k = findKey(key, h);
         if (k < 0) {
             if ((keys.size() + 1) * 2 > table.size()) grow();
@@ -285,8 +346,15 @@ struct TIniList::TIndex {
             e.more.insert(e.more.begin(), e.first);
             e.first = i;
         } else {
-            e.more.insert(std::upper_bound(e.more.begin(), e.more.end(), i), i);
+            insertSorted(e.more, i);
         }
+    }
+
+    // Lines are mostly added in order: then this is a push_back.
+    static void insertSorted(std::vector<int> &v, int i)
+    {
+        if (v.empty() || v.back() < i) v.push_back(i);
+        else v.insert(std::upper_bound(v.begin(), v.end(), i), i);
     }
 
     // Every recorded line at or after p moves one place on.
@@ -367,30 +435,137 @@ QStringList TIniList::SplitLines(QStringView text)
     return out;
 }
 
-void TIniList::SetText(const QString &text)
+void TIniList::SetText(const QString &text) { AdoptText(text); }
+
+void TIniList::SplitLineViews(QStringView text, TFieldViews &lines)
 {
-    fLines = SplitLines(text);
+    lines.clear();
+    const QChar *p = text.data();
+    cutLines(
+        text.size(), [p](char16_t c, qsizetype from, qsizetype to) { return findUnit(p, c, from, to); },
+        [&lines, p](qsizetype start, qsizetype len) { lines.append(QStringView(p + start, len)); });
+}
+
+void TIniList::AdoptText(QString text)
+{
+    fLines.clear();
+    fBlocks.clear();
+    fBlockFree = nullptr;
+    fBlockLeft = 0;
+    fOwnedChars = fDeadChars = 0;
+    fBase = std::move(text);
+    const QChar *p = fBase.constData();
+    fLines.reserve(std::size_t(fBase.size() / 32 + 1));
+    cutLines(
+        fBase.size(), [p](char16_t c, qsizetype from, qsizetype to) { return findUnit(p, c, from, to); },
+        [this, p](qsizetype start, qsizetype len) { fLines.emplace_back(p + start, len); });
+    LinesChanged();
+}
+
+void TIniList::AdoptText(QString text, const std::vector<std::pair<qsizetype, qsizetype>> &places)
+{
+    fLines.clear();
+    fBlocks.clear();
+    fBlockFree = nullptr;
+    fBlockLeft = 0;
+    fOwnedChars = fDeadChars = 0;
+    fBase = std::move(text);
+    const QChar *p = fBase.constData();
+    fLines.reserve(places.size());
+    for (const auto &[start, len] : places) fLines.emplace_back(p + start, len);
+    LinesChanged();
+}
+
+QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
+{
+    qsizetype n = 0;
+    for (QStringView part : parts) n += part.size();
+    if (n > fBlockLeft) {
+        // Blocks never move: every view into them stays valid.
+        const qsizetype size = std::max<qsizetype>(n, 64 * 1024);
+        fBlocks.push_back(std::make_unique<char16_t[]>(std::size_t(size)));
+        fBlockFree = fBlocks.back().get();
+        fBlockLeft = size;
+    }
+    char16_t *const line = fBlockFree;
+    qsizetype len = 0;
+    bool nul = false;
+    for (QStringView part : parts) {
+        const char16_t *src = part.utf16();
+        for (qsizetype i = 0; i < part.size() && !nul; ++i) {
+            char16_t c = src[i];
+            if (c <= u'\r') {
+                if (c == 0) {
+                    nul = true;
+                    break;
+                }
+                if (c == u'\r' || c == u'\n') c = u' ';
+            }
+            line[len++] = c;
+        }
+    }
+    fBlockFree += len;
+    fBlockLeft -= len;
+    fOwnedChars += len;
+    return QStringView(line, len);
+}
+
+void TIniList::LinesChanged()
+{
+    fLinesCopyValid = false;
     InvalidateIndex();
+}
+
+// Texts of replaced lines pile up under a store that is written again and
+// again; past a bound the live lines are copied into one new text.
+void TIniList::DropUnusedTexts()
+{
+    if (fDeadChars < 4096 || fDeadChars < (fBase.size() + fOwnedChars) / 2) return;
+    qsizetype total = 0;
+    for (QStringView l : fLines) total += l.size();
+    QString base;
+    base.reserve(total);
+    std::vector<std::pair<qsizetype, qsizetype>> places;
+    places.reserve(fLines.size());
+    for (QStringView l : fLines) {
+        places.emplace_back(base.size(), l.size());
+        base += l;
+    }
+    const bool indexValid = fIndex && fIndex->valid;
+    const QStringList copy = fLinesCopy;
+    const bool copyValid = fLinesCopyValid;
+    AdoptText(std::move(base), places);
+    // Same lines, same places: what was known about them still holds.
+    if (indexValid) fIndex->valid = true;
+    fLinesCopy = copy;
+    fLinesCopyValid = copyValid;
+}
+
+const QStringList &TIniList::Lines() const
+{
+    if (!fLinesCopyValid) {
+        fLinesCopy.clear();
+        fLinesCopy.reserve(qsizetype(fLines.size()));
+        for (QStringView l : fLines) fLinesCopy.append(l.toString());
+        fLinesCopyValid = true;
+    }
+    return fLinesCopy;
 }
 
 QString TIniList::Text() const
 {
     qsizetype total = 0;
-    for (const QString &l : fLines) total += l.size() + 2;
+    for (QStringView l : fLines) total += l.size() + 2;
     QString out;
     out.reserve(total);
-    for (const QString &l : fLines) {
+    for (QStringView l : fLines) {
         out += l;
         out += QLatin1String("\r\n");
     }
     return out;
 }
 
-void TIniList::Clear()
-{
-    fLines.clear();
-    InvalidateIndex();
-}
+void TIniList::Clear() { AdoptText(QString()); }
 
 int TIniList::FindSectionHeader(const QString &Section) const
 {
@@ -424,7 +599,7 @@ int TIniList::FindKeyLine(int Header, const QString &Ident) const
     if (Ident.contains(u'=')) {
         const QString prefix = Ident + u'=';
         for (int i = Header + 1; i <= end; ++i)
-            if (startsWithFolded(fLines[i], prefix)) return i;
+            if (startsWithFolded(Line(i), prefix)) return i;
         return -1;
     }
     return Index().firstKeyLine(Ident, Header, end);
@@ -442,7 +617,7 @@ QString TIniList::ReadString(const QString &Section, const QString &Ident, const
     if (h < 0) return Default;
     const int i = FindKeyLine(h, Ident);
     if (i < 0) return Default;
-    return UnquoteValue(QStringView(fLines[i]).mid(Ident.size() + 1));
+    return UnquoteValue(Line(i).mid(Ident.size() + 1));
 }
 
 int TIniList::ReadInteger(const QString &Section, const QString &Ident, int Default) const
@@ -459,9 +634,9 @@ bool TIniList::ReadBoolean(const QString &Section, const QString &Ident, bool De
     return s == QLatin1String("1") || equalsFolded(s, u"TRUE");
 }
 
-void TIniList::ReplaceLine(int index, const QString &text)
+void TIniList::ReplaceLine(int index, QStringView text)
 {
-    const QString &old = fLines[index];
+    const QStringView old = Line(index);
     bool same = old.isEmpty() == text.isEmpty();
     if (same && !text.isEmpty()) {
         const bool ob = old.front() == u'[';
@@ -469,16 +644,20 @@ void TIniList::ReplaceLine(int index, const QString &text)
         const qsizetype oe = old.indexOf(u'=');
         const qsizetype ne = text.indexOf(u'=');
         same = ob == nb && (!ob || equalsFolded(old, text)) && (oe < 0) == (ne < 0) &&
-               (oe < 0 || equalsFolded(QStringView(old).left(oe), QStringView(text).left(ne)));
+               (oe < 0 || equalsFolded(old.left(oe), text.left(ne)));
     }
-    fLines[index] = text;
+    fDeadChars += old.size();
+    fLines[std::size_t(index)] = text;
+    fLinesCopyValid = false;
     if (!same) InvalidateIndex();
+    DropUnusedTexts();
 }
 
-void TIniList::InsertLine(int index, const QString &text)
+void TIniList::InsertLine(int index, QStringView text)
 {
     const bool keep = fIndex && fIndex->valid;
-    fLines.insert(index, text);
+    fLines.insert(fLines.begin() + index, text);
+    fLinesCopyValid = false;
     if (!keep) return;
     if (index < LineCount() - 1) fIndex->shiftFrom(index);
     fIndex->add(index);
@@ -486,22 +665,22 @@ void TIniList::InsertLine(int index, const QString &text)
 
 void TIniList::RemoveLeadingEmptyLines()
 {
-    qsizetype n = 0;
+    std::size_t n = 0;
     while (n < fLines.size() && fLines[n].isEmpty()) ++n;
     if (n == 0) return;
-    fLines.remove(0, n);
-    InvalidateIndex();
+    fLines.erase(fLines.begin(), fLines.begin() + std::ptrdiff_t(n));
+    LinesChanged();
 }
 
 void TIniList::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
     FChanged = true;
     fUnsaved = true;
-    const QString line = sanitiseLine(Ident + u'=' + Value);
+    const QStringView line = OwnLine({Ident, u"=", Value});
     const int h = FindSectionHeader(Section);
     if (h < 0) {
-        InsertLine(LineCount(), QString());
-        InsertLine(LineCount(), sanitiseLine(u'[' + Section + u']'));
+        InsertLine(LineCount(), QStringView());
+        InsertLine(LineCount(), OwnLine({u"[", Section, u"]"}));
         InsertLine(LineCount(), line);
         return;
     }
@@ -511,13 +690,13 @@ void TIniList::WriteString(const QString &Section, const QString &Ident, const Q
     if (Ident.contains(u'=')) {
         const QString prefix = Ident + u'=';
         for (int i = h + 1; i <= end && match < 0; ++i)
-            if (startsWithFolded(fLines[i], prefix)) match = i;
+            if (startsWithFolded(Line(i), prefix)) match = i;
     } else {
         match = Index().firstKeyLine(Ident, h, end);
     }
     if (match >= 0)
         ReplaceLine(match, line);
-    else if (end > h && fLines[end].isEmpty())
+    else if (end > h && Line(end).isEmpty())
         InsertLine(end, line);
     else
         InsertLine(end + 1, line);
@@ -555,14 +734,26 @@ QString TLargeIniFile::DecodeBytes(const QByteArray &bytes, TTextEncoding *encod
 
 QByteArray TLargeIniFile::EncodedBytes() const
 {
-    const QString text = Text();
-    switch (fEncoding) {
-    case TTextEncoding::teAnsi: {
+    if (fEncoding == TTextEncoding::teAnsi) {
+        // Straight from the lines: one character, one byte.
+        qsizetype total = 0;
+        for (QStringView l : fLines) total += l.size() + 2;
+        QByteArray b(total, Qt::Uninitialized);
+        char *out = b.data();
         bool ok = true;
-        QByteArray b = encodeAnsi(text, &ok);
+        for (QStringView l : fLines) {
+            ok = encodeAnsiTo(l, out) && ok;
+            out += l.size();
+            *out++ = '\r';
+            *out++ = '\n';
+        }
         fLostCharacters = !ok;
         return b;
     }
+    const QString text = Text();
+    switch (fEncoding) {
+    case TTextEncoding::teAnsi:
+        break;
     case TTextEncoding::teUtf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case TTextEncoding::teUtf16LE:
@@ -601,43 +792,36 @@ TLargeIniFile::TLargeIniFile(const QString &FileName, int /*Initype*/) : FFilena
 
 void TLargeIniFile::LoadBytes(const QByteArray &bytes)
 {
-    InvalidateIndex();
-    fLines.clear();
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        fLines = SplitLines(DecodeBytes(bytes, &fEncoding));
+        AdoptText(DecodeBytes(bytes, &fEncoding));
         return;
     }
     // 8-bit text and UTF-8: a line end is a single CR or LF byte in both, so
-    // the bytes are cut into lines first and each line decoded on its own.
+    // the bytes are cut into lines.
     const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
     fEncoding = utf8 ? TTextEncoding::teUtf8 : TTextEncoding::teAnsi;
-    const char *p = bytes.constData() + (utf8 ? 3 : 0);
-    const char *const end = bytes.constData() + bytes.size();
-    fLines.reserve(bytes.size() / 32 + 1);
-    auto decode = [utf8](const char *b, const char *e) {
-        return utf8 ? QString::fromUtf8(b, e - b) : decodeAnsi(QByteArrayView(b, e - b));
-    };
-    const char *start = p;
-    while (start < end) {
-        // The next LF, then any CR before it: CR LF, a lone CR and a lone LF
-        // each end a line.
-        const auto *lf = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
-        const char *stop = lf ? lf : end;
-        const auto *cr = static_cast<const char *>(std::memchr(start, '\r', std::size_t(stop - start)));
-        if (cr && cr + 1 < stop) { // a lone CR inside
-            fLines.append(decode(start, cr));
-            start = cr + 1;
-        } else if (cr) { // CR LF, or a CR ending the text
-            fLines.append(decode(start, cr));
-            start = lf ? lf + 1 : end;
-        } else if (lf) {
-            fLines.append(decode(start, lf));
-            start = lf + 1;
-        } else {
-            break;
-        }
+    const QByteArrayView body = QByteArrayView(bytes).sliced(utf8 ? 3 : 0);
+    const char *p = body.data();
+    const auto find = [p](char16_t c, qsizetype from, qsizetype to) { return findByte(p, c, from, to); };
+    std::vector<std::pair<qsizetype, qsizetype>> places;
+    places.reserve(std::size_t(body.size() / 32 + 1));
+    if (!utf8) {
+        // One byte, one character: the lines sit at the same places in the
+        // text decoded as a whole.
+        cutLines(body.size(), find, [&](qsizetype start, qsizetype len) { places.emplace_back(start, len); });
+        AdoptText(decodeAnsi(body), places);
+        return;
     }
-    if (start < end) fLines.append(decode(start, end));
+    // Each line decoded on its own, as a broken sequence at a line's end
+    // reads the same whether or not a line follows.
+    QString text;
+    text.reserve(body.size());
+    cutLines(body.size(), find, [&](qsizetype start, qsizetype len) {
+        places.emplace_back(text.size(), 0);
+        text += QString::fromUtf8(p + start, len);
+        places.back().second = text.size() - places.back().first;
+    });
+    AdoptText(std::move(text), places);
 }
 
 TLargeIniFile::TLargeIniFile(const QString &FileName, TFresh) : FFilename(FileName) {}
@@ -679,9 +863,9 @@ void TLargeIniFile::GetSubKeys(QStringList &list) const
     list.clear();
     if (FSection.isEmpty()) {
         for (int i : BracketLines()) {
-            const QString &l = fLines[i];
+            const QStringView l = Line(i);
             const qsizetype close = l.indexOf(u']');
-            list.append(close < 0 ? l.mid(1) : l.mid(1, close - 1));
+            list.append((close < 0 ? l.mid(1) : l.mid(1, close - 1)).toString());
         }
         return;
     }
@@ -689,8 +873,8 @@ void TLargeIniFile::GetSubKeys(QStringList &list) const
     if (h < 0) return;
     const int end = SectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
-        const qsizetype eq = fLines[i].indexOf(u'=');
-        list.append(eq < 0 ? QString() : fLines[i].left(eq));
+        const qsizetype eq = Line(i).indexOf(u'=');
+        list.append(eq < 0 ? QString() : Line(i).left(eq).toString());
     }
 }
 
@@ -714,7 +898,7 @@ bool TLargeIniFile::FindPartialName(const QString &Ident)
     if (h < 0) return false;
     const int end = SectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
-        if (hasPrefix(fLines[i], Ident)) {
+        if (hasPrefix(Line(i), Ident)) {
             fCurrentPosition = i;
             return true;
         }
@@ -723,6 +907,23 @@ bool TLargeIniFile::FindPartialName(const QString &Ident)
 }
 
 namespace {
+// A number's decimal text without a QString.
+struct TNumberText {
+    char16_t buf[12];
+    QStringView set(int n)
+    {
+        char16_t *end = buf + 12;
+        char16_t *p = end;
+        auto u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        do {
+            *--p = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (n < 0) *--p = u'-';
+        return QStringView(p, end - p);
+    }
+};
+
 // line begins with a + b + c + d (case-sensitive)
 bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView c, QStringView d = {})
 {
@@ -743,30 +944,31 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
     int pos = fCurrentPosition;
     const int count = LineCount();
     if (pos < 0 || pos >= count) return -1;
-    const QStringView first(fLines[pos]);
+    const QStringView first = Line(pos);
     int n = -1;
     if (hasPrefix(first, BaseName)) {
         const qsizetype dash = first.indexOf(u'-');
         if (dash > BaseName.size()) n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
     }
     if (n < 0) return -1;
-    const QString num = QString::number(n);
-    if (startsWithParts(fLines[pos], BaseName, num, u"-Font")) {
-        FontStr = UnquoteValue(valueAfterEquals(fLines[pos]));
+    TNumberText numText, kText;
+    const QStringView num = numText.set(n);
+    if (startsWithParts(Line(pos), BaseName, num, u"-Font")) {
+        FontStr = UnquoteValue(valueAfterEquals(Line(pos)));
         ++pos;
     }
     if (pos >= count) return -1;
-    if (startsWithParts(fLines[pos], BaseName, num, u"-Effects")) {
-        EffectsStr = UnquoteValue(valueAfterEquals(fLines[pos]));
+    if (startsWithParts(Line(pos), BaseName, num, u"-Effects")) {
+        EffectsStr = UnquoteValue(valueAfterEquals(Line(pos)));
         ++pos;
     }
     for (int k = 0; pos < count; ++k) {
-        if (!startsWithParts(fLines[pos], BaseName, num, u"-Text", QString::number(k))) break;
+        if (!startsWithParts(Line(pos), BaseName, num, u"-Text", kText.set(k))) break;
         if (k == 0) {
-            TextStr = UnquoteValue(valueAfterEquals(fLines[pos]));
+            TextStr = UnquoteValue(valueAfterEquals(Line(pos)));
         } else {
             TextStr += QLatin1String("\r\n");
-            TextStr += UnquoteValue(valueAfterEquals(fLines[pos]));
+            TextStr += unquoted(valueAfterEquals(Line(pos)));
         }
         ++pos;
     }
@@ -781,7 +983,7 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
 {
     const int count = LineCount();
     if (fCurrentPosition < 0 || fCurrentPosition >= count) return -1;
-    const QStringView line(fLines[fCurrentPosition]);
+    const QStringView line = Line(fCurrentPosition);
     int n = -1;
     if (hasPrefix(line, BaseName)) {
         const qsizetype eq = line.indexOf(u'=');
@@ -790,7 +992,8 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
     if (n < 0) return -1;
     // A key that does not spell its number plainly ("T01") is not consumed;
     // returning its number would make the caller's loop repeat it for ever.
-    if (!startsWithParts(line, BaseName, QString::number(n), u"")) return -1;
+    TNumberText numText;
+    if (!startsWithParts(line, BaseName, numText.set(n), u"")) return -1;
     QStringView v = valueAfterEquals(line);
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') v = v.mid(1, v.size() - 2);
     else if (v.size() == 1 && v.front() == u'"') v = {};
@@ -807,11 +1010,12 @@ void TLargeIniFile::CheckListEnd(const QString &BaseName)
     const int stop = fCurrentPosition;
     if (stop <= h || stop >= end) return;
     for (int i = stop; i < end; ++i) {
-        if (!hasPrefix(fLines[i], BaseName)) continue;
+        if (!hasPrefix(Line(i), BaseName)) continue;
         // A crafted line may be very long: enough of it to find it.
         constexpr int kShown = 80;
-        const QString &line = fLines[stop];
-        const QString shown = line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+        const QStringView line = Line(stop);
+        const QString shown =
+            line.size() > kShown ? line.left(kShown).toString() + QStringLiteral("...") : line.toString();
         NoteReadProblem(QStringLiteral("the list %1 stops at the line \"%2\"; the list's lines from there on "
                                        "are not loaded")
                             .arg(BaseName, shown));

@@ -1,7 +1,9 @@
 #pragma once
 // The sectioned text store behind every layout, scratch and clipboard file.
 //
-// The store is an ordered list of lines. Reads and writes find their section
+// The store is an ordered list of lines: views into the text they were cut
+// from, or into the text a write gave them, so loading a file copies no line.
+// Reads and writes find their section
 // header and their key the way a plain line walk would (first match in file
 // order, keys matched as a case-insensitive "Ident=" prefix, a read ends at the
 // next "[" line, a write at the first empty line), but through an index so a
@@ -11,8 +13,11 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zp {
@@ -39,6 +44,32 @@ using TFieldViews = QVarLengthArray<QStringView, 16>;
 void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields);
 // "$" and eight upper-case hexadecimal digits, e.g. $00FFFFFF.
 QString HexWord(std::uint32_t value);
+
+// Builds a value piece by piece for writers of many values, without a
+// QString's cost on every piece.
+class TValueBuilder {
+public:
+    TValueBuilder &add(QChar c)
+    {
+        fBuf.append(c.unicode());
+        return *this;
+    }
+    TValueBuilder &add(QStringView s)
+    {
+        fBuf.append(s.utf16(), s.size());
+        return *this;
+    }
+    // At least width digits, zeros in front.
+    TValueBuilder &addDecimal(int value, int width = 1);
+    TValueBuilder &addHexWord(std::uint32_t value); // as HexWord
+    void truncate(qsizetype size) { fBuf.resize(std::min(size, fBuf.size())); }
+    qsizetype size() const { return fBuf.size(); }
+    QStringView view() const { return QStringView(fBuf.constData(), fBuf.size()); }
+    QString text() const { return view().toString(); }
+
+private:
+    QVarLengthArray<char16_t, 128> fBuf;
+};
 // The value rule of ReadString: a value that begins with a double quote but
 // does not end with one is trimmed; then one that begins and ends with a
 // double quote loses both.
@@ -65,9 +96,11 @@ public:
     // True once anything was written; never cleared.
     bool Changed() const { return FChanged; }
 
-    // The lines, read-only (change them through the operations above).
-    const QStringList &Lines() const { return fLines; }
+    // The lines, read-only (change them through the operations above). The
+    // list is made on the first call after a change; Line() costs nothing.
+    const QStringList &Lines() const;
     int LineCount() const { return static_cast<int>(fLines.size()); }
+    QStringView Line(int index) const { return fLines[std::size_t(index)]; }
     // Replaces every line with the lines of text (CR LF, a lone CR and a lone
     // LF each end a line; a final line break gives no extra line). Does not
     // set Changed.
@@ -82,6 +115,7 @@ public:
 
     // Splits text into lines as SetText does.
     static QStringList SplitLines(QStringView text);
+    static void SplitLineViews(QStringView text, TFieldViews &lines);
 
 protected:
 
@@ -94,22 +128,43 @@ protected:
     // Index of the first line after Header that begins with "[", or LineCount().
     int SectionEnd(int Header) const;
 
-    void ReplaceLine(int index, const QString &text);
-    void InsertLine(int index, const QString &text);
+    // text must be the store's own (see OwnLine).
+    void ReplaceLine(int index, QStringView text);
+    void InsertLine(int index, QStringView text);
+    // parts joined into one line kept by the store; a NUL ends the line and
+    // CR and LF become blanks, so a line never holds a line break (which
+    // would split it in two when read back, and could forge a header).
+    QStringView OwnLine(std::initializer_list<QStringView> parts);
     void RemoveLeadingEmptyLines();
     void InvalidateIndex();
     // Lines beginning with "[", ascending.
     const std::vector<int> &BracketLines() const;
 
+    // The lines become text cut as SetText does, or at the given (start,
+    // length) places of text when its line ends were found elsewhere.
+    void AdoptText(QString text);
+    void AdoptText(QString text, const std::vector<std::pair<qsizetype, qsizetype>> &places);
+
     bool FChanged = false;
     bool fUnsaved = false; // written since the lines were last put on disk
-    QStringList fLines;
+    std::vector<QStringView> fLines;
 
 private:
     struct TIndex;
     TIndex &Index() const;
     int WriteWalkEnd(int Header) const;
+    void LinesChanged();
+    void DropUnusedTexts();
 
+    QString fBase; // the text the lines were cut from
+    // Lines written since, packed in large blocks.
+    std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+    char16_t *fBlockFree = nullptr;
+    qsizetype fBlockLeft = 0;
+    qsizetype fOwnedChars = 0;
+    qsizetype fDeadChars = 0;    // of owned texts no line refers to any more
+    mutable QStringList fLinesCopy;
+    mutable bool fLinesCopyValid = false;
     mutable std::unique_ptr<TIndex> fIndex;
 };
 

@@ -93,24 +93,25 @@ void TDispDataItem::Assign(const TDispDataItem &Source)
 
 QString TDispDataItem::FontString() const
 {
-    QString s = fFont.name + u',' + QString::number(fFont.size) + u',' + HexWord(fFont.colour) + u',' +
-                QString::number(fFont.style);
+    TValueBuilder s;
+    s.add(fFont.name).add(u',').addDecimal(fFont.size).add(u',').addHexWord(fFont.colour).add(u',');
+    s.addDecimal(fFont.style);
     if (!EmptyGeneric()) {
         for (std::uint32_t w : {fFlagsR.Mask, fFlagsR.Data, fFloorR.Mask, fFloorR.Data, fMessR.Mask, fMessR.Data,
                                 fextraFlags, fSecondary.Word()})
-            s += u',' + HexWord(w);
+            s.add(u',').addHexWord(w);
     }
-    return s;
+    return s.text();
 }
 
 QString TDispDataItem::EffectsString() const
 {
-    return QStringList{QString::number(int(fAlignment)),         HexWord(fColourHighlight),
-                       HexWord(fColourShadow),                   QString::number(int(fDepthHighlight)),
-                       QString::number(int(fDepthShadow)),       QString::number(int(fDirectionHighlight)),
-                       QString::number(int(fDirectionShadow)),   QString::number(int(fStyleHighlight)),
-                       QString::number(int(fStyleShadow))}
-        .join(u',');
+    TValueBuilder s;
+    s.addDecimal(int(fAlignment)).add(u',').addHexWord(fColourHighlight).add(u',').addHexWord(fColourShadow);
+    for (int v : {int(fDepthHighlight), int(fDepthShadow), int(fDirectionHighlight), int(fDirectionShadow),
+                  int(fStyleHighlight), int(fStyleShadow)})
+        s.add(u',').addDecimal(v);
+    return s.text();
 }
 
 QStringList TDispDataItem::TextLines() const { return TIniList::SplitLines(fText); }
@@ -156,11 +157,28 @@ void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &Effec
 
 void TDispDataItem::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
 {
-    ConfigIni.WriteString(BaseName + QStringLiteral("Font"), FontString());
-    ConfigIni.WriteString(BaseName + QStringLiteral("Effects"), EffectsString());
-    const QStringList lines = TextLines();
-    for (int k = 0; k < lines.size(); ++k)
-        ConfigIni.WriteString(BaseName + QStringLiteral("Text") + QString::number(k), u'"' + lines[k] + u'"');
+    // One key and one value buffer for all the item's keys.
+    QString key;
+    key.reserve(BaseName.size() + 12);
+    key += BaseName;
+    key += QLatin1String("Font");
+    ConfigIni.WriteString(key, FontString());
+    key.truncate(BaseName.size());
+    key += QLatin1String("Effects");
+    ConfigIni.WriteString(key, EffectsString());
+    TFieldViews lines;
+    TIniList::SplitLineViews(fText, lines);
+    QString value;
+    for (int k = 0; k < lines.size(); ++k) {
+        key.truncate(BaseName.size());
+        key += QLatin1String("Text");
+        key += QString::number(k);
+        value.resize(0);
+        value += u'"';
+        value += lines[k];
+        value += u'"';
+        ConfigIni.WriteString(key, value);
+    }
 }
 
 void TDispDataItem::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
@@ -281,6 +299,28 @@ bool TDispDataList::HasTrafficPlaceholder() const
             if (p->fText.contains(QStringLiteral("{%1}").arg(QLatin1Char(d)))) return true;
     }
     return false;
+}
+
+void TDispDataList::RemoveItem(int Index)
+{
+    if (Index < 0 || Index >= fCount) return;
+    for (int i = Index; i < fCount; ++i)
+        fData[i] = i + 1 < fCount ? std::move(fData[i + 1]) : nullptr;
+}
+
+int TDispDataList::RemoveUnusedItems(int First, int Last)
+{
+    First = std::max(First, 0);
+    Last = std::min(Last, fCount - 1);
+    int used = 0; // used items found above the one looked at
+    for (int i = Last; i >= First; --i) {
+        const TDispDataItem *item = fData[i].get();
+        if (item && !item->Empty())
+            ++used;
+        else if (used > 0)
+            RemoveItem(i);
+    }
+    return First - 1 + used;
 }
 
 void TDispDataList::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const

@@ -181,6 +181,14 @@ public:
     // True when any item's text holds one of the placeholders {1}..{9}.
     bool HasTrafficPlaceholder() const;
 
+    // Frees item Index and moves the items after it down one place.
+    void RemoveItem(int Index);
+    // Items First..Last that are missing or Empty and lie below a used one
+    // are removed, the following items moving down, so the used ones stand
+    // together from First. Returns the highest used number afterwards, or
+    // First - 1 when none is used.
+    int RemoveUnusedItems(int First, int Last);
+
     void SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const;
     void LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName);
 

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
+#include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
 
 #include <QDir>
@@ -52,32 +53,45 @@ std::int32_t parseTime(QStringView t)
     return h * 3600 + m * 60;
 }
 
-QString dateText(std::int32_t day)
+void addDate(TValueBuilder &out, std::int32_t day)
 {
     const QDate d = DayNumberToDate(day);
-    if (!d.isValid()) return QStringLiteral("00/00/0000");
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
+    if (!d.isValid()) {
+        out.add(u"00/00/0000");
+        return;
+    }
+    int y, m, dd;
+    d.getDate(&y, &m, &dd); // one calendar conversion, not three
+    out.addDecimal(m, 2).add(u'/').addDecimal(dd, 2).add(u'/').addDecimal(y, 4);
 }
 
-QString timeText(std::int32_t seconds)
+void addTime(TValueBuilder &out, std::int32_t seconds)
 {
-    if (seconds < 0 || seconds > 86399) return QStringLiteral("99:99");
-    return QStringLiteral("%1:%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg(seconds % 3600 / 60, 2, 10,
-                                                                                      QLatin1Char('0'));
+    if (seconds < 0 || seconds > 86399) {
+        out.add(u"99:99");
+        return;
+    }
+    out.addDecimal(seconds / 3600, 2).add(u':').addDecimal(seconds % 3600 / 60, 2);
 }
 
+// An optional sign and decimal digits, within 32 bits.
 bool decimal(QStringView t, int &value)
 {
     if (t.isEmpty()) return false;
-    bool ok = false;
-    const qsizetype start = (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
-    for (qsizetype i = start; i < t.size(); ++i)
-        if (t[i] < u'0' || t[i] > u'9') return false;
-    value = t.toInt(&ok);
-    return ok;
+    const bool negative = t[0] == u'-';
+    qsizetype i = (negative || t[0] == u'+') ? 1 : 0;
+    if (i == t.size()) return false;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > 2147483647LL) return false;
+    value = int(v);
+    return true;
 }
 
 // Name=value lines of a clipboard text by upper-cased name; the first line
@@ -124,11 +138,14 @@ QString TimePeriodToText(const TimePeriodRecord &rec)
 {
     // Always "/" and ":", whatever the machine's locale: the reader ignores the
     // separators, and a file then reads the same everywhere.
-    return QStringList{dateText(rec.StartDate),           timeText(rec.StartTime),
-                       dateText(rec.EndDate),             timeText(rec.EndTime),
-                       QString::number(rec.ActiveDays),   QString::number(rec.DisplayFor),
-                       QString::number(rec.TimeMessNum),  QString::number(rec.ValidDirection)}
-        .join(u',');
+    TValueBuilder s;
+    addDate(s, rec.StartDate);
+    addTime(s.add(u','), rec.StartTime);
+    addDate(s.add(u','), rec.EndDate);
+    addTime(s.add(u','), rec.EndTime);
+    for (int v : {int(rec.ActiveDays), int(rec.DisplayFor), int(rec.TimeMessNum), int(rec.ValidDirection)})
+        s.add(u',').addDecimal(v);
+    return s.text();
 }
 
 TimePeriodRecord TextToTimePeriod(const QString &text)
@@ -192,8 +209,13 @@ void TTimePeriodCollection::Assign(const TTimePeriodCollection &Source)
 }
 void TTimePeriodCollection::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
 {
-    for (int i = 0; i < fRecCount; ++i)
-        if (IsValidRecord(i)) ConfigIni.WriteString(BaseName + QString::number(i), TimePeriodToText(fData[i]));
+    QString key = BaseName;
+    for (int i = 0; i < fRecCount; ++i) {
+        if (!IsValidRecord(i)) continue;
+        key.truncate(BaseName.size());
+        key += QString::number(i);
+        ConfigIni.WriteString(key, TimePeriodToText(fData[i]));
+    }
 }
 
 int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
@@ -280,6 +302,44 @@ void TTimePeriodCollection::PasteFromClipBoard(int Index, bool Insert)
         fData[Index + k] = rec;
     }
     FindMaxRecordUsed();
+}
+
+int RemoveUnusedTimeMessages(TDispDataList &Messages, TTimePeriodCollection &Periods, int First, int Last)
+{
+    First = std::max(First, 0);
+    Last = std::min(Last, Messages.Count() - 1);
+    auto isUsed = [&](int m) {
+        if (!Messages.GetShortStr(m).isEmpty()) return true;
+        for (int k = 0; k < 4; ++k)
+            if (Periods.IsValidRecord(4 * m + k)) return true;
+        return false;
+    };
+    int used = 0; // used messages found above the one looked at
+    for (int m = Last; m >= First; --m) {
+        if (isUsed(m)) {
+            ++used;
+            continue;
+        }
+        if (used == 0) continue;
+        Messages.RemoveItem(m);
+        const int end = Periods.RecCount();
+        for (int i = 4 * m; i < end; ++i)
+            Periods.SetTimePeriod(i, i + 4 < end ? Periods.GetTimePeriod(i + 4) : TimePeriodRecord{});
+    }
+    Periods.FindMaxRecordUsed();
+    return First - 1 + used;
+}
+
+void NumberTimePeriods(TTimePeriodCollection &Periods, int First, int Last)
+{
+    for (int m = std::max(First, 0); m <= Last; ++m)
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * m + k;
+            if (i >= Periods.RecCount()) return;
+            TimePeriodRecord r = Periods.GetTimePeriod(i);
+            r.TimeMessNum = std::uint8_t(m);
+            Periods.SetTimePeriod(i, r);
+        }
 }
 
 } // namespace zp

@@ -10,6 +10,7 @@
 
 namespace zp {
 
+class TDispDataList;
 class TLargeIniFile;
 
 #pragma pack(push, 1)
@@ -77,5 +78,13 @@ private:
     int fMaxRecordUsed = -1;
     std::array<TimePeriodRecord, MaxRecords> fData;
 };
+
+// Scheduled messages First..Last (message m owns periods 4m..4m+3) that
+// have no text and no valid period and lie below a used message are
+// removed; the following messages move down with their periods. Returns the
+// highest used message number afterwards, or First - 1 when none is used.
+int RemoveUnusedTimeMessages(TDispDataList &Messages, TTimePeriodCollection &Periods, int First, int Last);
+// Every period of messages First..Last names its own message.
+void NumberTimePeriods(TTimePeriodCollection &Periods, int First, int Last);
 
 } // namespace zp

@@ -33,6 +33,8 @@ public:
     // A value in the input unit: converted when the output unit is neither
     // the input unit nor "follow the input".
     void SetTemperature(int value);
+    // The last value received (or set), in the input unit.
+    int RawTemperature() const { return fRawTemperature; }
     int InputFormat() const { return fInputFormat; }
     void SetInputFormat(int value);
     int OutputFormat() const { return fOutputFormat; }

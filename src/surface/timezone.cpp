@@ -43,8 +43,11 @@ bool IsDaylightTime(const TTimeZoneInformation &zone, const QDateTime &utc)
         return false;
     const QDateTime standardLocal = utc.addSecs(-qint64(zone.Bias + zone.StandardBias) * 60);
     const QDateTime daylightLocal = utc.addSecs(-qint64(zone.Bias + zone.DaylightBias) * 60);
-    const QDateTime daylightStart = transitionMoment(zone.DaylightDate, standardLocal.date().year());
-    const QDateTime standardStart = transitionMoment(zone.StandardDate, daylightLocal.date().year());
+    // Both changes of one year: in the hour around New Year the two local
+    // times lie in different years.
+    const int year = standardLocal.date().year();
+    const QDateTime daylightStart = transitionMoment(zone.DaylightDate, year);
+    const QDateTime standardStart = transitionMoment(zone.StandardDate, year);
     if (!daylightStart.isValid() || !standardStart.isValid())
         return false;
     const bool afterDaylightStart = standardLocal >= daylightStart;

@@ -163,13 +163,19 @@ TEST(CliCheck, SkippedLinesAndBoundedValuesExitTwo)
 
 // ---- resave ------------------------------------------------------------------------
 
-TEST(CliResave, ExampleComesBackByteForByte)
+TEST(CliResave, EveryExampleChecksCleanAndComesBackByteForByte)
 {
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("again.zyn"));
-    const TRun r = runCli({QStringLiteral("resave"), kExample, out});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(zp::test::readBytes(out), zp::test::readBytes(kExample));
+    for (const char *example : {"lobby/lobby.zyn", "tower/tower.zyn", "multicar/multicar.zyn", "media/media.zyn"}) {
+        const QString layout = QStringLiteral(ZP_SOURCE_DIR "/examples/") + QLatin1String(example);
+        const TRun check = runCli({QStringLiteral("check"), layout});
+        EXPECT_EQ(check.status, 0) << example << ": " << check.err;
+        EXPECT_TRUE(contains(check.out, QStringLiteral("problems: none"))) << example;
+        const QString out = dir.filePath(QStringLiteral("again.zyn"));
+        const TRun r = runCli({QStringLiteral("resave"), layout, out});
+        ASSERT_EQ(r.status, 0) << example << ": " << r.err;
+        EXPECT_EQ(zp::test::readBytes(out), zp::test::readBytes(layout)) << example;
+    }
 }
 
 TEST(CliResave, HandWrittenLayoutIsNormalisedOnceAndThenStable)
@@ -270,6 +276,20 @@ TEST_F(CliRender, OtherScanOtherCarAndLayoutState)
     const QImage layout = render({QStringLiteral("--state"), QStringLiteral("layout")});
     const QRgb bg = background.pixel(floorArea.topLeft());
     EXPECT_EQ(layout.pixel(floorArea.topLeft()) & 0xFFFFFF, ~bg & 0xFFFFFF);
+}
+
+TEST_F(CliRender, ElementKeepsOnlyThatElementsAreaOfTheWholePicture)
+{
+    const QImage whole = render({QStringLiteral("--scan"), QStringLiteral("5")});
+    // Section [1] of the example is the floor display.
+    const QImage floor = render({QStringLiteral("--scan"), QStringLiteral("5"), QStringLiteral("--element"), QStringLiteral("1")});
+    EXPECT_EQ(floor, whole.copy(floorArea));
+
+    const QString out = dir.filePath(QStringLiteral("none.png"));
+    const TRun missing = runCli({QStringLiteral("render"), kExample, QStringLiteral("-o"), out, QStringLiteral("--element"), QStringLiteral("99")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, QStringLiteral("no element in section [99]"))) << missing.err;
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST_F(CliRender, BadArgumentsAreRefusedWithTheReason)

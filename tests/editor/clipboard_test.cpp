@@ -130,7 +130,7 @@ TEST_F(ClipboardTest, PopupAndKeysChangeTheStackingOrder)
     popupChoice = QStringLiteral("Send To &Back");
     Press(QPoint(300, 200), Qt::NoModifier, Qt::RightButton);
     Release(QPoint(300, 200), Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(popupTexts, QStringList({QStringLiteral("Delete"), QStringLiteral("&Properties"), QStringLiteral("Bring To &Front"),
+    EXPECT_EQ(popupTexts, QStringList({QStringLiteral("&Edit"), QStringLiteral("Delete"), QStringLiteral("&Properties"), QStringLiteral("Bring To &Front"),
                                        QStringLiteral("Send To &Back"), QStringLiteral("&Hide")}));
     EXPECT_EQ(Panel().IndexOf(floor), 0);
     QTest::keyClick(Surface(), Qt::Key_F, Qt::ControlModifier);
@@ -148,9 +148,13 @@ TEST_F(ClipboardTest, RightClickOnTheFrameOffersTheElementsPopup)
         const char *className;
         QStringList entries;
     } cases[] = {
-        {"TFloorDisplay", {"Delete", "&Properties", "Bring To &Front", "Send To &Back", "&Hide"}},
-        {"TFMTDisplay", {"Delete", "&Properties", "Send To &Back", "Bring To &Front", "&Hide"}},
-        {"TDestinationDisplay", {"Delete", "&Properties", "Send To &Back", "Bring To &Front"}},
+        {"TFloorDisplay", {"&Edit", "Delete", "&Properties", "Bring To &Front", "Send To &Back", "&Hide"}},
+        {"TFMTDisplay",
+         {"Edit &Priority Messages", "Edit &Floor Messages", "Edit &Scheduled Messages", "Delete", "&Properties",
+          "Send To &Back", "Bring To &Front", "&Hide"}},
+        {"TDestinationDisplay",
+         {"Edit Active &Destinations", "Edit &NonActive Destinations", "Delete", "&Properties", "Send To &Back",
+          "Bring To &Front"}},
     };
     for (const Case &c : cases) {
         for (bool locked : {false, true}) {
@@ -166,7 +170,8 @@ TEST_F(ClipboardTest, RightClickOnTheFrameOffersTheElementsPopup)
             Press(QPoint(500, 330), Qt::NoModifier, Qt::RightButton);
             Release(QPoint(500, 330), Qt::NoModifier, Qt::RightButton);
             EXPECT_EQ(popupTexts, c.entries) << c.className;
-            EXPECT_EQ(popupEnabled.value(0), !locked) << c.className; // Delete only while unlocked
+            EXPECT_EQ(popupEnabled.value(popupTexts.indexOf(QStringLiteral("Delete"))), !locked)
+                << c.className; // Delete only while unlocked
         }
     }
     // A group has its own popup.

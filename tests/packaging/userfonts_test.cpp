@@ -167,3 +167,20 @@ TEST_F(UserFontsTest, CollectionFontsAreFoundWhileRegisteredForThisProcess)
     EXPECT_FALSE(QFontDatabase::families().contains("Zephratest Sans"));
     EXPECT_FALSE(FindFontFile(description).found);
 }
+
+TEST_F(UserFontsTest, TrueTypeFamiliesListInstalledAndCollectionFontsSortedOnce)
+{
+    const QString folder = work("collection");
+    writeRenamedFont(kLiberation + "LiberationSans-Regular.ttf", folder + "/zephra.ttf");
+    const QStringList installed = TrueTypeFamilies();
+    EXPECT_TRUE(installed.contains("Liberation Sans")); // regular, bold, italic: one entry
+    EXPECT_EQ(installed.count("Liberation Sans"), 1);
+    for (int i = 1; i < installed.size(); ++i)
+        EXPECT_LT(installed[i - 1].compare(installed[i], Qt::CaseInsensitive), 0) << installed[i].toStdString();
+    EXPECT_FALSE(installed.contains("Zephratest Sans"));
+
+    RegisterCollectionFonts(folder);
+    EXPECT_TRUE(TrueTypeFamilies().contains("Zephratest Sans"));
+    UnregisterCollectionFonts(folder);
+    EXPECT_FALSE(TrueTypeFamilies().contains("Zephratest Sans"));
+}

@@ -33,6 +33,37 @@ TEST(AnsiCodec, CharacterOutsideTheCodePageBecomesSub)
     EXPECT_FALSE(ok);
 }
 
+TEST(AnsiCodec, EveryByteAtEveryPlaceOfALongTextDecodesAsOnItsOwn)
+{
+    // Long texts go eight bytes or four characters at a time; each byte
+    // value is put at every place of such a block, among plain ASCII.
+    for (int b = 0; b < 256; ++b) {
+        const QString alone = decodeAnsi(QByteArray(1, char(b)));
+        ASSERT_EQ(alone.size(), 1);
+        for (int at = 0; at < 19; ++at) {
+            QByteArray bytes(19, 'x');
+            bytes[at] = char(b);
+            const QString text = decodeAnsi(bytes);
+            QString expected(19, u'x');
+            expected[at] = alone[0];
+            ASSERT_EQ(text, expected) << "byte " << b << " at " << at;
+            bool ok = false;
+            ASSERT_EQ(encodeAnsi(text, &ok), bytes) << "byte " << b << " at " << at;
+            EXPECT_TRUE(ok);
+        }
+    }
+    // A character the code page lacks, at every place of a block.
+    for (int at = 0; at < 9; ++at) {
+        QString text(9, u'y');
+        text[at] = QChar(0x4E2D);
+        QByteArray expected(9, 'y');
+        expected[at] = '\x1A';
+        bool ok = true;
+        EXPECT_EQ(encodeAnsi(text, &ok), expected) << at;
+        EXPECT_FALSE(ok);
+    }
+}
+
 TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNamesIt)
 {
     QTemporaryDir dir;

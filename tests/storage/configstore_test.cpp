@@ -1,5 +1,6 @@
 #include "storage/configstore.h"
 
+#include "platform/ansicodec.h"
 #include "platform/errors.h"
 #include "storetestutil.h"
 
@@ -279,6 +280,88 @@ TEST(ConfigStore, IndexedAnswersMatchAPlainLineWalk)
             }
         }
     }
+}
+
+TEST(ConfigStore, LoadedBytesGiveThePlainlySplitLinesAndTheirAnswers)
+{
+    // Random files cut from pieces full of line-end and code-page traps, with
+    // and without the UTF-8 mark: the store's lines are the bytes split at
+    // CR LF, CR and LF and each line decoded alone, and its answers are the
+    // plain walk's over those lines.
+    const QByteArrayList pieces{"\r\n", "\r", "\n", "\n\r", "[A]", "[a]", "[B]", "k=", "K=1", "k=\"q\"", "=",
+                                "kk=2", "\x80", "\x81\x9F", "\xE9", "\xC3\xA9", "\xE2\x82", "[x=1",
+                                QByteArray(3000, 'z') + "=long", "k=" + QByteArray(5000, 'v'), QByteArray(9, '\0')};
+    const QStringList sections{"A", "a", "B", "x=1", "C"};
+    const QStringList idents{"k", "K", "kk", "", QString(3000, u'z'), "k=\"q\""};
+    std::mt19937 rng(2024);
+    QTemporaryDir dir;
+    for (int round = 0; round < 200; ++round) {
+        const bool utf8 = round % 3 == 0;
+        QByteArray body;
+        const int n = int(rng() % 40);
+        for (int i = 0; i < n; ++i) body += pieces[rng() % pieces.size()];
+        // The plain split, then each line decoded on its own.
+        QStringList ref;
+        QByteArray line;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            const char c = body[i];
+            if (c != '\r' && c != '\n') {
+                line += c;
+                continue;
+            }
+            ref << (utf8 ? QString::fromUtf8(line) : decodeAnsi(line));
+            line.clear();
+            if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
+        }
+        if (!line.isEmpty()) ref << (utf8 ? QString::fromUtf8(line) : decodeAnsi(line));
+
+        const QString path = dir.filePath("r.zyn");
+        writeBytes(path, (utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + body);
+        TLargeIniFile s(path);
+        ASSERT_EQ(s.Lines(), ref) << body.toStdString();
+        for (int i = 0; i < ref.size(); ++i) ASSERT_EQ(s.Line(i), ref[i]);
+        for (const QString &sec : sections) {
+            for (const QString &id : idents)
+                ASSERT_EQ(s.ReadString(sec, id, "<d>"), refRead(ref, sec, id, "<d>")) << body.toStdString();
+            s.SetCurSubKey(sec);
+            ASSERT_EQ(s.GetSubKeys(), refSubKeys(ref, sec));
+        }
+        s.SetCurSubKey(QString());
+        ASSERT_EQ(s.GetSubKeys(), refSubKeys(ref, QString()));
+        if (!utf8) {
+            // ANSI reads and writes back byte for byte, each line ended by CR LF.
+            QByteArray expected;
+            for (const QString &l : ref) expected += encodeAnsi(l) + "\r\n";
+            ASSERT_EQ(s.EncodedBytes(), expected);
+        }
+    }
+}
+
+TEST(ConfigStore, ManyRewritesOfLongValuesKeepThePlainWalksAnswers)
+{
+    // A store written again and again drops the texts of lines it replaced;
+    // its lines and answers stay those of the plain walk throughout.
+    std::mt19937 rng(77);
+    QStringList ref{"[A]", "k=1", "", "[B]", "k=2", "m=3"};
+    auto s = storeFromLines(ref);
+    const QStringList sections{"A", "B", "C"};
+    const QStringList idents{"k", "m", "n", "K"};
+    for (int op = 0; op < 3000; ++op) {
+        const QString sec = sections[rng() % sections.size()];
+        const QString id = idents[rng() % idents.size()];
+        if (rng() % 3 != 0) {
+            const QString v = QString(int(rng() % 2000), QChar(u'a' + op % 26)) + QString::number(op);
+            refWrite(ref, sec, id, v);
+            s->WriteString(sec, id, v);
+        } else {
+            ASSERT_EQ(s->ReadString(sec, id, "<d>"), refRead(ref, sec, id, "<d>")) << op;
+        }
+        if (op % 97 == 0) {
+            ASSERT_EQ(s->Lines(), ref) << op;
+        }
+    }
+    EXPECT_EQ(s->Lines(), ref);
+    EXPECT_EQ(s->Text(), ref.join("\r\n") + "\r\n");
 }
 
 // ---- Cursor operations ----------------------------------------------------------

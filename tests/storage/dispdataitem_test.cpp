@@ -367,3 +367,27 @@ TEST(DispDataList, PasteWithoutItemsWarnsAndChangesNothing)
     EXPECT_EQ(ui.messages[0].buttons, TMsgButtons::mbOK);
     EXPECT_EQ(l.GetShortStr(0), "keep");
 }
+
+TEST(DispDataList, UnusedItemsBelowAUsedOneAreRemoved)
+{
+    TDispDataList l(151);
+    l.SetShortStr(0, "default");
+    l.SetShortStr(1, "A");
+    l.SetShortStr(3, ""); // present but Empty
+    l.SetShortStr(4, ""); // no text, but a condition: used
+    l.GetDataItem(4)->SetMaskFlags(0x20);
+    l.SetShortStr(6, "F");
+    l.SetShortStr(150, ""); // Empty and above every used item: not removed, only moved down
+    EXPECT_EQ(l.RemoveUnusedItems(1, 150), 3);
+    EXPECT_EQ(l.GetShortStr(0), "default");
+    EXPECT_EQ(l.GetShortStr(1), "A");
+    ASSERT_NE(l.GetDataItem(2), nullptr);
+    EXPECT_EQ(l.GetDataItem(2)->GetMaskFlags(), 0x20u);
+    EXPECT_EQ(l.GetShortStr(3), "F");
+    for (int i = 4; i <= 150; ++i) EXPECT_EQ(l.GetDataItem(i) != nullptr, i == 147) << i;
+
+    TDispDataList none(151);
+    none.SetShortStr(5, "");
+    EXPECT_EQ(none.RemoveUnusedItems(1, 150), 0);
+    EXPECT_NE(none.GetDataItem(5), nullptr);
+}

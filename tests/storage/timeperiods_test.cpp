@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 using namespace zp;
 
 namespace {
@@ -248,4 +251,97 @@ TEST(TimePeriodCollection, SizeAndAssign)
     EXPECT_FALSE(b.IsValidRecord(3));
     b.Clear();
     EXPECT_EQ(b.MaxRecordUsed(), -1);
+}
+
+namespace {
+
+// A valid period that remembers the message it was made for in DisplayFor.
+TimePeriodRecord periodMadeFor(int m)
+{
+    TimePeriodRecord r = period(m, 100 + m);
+    return r;
+}
+
+} // namespace
+
+TEST(TimeMessages, UnusedMessagesBelowAUsedOneAreRemovedWithTheirPeriods)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, const char *>> texts; // "" = an item without text
+        std::vector<int> periodsOf;                      // messages with a valid period in their second slot
+        std::vector<int> brokenPeriodsOf;                // messages with an invalid period only
+        int highest;
+        std::vector<std::pair<int, const char *>> textsAfter;
+        std::vector<std::pair<int, int>> periodsAfter; // message after -> message the period was made for
+    } cases[] = {
+        {"1-9 used, 10-39 empty, 40 with text",
+         {{1, "M1"}, {2, "M2"}, {3, "M3"}, {4, "M4"}, {5, "M5"}, {6, "M6"}, {7, "M7"}, {8, "M8"}, {9, "M9"}, {40, "Forty"}},
+         {3},
+         {},
+         10,
+         {{1, "M1"}, {2, "M2"}, {3, "M3"}, {4, "M4"}, {5, "M5"}, {6, "M6"}, {7, "M7"}, {8, "M8"}, {9, "M9"}, {10, "Forty"}},
+         {{3, 3}}},
+        {"the moved message takes its periods along",
+         {{1, "M1"}, {2, "M2"}, {40, "Forty"}},
+         {2, 40},
+         {},
+         3,
+         {{1, "M1"}, {2, "M2"}, {3, "Forty"}},
+         {{2, 2}, {3, 40}}},
+        {"a valid period alone makes a message used",
+         {{1, "A"}},
+         {5},
+         {},
+         2,
+         {{1, "A"}},
+         {{2, 5}}},
+        {"an item without text and an invalid period do not",
+         {{1, "A"}, {2, ""}, {4, "B"}},
+         {},
+         {3},
+         2,
+         {{1, "A"}, {2, "B"}},
+         {}},
+        {"nothing used: nothing moves", {{7, ""}}, {}, {9}, 0, {{7, ""}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDispDataList messages(151);
+        TTimePeriodCollection periods(604);
+        for (const auto &[m, text] : c.texts) messages.SetShortStr(m, text);
+        for (int m : c.periodsOf) periods.SetTimePeriod(4 * m + 1, periodMadeFor(m));
+        for (int m : c.brokenPeriodsOf) {
+            TimePeriodRecord broken = periodMadeFor(m);
+            broken.EndDate = -1;
+            periods.SetTimePeriod(4 * m + 2, broken);
+        }
+        EXPECT_EQ(RemoveUnusedTimeMessages(messages, periods, 1, 150), c.highest);
+
+        std::map<int, QString> present; // every item left, with its text
+        for (int m = 0; m < messages.Count(); ++m)
+            if (messages.GetDataItem(m)) present[m] = messages.GetShortStr(m);
+        std::map<int, QString> expected;
+        for (const auto &[m, text] : c.textsAfter) expected[m] = QString::fromLatin1(text);
+        EXPECT_EQ(present, expected);
+
+        int valid = 0;
+        for (int i = 0; i < periods.RecCount(); ++i) valid += periods.IsValidRecord(i);
+        EXPECT_EQ(valid, int(c.periodsAfter.size()));
+        for (const auto &[m, madeFor] : c.periodsAfter) {
+            EXPECT_EQ(periods.GetTimePeriod(4 * m + 1), periodMadeFor(madeFor)) << m;
+        }
+        EXPECT_EQ(periods.MaxRecordUsed(), c.periodsAfter.empty() ? -1 : 4 * c.periodsAfter.back().first + 1);
+    }
+}
+
+TEST(TimeMessages, NumberingGivesEveryPeriodItsMessage)
+{
+    TTimePeriodCollection periods(604);
+    periods.SetTimePeriod(4 * 10 + 3, period(40)); // moved down from message 40
+    NumberTimePeriods(periods, 1, 150);
+    EXPECT_EQ(periods.GetTimePeriod(43).TimeMessNum, 10);
+    EXPECT_EQ(periods.GetTimePeriod(43), (period(10)));
+    EXPECT_EQ(periods.GetTimePeriod(4 * 150 + 3).TimeMessNum, 150);
+    EXPECT_EQ(periods.GetTimePeriod(3).TimeMessNum, 0); // message 0 is not a scheduled message
 }

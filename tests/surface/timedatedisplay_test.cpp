@@ -135,6 +135,11 @@ TEST(TimeZone, YearlyRulesSwitchOnTheRightDayAndMinute)
         // Daylight time across the turn of the year.
         {sydney(), utc(2026, 1, 15, 0, 0), utc(2026, 1, 15, 11, 0)},
         {sydney(), utc(2026, 7, 15, 0, 0), utc(2026, 7, 15, 10, 0)},
+        // The hour in which standard and daylight local time lie in different years.
+        {usEastern(), utc(2026, 1, 1, 4, 30), utc(2025, 12, 31, 23, 30)},
+        {centralEurope(), utc(2026, 12, 31, 22, 30), utc(2026, 12, 31, 23, 30)},
+        {sydney(), utc(2026, 12, 31, 12, 30), utc(2026, 12, 31, 23, 30)},
+        {sydney(), utc(2026, 12, 31, 13, 30), utc(2027, 1, 1, 0, 30)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(UtcToZoneLocal(c.zone, c.in), c.local) << c.in.toString(Qt::ISODate).toStdString();

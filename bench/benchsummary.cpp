@@ -1,0 +1,100 @@
+// bench-summary FILE.json...: one table of every benchmark that has a floor,
+// from Google Benchmark's JSON output (--benchmark_out=FILE.json): its time,
+// its floor's time in the same run and the ratio. With repetitions the median
+// counts. The CPU ratio is left out where the time is not this process's own
+// (programs started, or real time asked for).
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+// Each benchmark and the floor it is measured against.
+const QMap<QString, QString> kFloors = {
+    {"BM_StoreLoadAndReadEveryKey", "BM_FloorReadAndSplitLines"},
+    {"BM_StoreSaveLayout", "BM_FloorWriteBytes"},
+    {"BM_DesignerStartToFirstFrame", "BM_FloorBareWindowStartToFirstFrame"},
+    {"BM_ViewFrameDenseDesign", "BM_FloorCopyFinishedFrame"},
+    {"BM_ViewFrameOneElementChanged", "BM_FloorCopyFinishedFrame"},
+    {"BM_CollectDesign", "BM_ZipFloor"},
+    {"BM_FullSend24Cars", "BM_FloorBroadcast26Messages"},
+    {"BM_SimulatorTick24Cars", "BM_FloorBroadcast26Messages"},
+    {"BM_ViewFrame24Cars", "BM_FloorBackgroundBlit"},
+    {"BM_TickAndFrame24Cars", "BM_FloorBackgroundBlit"},
+};
+
+struct TResult {
+    double real = 0, cpu = 0; // nanoseconds
+    bool ownCpu = true;
+    bool median = false;
+};
+
+double toNs(double v, const QString &unit)
+{
+    if (unit == "s") return v * 1e9;
+    if (unit == "ms") return v * 1e6;
+    if (unit == "us") return v * 1e3;
+    return v;
+}
+
+QString shown(double ns)
+{
+    if (ns >= 1e9) return QString::number(ns / 1e9, 'f', 2) + " s";
+    if (ns >= 1e6) return QString::number(ns / 1e6, 'f', 2) + " ms";
+    if (ns >= 1e3) return QString::number(ns / 1e3, 'f', 1) + " us";
+    return QString::number(ns, 'f', 0) + " ns";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QMap<QString, TResult> results;
+    QStringList order;
+    for (int i = 1; i < argc; ++i) {
+        QFile f(QString::fromLocal8Bit(argv[i]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench-summary: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        const QJsonArray runs = QJsonDocument::fromJson(f.readAll()).object().value("benchmarks").toArray();
+        for (const QJsonValue &v : runs) {
+            const QJsonObject o = v.toObject();
+            if (o.contains("error_occurred") && o.value("error_occurred").toBool()) continue;
+            const bool aggregate = o.value("run_type").toString() == "aggregate";
+            if (aggregate && o.value("aggregate_name").toString() != "median") continue;
+            QString name = o.value("run_name").toString();
+            if (name.isEmpty()) name = o.value("name").toString();
+            TResult r;
+            r.ownCpu = !name.contains("/manual_time") && !name.contains("/real_time");
+            name = name.section('/', 0, 0);
+            const QString unit = o.value("time_unit").toString();
+            r.real = toNs(o.value("real_time").toDouble(), unit);
+            r.cpu = toNs(o.value("cpu_time").toDouble(), unit);
+            r.median = aggregate;
+            auto it = results.find(name);
+            if (it == results.end()) order << name;
+            if (it == results.end() || !it->median) results[name] = r;
+        }
+    }
+    std::printf("\n%-32s %11s  %-36s %11s %8s %8s\n", "benchmark", "time", "floor", "floor time", "ratio",
+                "cpu");
+    for (const QString &name : order) {
+        const QString floor = kFloors.value(name);
+        if (floor.isEmpty() || !results.contains(floor)) continue;
+        const TResult &r = results[name];
+        const TResult &fl = results[floor];
+        const QString cpu = r.ownCpu && fl.ownCpu && fl.cpu > 0
+                                ? QString::number(r.cpu / fl.cpu, 'f', 1) + "x"
+                                : QStringLiteral("-");
+        std::printf("%-32s %11s  %-36s %11s %7.1fx %8s\n", qPrintable(name), qPrintable(shown(r.real)),
+                    qPrintable(floor), qPrintable(shown(fl.real)), fl.real > 0 ? r.real / fl.real : 0.0,
+                    qPrintable(cpu));
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "editor/dialogs/itemeditdialog.h"
+
+#include "editor/dialogs/rangedialog.h"
+#include "editor/widgets/fonttoolbar.h"
+#include "storage/dispdataitem.h"
+#include "storage/privateclipboard.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace zp {
+
+TItemEditDialog::TItemEditDialog(QWidget *parent) : TListEditDialog(TDispDataList::MaxCount, parent)
+{
+    RangeDialogExec = [](TRangeDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    FontBar()->SetSizeRange(8, 100);
+
+    QAction *fill = EditMenu()->addAction(QStringLiteral("&Fill"), this, &TItemEditDialog::Fill);
+    fill->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    fNoDisplayLabel = new QLabel(QStringLiteral("Overriden by Priority Messages:"), this);
+    fNoDisplay = new QLineEdit(this);
+    fNoDisplayLabel->setBuddy(fNoDisplay);
+    fHalfScreen = new QCheckBox(QStringLiteral("Half Screen"), this);
+    FieldGrid()->addWidget(fNoDisplayLabel, 1, 0);
+    FieldGrid()->addWidget(fNoDisplay, 1, 1, 1, 2);
+    FieldGrid()->addWidget(fHalfScreen, 2, 0, 1, 2);
+    fNoDisplayLabel->setVisible(false);
+    fNoDisplay->setVisible(false);
+    fHalfScreen->setVisible(false);
+}
+
+void TItemEditDialog::SetNoDisplaySlots(const QString &value)
+{
+    fNoDisplay->setText(value);
+    fNoDisplayLabel->setVisible(true);
+    fNoDisplay->setVisible(true);
+    SelectorLabel()->setVisible(false);
+    Selector()->setVisible(false);
+    ItemMenu()->menuAction()->setVisible(false);
+}
+
+QString TItemEditDialog::NoDisplaySlots() const { return fNoDisplay->text(); }
+
+void TItemEditDialog::ShowHalfScreen(bool checked)
+{
+    fHalfScreen->setChecked(checked);
+    fHalfScreen->setEnabled(false);
+    fHalfScreen->setVisible(true);
+}
+
+bool TItemEditDialog::HalfScreen() const { return fHalfScreen->isChecked(); }
+
+const TDispDataList &TItemEditDialog::DataList()
+{
+    StoreItem();
+    TDispDataList &list = EditList();
+    const int last = std::min(fMaxItem, list.Count() - 1);
+    auto labelledCopy = [&](int n) {
+        auto copy = std::make_unique<TDispDataItem>(*list.GetDataItem(0));
+        copy->SetText(ItemLabel(n));
+        list.SetDataItem(n, std::move(copy));
+    };
+    if (fFirstTimeDefault && list.GetDataItem(0)) {
+        for (int n = std::max(fMinItem, 1); n <= last; ++n)
+            if (!list.GetDataItem(n))
+                labelledCopy(n);
+    }
+    if (TDispDataItem *item0 = list.GetDataItem(0)) {
+        int linked = 0;
+        for (int n = std::max(fMinItem, 1); n <= last; ++n) {
+            const TDispDataItem *item = list.GetDataItem(n);
+            if (item && (item->GetExtraFlags() & efLinkedToDefault)) {
+                labelledCopy(n);
+                ++linked;
+            }
+        }
+        if (linked > 0) {
+            item0->SetExtraFlags(fExtraFlags | efLinkedToDefault);
+            item0->SetText(QStringLiteral(" "));
+        } else if (item0->GetText().trimmed().isEmpty()) {
+            // Only the default of linked items; an item 0 with a text of its
+            // own is the element's (the floor display's fallback, floor 0).
+            list.SetDataItem(0, nullptr);
+        }
+    }
+    list.ClearBlank();
+    return list;
+}
+
+void TItemEditDialog::Fill()
+{
+    StoreItem();
+    TRangeDialog dialog(this);
+    dialog.SetRangeList(MemoText().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) + u',');
+    dialog.SetFillList(fFillList);
+    if (!RangeDialogExec(dialog))
+        return;
+    FillItems(dialog.Items(), dialog.Overwrite());
+}
+
+void TItemEditDialog::FillItems(const QStringList &texts, bool overwrite)
+{
+    const int n = int(texts.size());
+    if (n == 0)
+        return;
+    TDispDataList &list = EditList();
+    // The active item is the pattern of every new item; one without a text
+    // is copied with a stand-in text so that its look is copied too.
+    TDispDataItem *active = list.GetDataItem(fActiveItem);
+    const bool standIn = active && active->GetText().isEmpty();
+    if (standIn)
+        active->SetText(QStringLiteral("Save"));
+    const QString pattern = list.CopyToClipBoard(fActiveItem, 1);
+    if (standIn)
+        active->SetText(QString());
+    if (overwrite) {
+        list.CutToClipBoard(fActiveItem, n);
+        SetPrivateClipboardText(pattern);
+    }
+    for (int k = 0; k < n; ++k)
+        list.PasteFromClipBoard(fActiveItem, true);
+    for (int i = 0; i < n && fActiveItem + i <= fMaxItem; ++i)
+        list.SetShortStr(fActiveItem + i, texts[i]);
+    ShowItem(fActiveItem);
+}
+
+} // namespace zp

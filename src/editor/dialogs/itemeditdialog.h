@@ -1,0 +1,53 @@
+#pragma once
+// "Edit Item": the list editor for floor items, floor and priority messages,
+// destinations and the real-time display's item. Adds to the shared editor
+// the Fill command, the result rules of linked items and the first-time
+// fill of a floor list, the no-display slots and the "Half Screen" box.
+#include "editor/dialogs/listeditdialog.h"
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace zp {
+
+class TRangeDialog;
+
+class TItemEditDialog : public TListEditDialog {
+    Q_OBJECT
+public:
+    explicit TItemEditDialog(QWidget *parent = nullptr);
+
+    // How "Fill Range" is run: true for OK. Tests replace it.
+    std::function<bool(TRangeDialog &)> RangeDialogExec;
+
+    // The taken list: the shown item stored; with a first-time list every
+    // empty slot becomes item 0 labelled; linked items become item 0
+    // labelled; items without text or flags removed.
+    const TDispDataList &DataList() override;
+
+    // Shows "Overriden by Priority Messages:" with value and hides the selector
+    // and the Item menu.
+    void SetNoDisplaySlots(const QString &value);
+    QString NoDisplaySlots() const;
+    // Shows the "Half Screen" box, checked as given; the user cannot change it.
+    void ShowHalfScreen(bool checked);
+    bool HalfScreen() const;
+
+    // "&Fill": texts from "Fill Range" into the items from the active one on.
+    void Fill();
+    // The work of Fill once the texts are known.
+    void FillItems(const QStringList &texts, bool overwrite);
+
+    QLineEdit *NoDisplayField() const { return fNoDisplay; }
+    QCheckBox *HalfScreenBox() const { return fHalfScreen; }
+
+private:
+    QLabel *fNoDisplayLabel;
+    QLineEdit *fNoDisplay;
+    QCheckBox *fHalfScreen;
+};
+
+} // namespace zp

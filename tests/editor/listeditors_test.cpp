@@ -1,0 +1,197 @@
+// The item editor as the main window opens it: from the element popups, with
+// the element's list, range and labels, and what the element keeps on OK.
+#include "editor/dialogs/itemeditdialog.h"
+#include "editor/widgets/fonttoolbar.h"
+#include "editortestutil.h"
+#include "storage/dispdataitem.h"
+#include "surface/destinationdisplay.h"
+#include "surface/floordisplay.h"
+#include "surface/messagedisplay.h"
+#include "surface/realtimedisplay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace zp::test {
+namespace {
+
+class ListEditorsTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
+        ASSERT_TRUE(form->Document().FileSave());
+        ASSERT_FALSE(form->Document().IsDesignModified());
+    }
+    TBaseDisplay *AddElement(const char *className, QRect r)
+    {
+        TBaseDisplay *e = Panel().AppendChild(TElementClasses::Instance().Create(QLatin1String(className)));
+        e->SetBounds(r.left(), r.top(), r.width(), r.height());
+        e->SetDisplayState(Panel().DisplayState());
+        return e;
+    }
+    // Selects the element at pos, right-clicks it and picks choice; run drives
+    // the item editor. False when no item editor opened.
+    bool OpenEditor(QPoint pos, const QString &choice, const std::function<void(TItemEditDialog &)> &run)
+    {
+        bool opened = false;
+        form->EditorDialogExec = [&](QDialog &dialog) {
+            auto *editor = qobject_cast<TItemEditDialog *>(&dialog);
+            EXPECT_NE(editor, nullptr);
+            if (!editor)
+                return false;
+            opened = true;
+            editor->show(); // as exec shows it
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+            run(*editor);
+            editor->hide();
+            return editor->result() == QDialog::Accepted;
+        };
+        Click(pos);
+        popupChoice = choice;
+        Press(pos, Qt::NoModifier, Qt::RightButton);
+        Release(pos, Qt::NoModifier, Qt::RightButton);
+        return opened;
+    }
+    static void SetFontSize(TItemEditDialog &d, int size)
+    {
+        d.FontBar()->FontSizeBox()->setEditText(QString::number(size));
+        EXPECT_TRUE(d.FontBar()->TakeFontSize());
+    }
+    QString SavedLayout()
+    {
+        EXPECT_TRUE(form->Document().FileSave());
+        return QString::fromLatin1(ReadBytes(TempPath(QStringLiteral("a.zyn"))));
+    }
+};
+
+TEST_F(ListEditorsTest, NewFloorDisplayIsFilledWithItsFloorsOnFirstOk)
+{
+    form->ClickPlacement(plFloor);
+    Drag(QPoint(450, 300), QPoint(600, 380), 300);
+    ASSERT_EQ(Panel().ChildCount(), 3);
+    auto *floor = dynamic_cast<TFloorDisplay *>(Element(2));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_TRUE(floor->ControlFlags() & cfFloorListUnedited);
+    const bool opened = OpenEditor(QPoint(520, 340), QStringLiteral("&Edit"), [&](TItemEditDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Floor Position Edit"));
+        EXPECT_TRUE(d.LinkBox()->isVisible());
+        EXPECT_TRUE(d.LinkBox()->isChecked());
+        EXPECT_EQ(d.Selector()->count(), 33);
+        EXPECT_EQ(d.ActiveItem(), 1);
+        SetFontSize(d, 40);
+        d.SaveAndExit();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(floor->ControlFlags() & cfFloorListUnedited);
+    const TDispDataList &list = floor->FloorList();
+    EXPECT_EQ(list.GetShortStr(1), QStringLiteral("B"));
+    EXPECT_EQ(list.GetShortStr(2), QStringLiteral("L"));
+    EXPECT_EQ(list.GetShortStr(3), QStringLiteral("1"));
+    EXPECT_EQ(list.GetShortStr(33), QStringLiteral("31"));
+    EXPECT_EQ(list.GetDataItem(33)->GetFont().size, 40);
+    EXPECT_EQ(list.GetDataItem(34), nullptr);
+    EXPECT_TRUE(form->Document().IsDesignModified());
+    const QString saved = SavedLayout();
+    EXPECT_TRUE(saved.contains(QStringLiteral("FScan33-Text0=\"31\""))) << saved.toStdString();
+}
+
+TEST_F(ListEditorsTest, OkIsOneModificationAndCancelLeavesTheDesign)
+{
+    struct Case {
+        bool ok;
+    } cases[] = {{false}, {true}};
+    for (const Case &c : cases) {
+        const bool opened = OpenEditor(QPoint(300, 200), QStringLiteral("&Edit"), [&](TItemEditDialog &d) {
+            EXPECT_FALSE(d.LinkBox()->isChecked());
+            d.Memo()->setPlainText(QStringLiteral("Lobby"));
+            if (c.ok) {
+                d.SaveAndExit();
+            } else {
+                ui.answers.enqueue(TMsgResult::mrYes); // discard
+                d.CancelClick();
+            }
+        });
+        ASSERT_TRUE(opened);
+        auto *floor = static_cast<TFloorDisplay *>(Element(1));
+        EXPECT_EQ(floor->FloorList().GetShortStr(1), c.ok ? QStringLiteral("Lobby") : QString()) << c.ok;
+        EXPECT_EQ(floor->FloorList().GetShortStr(0), QStringLiteral("--")) << "item 0 keeps its own text";
+        EXPECT_EQ(form->Document().IsDesignModified(), c.ok);
+    }
+    EXPECT_TRUE(SavedLayout().contains(QStringLiteral("FScan1-Text0=\"Lobby\"")));
+    EXPECT_FALSE(form->Document().IsDesignModified());
+}
+
+TEST_F(ListEditorsTest, MessageAndDestinationListsOpenFromTheirPopups)
+{
+    auto *messages = static_cast<TFMTDisplay *>(AddElement("TFMTDisplay", QRect(450, 300, 160, 60)));
+    auto *destinations = static_cast<TDestinationDisplay *>(AddElement("TDestinationDisplay", QRect(450, 20, 120, 90)));
+    destinations->SetValidFloors(QStringLiteral("G, 1 - 9"));
+    struct Case {
+        QPoint at;
+        const char *choice, *caption, *selector;
+        int count;
+        QSize sample;
+        std::function<const TDispDataList &()> list;
+    } cases[] = {
+        {{500, 330}, "Edit &Priority Messages", "Priority Message Edit", "Priority Number:", 63, {160, 60},
+         [&]() -> const TDispDataList & { return messages->PriorityMessages(); }},
+        {{500, 330}, "Edit &Floor Messages", "Floor Message Edit", "Floor:", 33, {160, 60},
+         [&]() -> const TDispDataList & { return messages->FloorMessages(); }},
+        {{500, 50}, "Edit Active &Destinations", "Active Destinations Edit", "Floor:", 10, {120, 30},
+         [&]() -> const TDispDataList & { return destinations->SelectedList(); }},
+        {{500, 50}, "Edit &NonActive Destinations", "NON-Active Destinations Edit", "Floor:", 10, {120, 30},
+         [&]() -> const TDispDataList & { return destinations->NotSelectedList(); }},
+    };
+    for (const Case &c : cases) {
+        const bool opened = OpenEditor(c.at, QString::fromLatin1(c.choice), [&](TItemEditDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromLatin1(c.caption));
+            EXPECT_EQ(d.SelectorLabel()->text(), QString::fromLatin1(c.selector));
+            EXPECT_EQ(d.Selector()->count(), c.count) << c.choice;
+            EXPECT_EQ(QSize(d.EditWidth(), d.EditHeight()), c.sample) << c.choice;
+            EXPECT_FALSE(d.LinkBox()->isVisible());
+            d.NextItem();
+            d.Memo()->setPlainText(QString::fromLatin1(c.caption));
+            d.SaveAndExit();
+        });
+        ASSERT_TRUE(opened) << c.choice;
+        EXPECT_EQ(c.list().GetShortStr(2), QString::fromLatin1(c.caption)) << c.choice;
+    }
+}
+
+TEST_F(ListEditorsTest, RealTimeDisplayEditsItsItemAndNoDisplaySlots)
+{
+    auto *rt = static_cast<TRealTimeDisplay *>(AddElement("TRealTimeDisplay", QRect(450, 300, 160, 60)));
+    rt->SetNoDisplayText(QStringLiteral("3-5,"));
+    rt->SetHalfScreen(true);
+    Panel().TrafficData().SetText(1, QStringLiteral("Car 2"));
+    const bool opened = OpenEditor(QPoint(500, 330), QStringLiteral("&Edit"), [&](TItemEditDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Deze Display Edit"));
+        EXPECT_TRUE(d.NoDisplayField()->isVisible());
+        EXPECT_EQ(d.NoDisplayField()->text(), QStringLiteral("3-5,"));
+        EXPECT_FALSE(d.Selector()->isVisible());
+        EXPECT_FALSE(d.ItemMenu()->menuAction()->isVisible());
+        EXPECT_TRUE(d.HalfScreenBox()->isVisible());
+        EXPECT_TRUE(d.HalfScreenBox()->isChecked());
+        EXPECT_FALSE(d.HalfScreenBox()->isEnabled());
+        EXPECT_TRUE(d.TestMenu()->menuAction()->isVisible());
+        d.Memo()->setPlainText(QStringLiteral("Evacuate {1}"));
+        d.SetShowTestLines(true);
+        EXPECT_TRUE(d.DispLabel().Text().startsWith(QStringLiteral("Evacuate Car 2")));
+        d.NoDisplayField()->setText(QStringLiteral("7,"));
+        d.SaveAndExit();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(rt->BaseText(), QStringLiteral("Evacuate {1}"));
+    EXPECT_EQ(rt->NoDisplayText(), QStringLiteral("7,"));
+    EXPECT_TRUE(rt->HalfScreen());
+    EXPECT_TRUE(form->Document().IsDesignModified());
+}
+
+} // namespace
+} // namespace zp::test
