@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace zp {
 
 QString QtFileFilter(const QString &filter)
@@ -103,6 +105,12 @@ TMsgResult TWidgetUserInterface::RunBox(const QString &text, TMsgKind kind, TMsg
     }
     if (timeoutMs > 0)
         QTimer::singleShot(timeoutMs, &box, [&box]() { box.reject(); });
+    if (!fScriptedButton.isEmpty())
+        for (QAbstractButton *b : box.buttons())
+            if (b->text().remove(QLatin1Char('&')) == fScriptedButton) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(shown));
+                QTimer::singleShot(0, b, &QAbstractButton::click);
+            }
     switch (box.exec()) {
     case QMessageBox::Ok: return TMsgResult::mrOK;
     case QMessageBox::Cancel: return TMsgResult::mrCancel;
