@@ -204,6 +204,22 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
     emit opened();
 }
 
+void TDesignDocument::RecoverFrom(const QString &copy, const QString &original)
+{
+    ResetDesign();
+    // The copy keeps the references as the design had them: relative ones
+    // resolve in the original's folder, and saving goes back to the original.
+    const QFileInfo was(original);
+    const bool named = !original.isEmpty() && was.absoluteDir().exists();
+    LoadLayoutFrom(copy, named ? was.absolutePath() : QFileInfo(copy).absolutePath());
+    if (named) {
+        fDesignFilename = was.absoluteFilePath();
+        NameChanged();
+    }
+    SendOpeningPreset(*fPanel, clock().now());
+    emit opened();
+}
+
 void TDesignDocument::ResetDesign()
 {
     emit panelAboutToChange();
@@ -231,11 +247,16 @@ void TDesignDocument::OpenDesignFile(const QString &path)
 
 void TDesignDocument::LoadLayout(const QString &path)
 {
+    // Relative picture references resolve in the layout's folder.
+    LoadLayoutFrom(path, QFileInfo(path).absolutePath());
+}
+
+void TDesignDocument::LoadLayoutFrom(const QString &path, const QString &pictureFolder)
+{
     const QFileInfo info(path);
     if (!info.isFile())
         throw EUserError(QStringLiteral("Configuration File not Found\n") + info.absoluteFilePath());
-    // Relative picture references resolve in the layout's folder.
-    fPanel->SetPictureFolder(info.absolutePath());
+    fPanel->SetPictureFolder(pictureFolder);
     TLargeIniFile store(info.absoluteFilePath());
     fPanel->SetDisplayState(dsLayout);
     if (ViewSize)
@@ -272,6 +293,7 @@ bool TDesignDocument::FileSave()
     SaveDesign();
     if (!fCollectionFilename.isEmpty())
         OpenDocument(fCollectionFilename, false); // extracts the new collection again
+    emit saved();
     return true;
 }
 
@@ -292,6 +314,7 @@ bool TDesignDocument::FileSaveAs()
         SetCollectionFilename(ForceExtension(chosen, QStringLiteral("zip")));
         SaveDesign();
         SetDesColFilename(fCollectionFilename);
+        emit saved();
         return true;
     }
     const QString offered = fDesignFilename.isEmpty() ? InitialDir(kSaveDir) : fDesignFilename;
@@ -318,6 +341,7 @@ bool TDesignDocument::FileSaveAs()
         userInterface().setStatusText(
             QStringLiteral("%1 relative picture reference(s) rewritten for the new folder").arg(rewritten));
     }
+    emit saved();
     return true;
 }
 

@@ -53,6 +53,10 @@ public:
     void ResetDesign();
     void OpenDesignFile(const QString &path);
     void LoadLayout(const QString &path);
+    // A recovery copy left by a designer that did not end normally, opened as
+    // the design it was taken from (original: its layout file, or empty for a
+    // design never saved). The design stays modified until saved.
+    void RecoverFrom(const QString &copy, const QString &original);
     void WriteLayoutFile(const QString &path);
     void SaveDesign();
     // True when the design was written (false: cancelled or read-only).
@@ -99,12 +103,15 @@ signals:
     void fileNameChanged(const QString &desColFilename);
     // An existing file was named: the recent-files list takes it.
     void fileUsed(const QString &path);
+    // The design was written to its file (Save or Save As).
+    void saved();
 
 private:
     void MakePanel();
     // The design read again from path, in layout state, keeping its names.
     void ReloadLayout(const QString &path);
     void NameChanged();
+    void LoadLayoutFrom(const QString &path, const QString &pictureFolder);
 
     QString fDesignFilename;
     QString fCollectionFilename;

@@ -8,6 +8,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zp {
 
 TDesignSurface::TDesignSurface(TStretchHandle &handle, TBandingBox &band, ISurfaceEvents &events, QWidget *parent)
@@ -33,7 +36,7 @@ void TDesignSurface::SetPanel(TMasterPanel *panel)
     fHovered = nullptr;
     fCapture = TCapture::None;
     if (fPanel)
-        fPanel->SetRepaintHandler([this](const QRect &r) { update(r.adjusted(-1, -1, 1, 1)); });
+        fPanel->SetRepaintHandler([this](const QRect &r) { update(ToWidget(r).adjusted(-1, -1, 1, 1)); });
     UpdateSize();
     update();
 }
@@ -41,7 +44,60 @@ void TDesignSurface::SetPanel(TMasterPanel *panel)
 void TDesignSurface::UpdateSize()
 {
     if (fPanel)
-        setFixedSize(fPanel->Width(), fPanel->Height());
+        setFixedSize(ToWidget(QRect(0, 0, fPanel->Width(), fPanel->Height())).size());
+}
+
+void TDesignSurface::SetZoom(int percent)
+{
+    percent = std::clamp(percent, 25, 400);
+    if (percent == fZoom)
+        return;
+    fZoom = percent;
+    UpdateSize();
+    update();
+    emit zoomChanged(fZoom);
+}
+
+QPoint TDesignSurface::ToDesign(QPointF widgetPos) const
+{
+    return QPoint(int(std::floor(widgetPos.x() / Scale())), int(std::floor(widgetPos.y() / Scale())));
+}
+
+QPoint TDesignSurface::ToWidget(QPoint designPos) const
+{
+    return QPoint(int(std::floor(designPos.x() * Scale())), int(std::floor(designPos.y() * Scale())));
+}
+
+QRect TDesignSurface::ToWidget(const QRect &designRect) const
+{
+    if (fZoom == 100)
+        return designRect;
+    const qreal k = Scale();
+    return QRectF(designRect.x() * k, designRect.y() * k, designRect.width() * k, designRect.height() * k)
+        .toAlignedRect();
+}
+
+QRect TDesignSurface::GripOnScreen(const QRect &grip) const
+{
+    const QPointF c((grip.left() + grip.width() / 2.0) * Scale(), (grip.top() + grip.height() / 2.0) * Scale());
+    return QRect(int(std::floor(c.x() - 2.5)), int(std::floor(c.y() - 2.5)), 5, 5);
+}
+
+QPoint TDesignSurface::PointerPos(QPointF widgetPos, bool starting)
+{
+    const QPoint pos = ToDesign(widgetPos);
+    if (!starting)
+        return fCapture == TCapture::Frame ? pos + fGripCorrection : pos;
+    fGripCorrection = QPoint();
+    if (fZoom == 100 || fCapture == TCapture::Band)
+        return pos;
+    for (const QRect &g : fHandle.GripRects())
+        if (GripOnScreen(g).contains(widgetPos.toPoint())) {
+            const QPoint centre = g.topLeft() + QPoint(g.width() / 2, g.height() / 2);
+            fGripCorrection = centre - pos;
+            return centre;
+        }
+    return pos;
 }
 
 TBaseDisplay *TDesignSurface::ElementAt(QPoint pos) const
@@ -66,13 +122,16 @@ void TDesignSurface::paintEvent(QPaintEvent *)
         return;
     }
     p.save();
+    if (fZoom != 100)
+        p.scale(Scale(), Scale());
     fPanel->Paint(p);
     p.restore();
 
     // Inverting keeps the grips and outlines visible on any background.
     const bool canInvert = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (const QRect &g : fHandle.GripRects()) {
+    for (const QRect &grip : fHandle.GripRects()) {
+        const QRect g = GripOnScreen(grip);
         if (canInvert) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p.fillRect(g, Qt::white);
@@ -93,7 +152,8 @@ void TDesignSurface::paintEvent(QPaintEvent *)
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         }
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        const QRect w = ToWidget(r);
+        p.drawRect(w.adjusted(0, 0, -1, -1));
     };
     dotted(fHandle.DragOutline());
     if (fBand.Visible())
@@ -119,7 +179,7 @@ void TDesignSurface::RouteBeneath(Qt::MouseButton button, Qt::KeyboardModifiers 
 
 void TDesignSurface::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = PointerPos(event->position(), true);
     const Qt::KeyboardModifiers shift = event->modifiers();
     setFocus(Qt::MouseFocusReason);
     if (fCapture == TCapture::Band) {
@@ -136,7 +196,7 @@ void TDesignSurface::mousePressEvent(QMouseEvent *event)
 
 void TDesignSurface::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = PointerPos(event->position(), fCapture == TCapture::None);
     const Qt::KeyboardModifiers shift = event->modifiers();
     switch (fCapture) {
     case TCapture::Band:
@@ -161,7 +221,7 @@ void TDesignSurface::mouseMoveEvent(QMouseEvent *event)
 
 void TDesignSurface::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = PointerPos(event->position(), fCapture == TCapture::None);
     const Qt::KeyboardModifiers shift = event->modifiers();
     switch (fCapture) {
     case TCapture::Band:
@@ -178,7 +238,7 @@ void TDesignSurface::mouseReleaseEvent(QMouseEvent *event)
 
 void TDesignSurface::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = PointerPos(event->position(), true);
     if (event->button() == Qt::LeftButton && OnFrame(pos)) {
         fEvents.FrameDoubleClick();
         return;

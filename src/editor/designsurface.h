@@ -40,8 +40,18 @@ public:
     TMasterPanel *Panel() const { return fPanel; }
     // Topmost visible element containing pos, or none.
     TBaseDisplay *ElementAt(QPoint pos) const;
-    // Follows the panel's size.
+    // Follows the panel's size (times the zoom).
     void UpdateSize();
+
+    // The view's magnification in percent: the design is painted at that
+    // scale (not enlarged from a bitmap); every mouse position is taken back
+    // to design coordinates before the frame, the band or the main window
+    // see it, so files keep 100 % geometry.
+    void SetZoom(int percent);
+    int Zoom() const { return fZoom; }
+    QPoint ToDesign(QPointF widgetPos) const;
+    QPoint ToWidget(QPoint designPos) const;
+    QRect ToWidget(const QRect &designRect) const;
 
     // IOverlayHost
     void CaptureMouse(const void *owner) override;
@@ -58,6 +68,7 @@ public:
 signals:
     // After each paint of the design.
     void painted();
+    void zoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -71,6 +82,14 @@ protected:
 private:
     enum class TCapture { None, Frame, Band };
     bool OnFrame(QPoint pos) const;
+    qreal Scale() const { return fZoom / 100.0; }
+    // The frame's grips as drawn: 5 x 5 pixels on screen at every zoom.
+    QRect GripOnScreen(const QRect &grip) const;
+    // Design position of a press or move; a point on a drawn grip counts as
+    // the grip's centre (at a small zoom the grips are drawn larger than the
+    // frame they belong to), and that correction holds while the frame has
+    // the mouse, so the drag moves exactly as the pointer does.
+    QPoint PointerPos(QPointF widgetPos, bool starting);
     void RouteBeneath(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
 
     TStretchHandle &fHandle;
@@ -80,6 +99,8 @@ private:
     TCapture fCapture = TCapture::None;
     Qt::CursorShape fSurfaceCursor = Qt::ArrowCursor;
     TBaseDisplay *fHovered = nullptr;
+    int fZoom = 100;
+    QPoint fGripCorrection;
 };
 
 } // namespace zp

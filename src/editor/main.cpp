@@ -11,7 +11,10 @@
 //                           first painted design and the monotonic clock at
 //                           that moment (for a benchmark that started the
 //                           program), then quit.
+// and the environment variable ZEPHRA_DESIGNER_PRESS names a message-box button
+// that is pressed whenever a box shows it (tests answering a question).
 #include "editor/mainform.h"
+#include "editor/recovery.h"
 #include "editor/widgetuserinterface.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -47,6 +51,7 @@ int main(int argc, char **argv)
     }
 
     zp::TWidgetUserInterface ui;
+    ui.SetScriptedButton(qEnvironmentVariable("ZEPHRA_DESIGNER_PRESS"));
     zp::setUserInterface(&ui);
     int rc = 0;
     {
@@ -79,6 +84,15 @@ int main(int argc, char **argv)
         if (!form.StartUp(files)) {
             zp::setUserInterface(nullptr);
             return 1;
+        }
+        // A smoke run keeps copies like any run (the recovery test kills one
+        // whose simulation changed the design) but asks nothing at start; the
+        // start-up measurement does neither.
+        std::unique_ptr<zp::TRecoveryKeeper> recovery;
+        if (!measureStartup) {
+            if (smokeSeconds < 0)
+                zp::OfferRecovery(form.Document());
+            recovery = std::make_unique<zp::TRecoveryKeeper>(form.Document());
         }
         if (smokeSeconds >= 0) {
             QTimer::singleShot(500, &form, [&]() {

@@ -12,6 +12,7 @@
 #include "editor/help.h"
 #include "editor/recentfiles.h"
 #include "editor/undohistory.h"
+#include "editor/zoom.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
@@ -37,6 +38,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -205,6 +207,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // The wheel over the design or around it.
     fScrollBox->viewport()->installEventFilter(this);
     fSurface->installEventFilter(this);
+    // After the window's own wheel filter, so Ctrl+wheel zooms first.
+    fZoom = new TZoomControl(*this, *fScrollBox, *fSurface);
+    statusBar()->addPermanentWidget(fZoom->Box());
     UpdateButtons();
 }
 
@@ -1123,7 +1128,7 @@ TBaseDisplay *TMainForm::ShowSelectControlPopup(QPoint pos)
         return nullptr;
     if (found.size() == 1)
         return found.front();
-    auto *chosen = qobject_cast<TBaseDMenuItem *>(PopupExec(popup, fSurface->mapToGlobal(pos)));
+    auto *chosen = qobject_cast<TBaseDMenuItem *>(PopupExec(popup, fSurface->mapToGlobal(fSurface->ToWidget(pos))));
     return chosen ? chosen->BaseDisplay() : nullptr;
 }
 

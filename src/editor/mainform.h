@@ -31,6 +31,7 @@ class QToolBar;
 namespace zp {
 
 class TBaseDisplay;
+class TZoomControl;
 class TMasterPanel;
 class TOptionsDialog;
 class TOrderDialog;
@@ -164,6 +165,7 @@ public:
     TMasterPanel *DisplayPanel() const { return fDocument->Panel(); }
     TDesignSurface *Surface() const { return fSurface; }
     QScrollArea *ScrollBox() const { return fScrollBox; }
+    TZoomControl *Zoom() const { return fZoom; }
     TStretchHandle &StretchHandle() { return fStretchHandle; }
     TBandingBox &BandingBox() { return fBandingBox; }
     TDemoDataProcess &Demo() { return *fDemo; }
@@ -263,6 +265,7 @@ private:
     QToolBar *fSpeedPanel = nullptr;
     QScrollArea *fScrollBox = nullptr;
     TDesignSurface *fSurface = nullptr;
+    TZoomControl *fZoom = nullptr;
     QLabel *fStatusLb = nullptr;
     QLabel *fHintLb = nullptr;
     QProgressBar *fProgressBar = nullptr;

@@ -1,11 +1,14 @@
 #include "editor/widgetuserinterface.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace zp {
 
@@ -85,14 +88,29 @@ TMsgResult TWidgetUserInterface::RunBox(const QString &text, TMsgKind kind, TMsg
         def = QMessageBox::Yes;
         break;
     case TMsgButtons::mbCancel: set = QMessageBox::Cancel; def = QMessageBox::Cancel; break;
+    case TMsgButtons::mbRecoverDiscard:
+        // Named buttons below; Yes and No carry their answers.
+        set = QMessageBox::Yes | QMessageBox::No;
+        def = QMessageBox::Yes;
+        break;
     }
     // The texts break lines with "\r" as well as "\n".
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
     QMessageBox box(icon, title, shown, set, fWindow);
     box.setDefaultButton(def);
+    if (buttons == TMsgButtons::mbRecoverDiscard) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Recover"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Discard"));
+    }
     if (timeoutMs > 0)
         QTimer::singleShot(timeoutMs, &box, [&box]() { box.reject(); });
+    if (!fScriptedButton.isEmpty())
+        for (QAbstractButton *b : box.buttons())
+            if (b->text().remove(QLatin1Char('&')) == fScriptedButton) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(shown));
+                QTimer::singleShot(0, b, &QAbstractButton::click);
+            }
     switch (box.exec()) {
     case QMessageBox::Ok: return TMsgResult::mrOK;
     case QMessageBox::Cancel: return TMsgResult::mrCancel;
@@ -105,7 +123,8 @@ TMsgResult TWidgetUserInterface::RunBox(const QString &text, TMsgKind kind, TMsg
     // Closing the box with Escape or the title bar answers like its cancel button.
     switch (buttons) {
     case TMsgButtons::mbOK: return TMsgResult::mrOK;
-    case TMsgButtons::mbYesNo: return TMsgResult::mrNo;
+    case TMsgButtons::mbYesNo:
+    case TMsgButtons::mbRecoverDiscard: return TMsgResult::mrNo;
     case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
     default: return TMsgResult::mrCancel;
     }

@@ -23,6 +23,10 @@ public:
     // The window the dialogs belong to and the status area they report to.
     void SetWindow(QWidget *window) { fWindow = window; }
     void SetStatusWidgets(QLabel *status, QProgressBar *progress);
+    // For tests that run the program: every box showing a button of this
+    // text (without its "&") has it pressed as soon as it opens, and its text
+    // goes to stderr.
+    void SetScriptedButton(const QString &text) { fScriptedButton = text; }
 
     TMsgResult messageBox(const QString &text, TMsgKind kind, TMsgButtons buttons,
                           const QString &caption = QString()) override;
@@ -36,6 +40,7 @@ public:
     void beep() override;
 
 private:
+    QString fScriptedButton;
     TMsgResult RunBox(const QString &text, TMsgKind kind, TMsgButtons buttons, const QString &caption,
                       int timeoutMs);
 

@@ -11,7 +11,8 @@ TMsgResult defaultAnswer(TMsgButtons buttons)
     case TMsgButtons::mbOKCancel: return TMsgResult::mrOK;
     case TMsgButtons::mbYesNo:
     case TMsgButtons::mbYesNoCancel:
-    case TMsgButtons::mbYesNoIgnore: return TMsgResult::mrYes;
+    case TMsgButtons::mbYesNoIgnore:
+    case TMsgButtons::mbRecoverDiscard: return TMsgResult::mrYes;
     case TMsgButtons::mbCancel: return TMsgResult::mrCancel;
     case TMsgButtons::mbAbortIgnore: return TMsgResult::mrAbort;
     }

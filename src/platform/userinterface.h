@@ -9,7 +9,8 @@
 namespace zp {
 
 enum class TMsgKind { mkError, mkWarning, mkInformation, mkConfirmation };
-enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore, mbYesNoIgnore, mbCancel };
+// mbRecoverDiscard: "Recover" answers mrYes, "Discard" mrNo.
+enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortIgnore, mbYesNoIgnore, mbCancel, mbRecoverDiscard };
 enum class TMsgResult { mrNone, mrOK, mrCancel, mrYes, mrNo, mrAbort, mrIgnore };
 
 // The button that answers a box nobody looks at: the set's default (first)

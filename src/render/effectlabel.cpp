@@ -3,6 +3,7 @@
 #include "render/textpaint.h"
 
 #include <QPainter>
+#include <cmath>
 #include <algorithm>
 
 namespace zp {
@@ -58,8 +59,7 @@ inline QRgb tint(QRgb px, bool highlight)
 }
 
 struct TPassGeometry {
-    int width;
-    int height;
+    qreal scale; // device pixels per unit of the work image
     int minOffset;
     int shift;
     const TLabelText *text; // laid out once, drawn for every copy
@@ -79,17 +79,19 @@ void effectPass(QImage &work, const TPassGeometry &g, int depth, TEffectDirectio
     if (style == eoReal) {
         // The mask marks every pixel the copy touches at all, so a partly
         // covered edge pixel is tinted too.
-        QImage mask(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
+        QImage mask(work.size(), QImage::Format_ARGB32_Premultiplied);
         mask.fill(Qt::transparent);
         {
             QPainter mp(&mask);
+            if (g.scale != 1)
+                mp.scale(g.scale, g.scale);
             mp.setPen(Qt::black);
             g.text->draw(mp, g.originFor(depth, step));
         }
-        for (int y = 0; y < g.height; ++y) {
+        for (int y = 0; y < work.height(); ++y) {
             const QRgb *m = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
             QRgb *w = reinterpret_cast<QRgb *>(work.scanLine(y));
-            for (int x = 0; x < g.width; ++x)
+            for (int x = 0; x < work.width(); ++x)
                 if (qAlpha(m[x]) != 0)
                     w[x] = tint(w[x], highlight);
         }
@@ -102,6 +104,8 @@ void effectPass(QImage &work, const TPassGeometry &g, int depth, TEffectDirectio
     const int last = several ? 1 : depth;
 
     QPainter p(&work);
+    if (g.scale != 1)
+        p.scale(g.scale, g.scale);
     for (int k = depth; k >= last; --k) {
         int rgb[3];
         for (int i = 0; i < 3; ++i) {
@@ -182,6 +186,8 @@ void TLabelEffect::InvalidateComposition()
     fComposed = false;
     fComposedImage = QImage();
     fComposedOffset = QPoint();
+    fZoomedScale = 0;
+    fZoomedImage = QImage();
 }
 
 int TLabelEffect::MinOffset() const
@@ -211,16 +217,24 @@ int TLabelEffect::AlignmentShift() const
 void TLabelEffect::Compose()
 {
     fComposed = true;
-    fComposedImage = QImage();
-    fComposedOffset = QPoint();
+    ComposeAt(1, fComposedImage, fComposedOffset);
+}
+
+void TLabelEffect::ComposeAt(qreal scale, QImage &image, QPoint &offset)
+{
+    image = QImage();
+    offset = QPoint();
     ++fCompositionCount;
     if (fCaption.isEmpty() || fWidth <= 0 || fHeight <= 0)
         return;
 
     const TLabelText text(fCaption, toQFont(fFont), fAlignment, QSize(fWidth, fHeight));
-    const TPassGeometry g{fWidth, fHeight, MinOffset(), AlignmentShift(), &text};
+    const TPassGeometry g{scale, MinOffset(), AlignmentShift(), &text};
 
-    QImage work(fWidth, fHeight, QImage::Format_ARGB32_Premultiplied);
+    const int width = int(std::ceil(fWidth * scale)), height = int(std::ceil(fHeight * scale));
+    QImage work(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (work.isNull())
+        return;
     work.fill(Qt::transparent);
 
     // Shadow first, then the highlight over it, then the face on top.
@@ -229,17 +243,19 @@ void TLabelEffect::Compose()
                fStyleHighlight, true);
     {
         QPainter p(&work);
+        if (scale != 1)
+            p.scale(scale, scale);
         p.setPen(toQColor(fFont.colour));
         text.draw(p, g.originFor(0, QPoint()));
     }
 
     // Keep only the part that holds text: most of a label's area is clear,
     // and blending clear pixels every frame is wasted work.
-    int top = fHeight, bottom = -1, left = fWidth, right = -1;
-    for (int y = 0; y < fHeight; ++y) {
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(work.constScanLine(y));
         int first = -1, lastX = -1;
-        for (int x = 0; x < fWidth; ++x)
+        for (int x = 0; x < width; ++x)
             if (qAlpha(line[x]) != 0) {
                 if (first < 0)
                     first = x;
@@ -255,8 +271,8 @@ void TLabelEffect::Compose()
     if (bottom < 0)
         return;
     const QRect used(QPoint(left, top), QPoint(right, bottom));
-    fComposedImage = used == work.rect() ? work : work.copy(used);
-    fComposedOffset = used.topLeft();
+    image = used == work.rect() ? work : work.copy(used);
+    offset = used.topLeft();
 }
 
 const QImage &TLabelEffect::ComposedImage()
@@ -282,6 +298,24 @@ void TLabelEffect::DrawEffectText(QPainter &p)
 {
     if (fCaption.isEmpty())
         return;
+    const QTransform t = p.transform();
+    if (t.type() == QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0 && t.m11() != 1) {
+        // Magnified: composed at the painter's scale and drawn unscaled, in
+        // device pixels, so glyphs are rendered at that size, not enlarged.
+        if (fZoomedScale != t.m11()) {
+            fZoomedScale = t.m11();
+            ComposeAt(fZoomedScale, fZoomedImage, fZoomedOffset);
+        }
+        if (fZoomedImage.isNull())
+            return;
+        const QPointF origin = t.map(QPointF(fLeft, fTop));
+        p.save();
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())) + fZoomedOffset, fZoomedImage);
+        p.restore();
+        return;
+    }
     const QImage &img = ComposedImage();
     if (img.isNull())
         return;

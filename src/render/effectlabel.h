@@ -78,7 +78,8 @@ public:
     virtual void Paint(QPainter &p);
 
     // Draws the effect text at (Left, Top) over what lies beneath; nothing
-    // for an empty caption or an empty area.
+    // for an empty caption or an empty area. A painter that magnifies (the
+    // editor's zoom) gets the text composed at that scale, so it stays sharp.
     void DrawEffectText(QPainter &p);
 
     // The label's area painted over a copy of `background` (label-sized;
@@ -115,6 +116,9 @@ protected:
 private:
     void Changed(bool recompose);
     void Compose();
+    // The composed text at `scale` device pixels per unit: image and its
+    // offset in device pixels from the label's top left.
+    void ComposeAt(qreal scale, QImage &image, QPoint &offset);
 
     QString fCaption;
     TItemFont fFont;
@@ -138,6 +142,9 @@ private:
     bool fComposed = false;
     QImage fComposedImage;
     QPoint fComposedOffset;
+    qreal fZoomedScale = 0; // 0: none composed
+    QImage fZoomedImage;
+    QPoint fZoomedOffset;
     std::uint64_t fCompositionCount = 0;
 };
 

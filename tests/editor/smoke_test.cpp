@@ -55,6 +55,7 @@ TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X server, not offscreen
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
     QProcess run;
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(dir.path());

@@ -37,6 +37,8 @@ TEST(WidgetUserInterface, MessageBoxesShowTheirButtonsAndReturnTheOnePressed)
          TMsgResult::mrCancel},
         {TMsgKind::mkInformation, TMsgButtons::mbYesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
          QMessageBox::Yes, TMsgResult::mrYes},
+        {TMsgKind::mkWarning, TMsgButtons::mbRecoverDiscard, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+         QMessageBox::No, TMsgResult::mrNo},
     };
     TWidgetUserInterface ui;
     for (const Case &c : cases) {

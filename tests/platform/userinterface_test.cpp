@@ -14,6 +14,7 @@ TEST(UserInterface, UnattendedBoxesGetTheDefaultButtonOfTheirSet)
         {TMsgButtons::mbOK, TMsgResult::mrOK},           {TMsgButtons::mbOKCancel, TMsgResult::mrOK},
         {TMsgButtons::mbYesNo, TMsgResult::mrYes},       {TMsgButtons::mbYesNoCancel, TMsgResult::mrYes},
         {TMsgButtons::mbYesNoIgnore, TMsgResult::mrYes}, {TMsgButtons::mbAbortIgnore, TMsgResult::mrAbort},
+        {TMsgButtons::mbRecoverDiscard, TMsgResult::mrYes},
         {TMsgButtons::mbCancel, TMsgResult::mrCancel},
     };
     TConsoleUserInterface console;
