@@ -1,5 +1,6 @@
 #include "media/graphic.h"
 
+#include "media/qvpicture.h"
 #include "media/tgaimage.h"
 #include "platform/atomicfile.h"
 
@@ -167,6 +168,7 @@ TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const QString &fileName)
 {
+    GetPictObjFormats(); // the start-up registrations, movies among them
     const QString ext = extensionOf(fileName);
     const TFileFormat *format = findFormat(ext);
     if (!format)
@@ -203,6 +205,7 @@ void TPicture::UnregisterFileFormat(const QString &extension)
 
 QString TPicture::GraphicFileMask()
 {
+    GetPictObjFormats();
     QStringList items;
     for (const TFileFormat &f : fileFormats()) {
         const QString item = QStringLiteral("*.") + f.extension;
@@ -212,6 +215,10 @@ QString TPicture::GraphicFileMask()
     return items.join(u';');
 }
 
-bool TPicture::IsRegistered(const QString &extension) { return findFormat(extension) != nullptr; }
+bool TPicture::IsRegistered(const QString &extension)
+{
+    GetPictObjFormats();
+    return findFormat(extension) != nullptr;
+}
 
 } // namespace zp
