@@ -13,6 +13,7 @@
 //                           program), then quit.
 #include "editor/mainform.h"
 #include "editor/widgetuserinterface.h"
+#include "media/movieplayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephra-designer")); // desktop entry and icon on Wayland
+    // Movies play in real time here; the simulated clock is for zephra-cli and tests.
+    zp::SetMoviePlayback(zp::TMoviePlayback::mpRealTime);
 
     int smokeSeconds = -1;
     bool measureStartup = false;

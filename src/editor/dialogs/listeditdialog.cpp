@@ -1,4 +1,5 @@
 #include "editor/dialogs/listeditdialog.h"
+#include "media/codeccheck.h"
 
 #include "editor/help.h"
 #include "editor/widgets/fonttoolbar.h"
@@ -36,9 +37,7 @@
 
 namespace zp {
 
-std::function<bool(const QString &, bool)> TListEditDialog::VideoCodecCheck = [](const QString &, bool) {
-    return true;
-};
+std::function<bool(const QString &, bool)> TListEditDialog::VideoCodecCheck = &CheckVideoCodec;
 
 namespace {
 

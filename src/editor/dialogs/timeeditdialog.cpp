@@ -1,4 +1,5 @@
 #include "editor/dialogs/timeeditdialog.h"
+#include "media/moviedecoder.h"
 
 #include "editor/widgets/effectpresets.h"
 #include "editor/widgets/fonttoolbar.h"
@@ -21,7 +22,9 @@
 
 namespace zp {
 
-std::function<qint64(const QString &)> TTimeEditDialog::MovieLength = [](const QString &) { return qint64(-1); };
+std::function<qint64(const QString &)> TTimeEditDialog::MovieLength = [](const QString &file) {
+    return qint64(GetMovieDuration(file));
+};
 
 namespace {
 

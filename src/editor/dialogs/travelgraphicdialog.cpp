@@ -1,4 +1,5 @@
 #include "editor/dialogs/travelgraphicdialog.h"
+#include "media/codeccheck.h"
 
 #include "editor/elementeditors.h"
 #include "editor/widgets/widgethint.h"
@@ -33,9 +34,7 @@ const QString kEmpty = QStringLiteral("<empty>");
 
 } // namespace
 
-std::function<bool(const QString &, bool)> TTravelGraphicDialog::VideoCodecCheck = [](const QString &, bool) {
-    return true;
-};
+std::function<bool(const QString &, bool)> TTravelGraphicDialog::VideoCodecCheck = &CheckVideoCodec;
 
 // ---- TPictureSlot ----------------------------------------------------------------------
 
