@@ -1,5 +1,6 @@
 #include "media/graphic.h"
 
+#include "media/metafile.h"
 #include "media/qvpicture.h"
 #include "media/tgaimage.h"
 #include "platform/atomicfile.h"
@@ -41,11 +42,12 @@ std::vector<TFileFormat> &fileFormats()
     static std::vector<TFileFormat> formats = [] {
         auto raster = [] { return std::unique_ptr<TGraphic>(new TRasterGraphic); };
         auto tga = [] { return std::unique_ptr<TGraphic>(new TTgaGraphic); };
+        auto metafile = [] { return std::unique_ptr<TGraphic>(new TMetafileGraphic); };
         return std::vector<TFileFormat>{
             {QStringLiteral("tiff"), QStringLiteral("TIFF Image"), raster},
             {QStringLiteral("tif"), QStringLiteral("TIFF Image"), raster},
-            {QStringLiteral("wmf"), QStringLiteral("Metafiles"), raster},
-            {QStringLiteral("emf"), QStringLiteral("Enhanced Metafiles"), raster},
+            {QStringLiteral("wmf"), QStringLiteral("Metafiles"), metafile},
+            {QStringLiteral("emf"), QStringLiteral("Enhanced Metafiles"), metafile},
             {QStringLiteral("ico"), QStringLiteral("Icons"), raster},
             {QStringLiteral("bmp"), QStringLiteral("Bitmaps"), raster},
             {QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"), raster},
