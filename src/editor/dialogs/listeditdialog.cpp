@@ -1,9 +1,9 @@
 #include "editor/dialogs/listeditdialog.h"
-#include "media/codeccheck.h"
 
 #include "editor/help.h"
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/samplepanel.h"
+#include "media/codeccheck.h"
 
 #include "media/moviepictobj.h"
 #include "media/qvpicture.h"

@@ -1,9 +1,9 @@
 #include "editor/dialogs/timeeditdialog.h"
-#include "media/moviedecoder.h"
 
 #include "editor/widgets/effectpresets.h"
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/timeperiodtabs.h"
+#include "media/moviedecoder.h"
 #include "media/moviepictobj.h"
 #include "media/qvpicture.h"
 #include "storage/dispdataitem.h"

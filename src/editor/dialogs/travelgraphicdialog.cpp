@@ -1,8 +1,8 @@
 #include "editor/dialogs/travelgraphicdialog.h"
-#include "media/codeccheck.h"
 
 #include "editor/elementeditors.h"
 #include "editor/widgets/widgethint.h"
+#include "media/codeccheck.h"
 #include "media/graphic.h"
 #include "media/qvpicture.h"
 #include "platform/userinterface.h"
