@@ -339,12 +339,10 @@ int cmdRender(const QStringList &args)
     std::optional<QLocale> locale;
     if (!p.locale(QStringLiteral("--locale"), locale))
         return kUsageStatus;
-    std::optional<TManualClock> fixedClock;
-    std::optional<TClockScope> clockScope;
-    if (at) {
-        fixedClock.emplace(*at);
-        clockScope.emplace(&*fixedClock);
-    }
+    // The clock stands still while the picture is made, so a movie shows the
+    // frame of its first moment on every run.
+    TManualClock fixedClock(at ? *at : zp::clock().now());
+    TClockScope clockScope(&fixedClock);
     TDateTimeLocaleScope localeScope(locale);
 
     const QString path = positional[0];

@@ -16,6 +16,7 @@
 #include "editor/mainform.h"
 #include "editor/recovery.h"
 #include "editor/widgetuserinterface.h"
+#include "media/movieplayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephra-designer")); // desktop entry and icon on Wayland
+    // Movies play in real time here; the simulated clock is for zephra-cli and tests.
+    zp::SetMoviePlayback(zp::TMoviePlayback::mpRealTime);
 
     int smokeSeconds = -1;
     bool measureStartup = false;

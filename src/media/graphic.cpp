@@ -1,5 +1,7 @@
 #include "media/graphic.h"
 
+#include "media/metafile.h"
+#include "media/qvpicture.h"
 #include "media/tgaimage.h"
 #include "platform/atomicfile.h"
 
@@ -40,11 +42,12 @@ std::vector<TFileFormat> &fileFormats()
     static std::vector<TFileFormat> formats = [] {
         auto raster = [] { return std::unique_ptr<TGraphic>(new TRasterGraphic); };
         auto tga = [] { return std::unique_ptr<TGraphic>(new TTgaGraphic); };
+        auto metafile = [] { return std::unique_ptr<TGraphic>(new TMetafileGraphic); };
         return std::vector<TFileFormat>{
             {QStringLiteral("tiff"), QStringLiteral("TIFF Image"), raster},
             {QStringLiteral("tif"), QStringLiteral("TIFF Image"), raster},
-            {QStringLiteral("wmf"), QStringLiteral("Metafiles"), raster},
-            {QStringLiteral("emf"), QStringLiteral("Enhanced Metafiles"), raster},
+            {QStringLiteral("wmf"), QStringLiteral("Metafiles"), metafile},
+            {QStringLiteral("emf"), QStringLiteral("Enhanced Metafiles"), metafile},
             {QStringLiteral("ico"), QStringLiteral("Icons"), raster},
             {QStringLiteral("bmp"), QStringLiteral("Bitmaps"), raster},
             {QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"), raster},
@@ -167,6 +170,7 @@ TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const QString &fileName)
 {
+    GetPictObjFormats(); // the start-up registrations, movies among them
     const QString ext = extensionOf(fileName);
     const TFileFormat *format = findFormat(ext);
     if (!format)
@@ -203,6 +207,7 @@ void TPicture::UnregisterFileFormat(const QString &extension)
 
 QString TPicture::GraphicFileMask()
 {
+    GetPictObjFormats();
     QStringList items;
     for (const TFileFormat &f : fileFormats()) {
         const QString item = QStringLiteral("*.") + f.extension;
@@ -212,6 +217,10 @@ QString TPicture::GraphicFileMask()
     return items.join(u';');
 }
 
-bool TPicture::IsRegistered(const QString &extension) { return findFormat(extension) != nullptr; }
+bool TPicture::IsRegistered(const QString &extension)
+{
+    GetPictObjFormats();
+    return findFormat(extension) != nullptr;
+}
 
 } // namespace zp

@@ -1,6 +1,7 @@
 #include "media/qvpicture.h"
 
 #include "media/flashpictobj.h"
+#include "media/moviedecoder.h"
 #include "media/moviepictobj.h"
 #include "media/picturereference.h"
 #include "media/streampictobj.h"
@@ -207,6 +208,9 @@ TQVFileFormatsList &GetPictObjFormats()
         TQVPicture::RegisterFileFormat(QStringLiteral("BMP"), QStringLiteral("Live Video"), &TVideoQVPictObj::ClassInfo);
         for (const char *ext : {"AVI", "MPG", "WMV"})
             TQVPicture::RegisterFileFormat(QLatin1String(ext), QStringLiteral("QV Movie Format"), &TDSQVPictObj::ClassInfo);
+        // The picture loader learns movies (their first frame) only now, so
+        // the still-picture object is not registered for them.
+        RegisterMediaGraphic();
         TQVPicture::RegisterFileFormat(QStringLiteral("SWF"), QStringLiteral("QV SWF Format"), &TSWFQVPictObj::ClassInfo);
         TQVPicture::RegisterFileFormat(QStringLiteral("JPEG"), QStringLiteral("QV Strm Format"), &TStrmQVPictObj::ClassInfo);
     }

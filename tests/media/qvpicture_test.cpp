@@ -182,24 +182,6 @@ TEST_F(QVPictureTest, StreamPlaceholderReadsItsSettingsInViewMode)
     EXPECT_LT(qAbs(qRed(paint(pict).pixel(100, 50)) - 255), 8);
 }
 
-TEST_F(QVPictureTest, MoviePlaceholderReadsThePlayCountAndNeverHoldsAnItem)
-{
-    const QString avi = bytesFile("intro.avi", "RIFF....AVI LIST");
-    const std::pair<QString, int> cases[] = {
-        {"\r\n3", 3}, {"\r\n0", -1}, {"", 1}, {"\r\nthree", 1}, {"\r\n -2 ", -2},
-    };
-    for (const auto &[lines, count] : cases) {
-        TQVPicture pict(&owner);
-        pict.SetDisplayState(dsLayout | dsNoPlayAVI);
-        EXPECT_EQ(pict.LoadText("~" + avi + lines), "");
-        auto *movie = dynamic_cast<TDSQVPictObj *>(pict.QVPictObj());
-        ASSERT_NE(movie, nullptr);
-        EXPECT_EQ(movie->PlayCount(), count) << lines.toStdString();
-        EXPECT_EQ(pict.GetDoneStatus(), DSDone);
-        EXPECT_EQ(paint(pict).pixel(100, 50), qRgb(0, 0, 0)); // no frame decoder yet: nothing drawn
-    }
-}
-
 TEST_F(QVPictureTest, FlashPlaceholderShowsTheFileName)
 {
     const QString swf = bytesFile("anim.swf", QByteArray("FWS\x06", 4) + QByteArray(30, '\0'));

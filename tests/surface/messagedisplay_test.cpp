@@ -6,6 +6,7 @@
 #include "surface/livedata.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -438,6 +439,33 @@ TEST(MessageDisplay, ScheduledMovieStaysUntilItHasPlayed)
     EXPECT_EQ(rig.shown(), QLatin1Char('~') + movie);
     EXPECT_EQ(TFakeMovie::restarts, restartsBefore + 1);
     EXPECT_EQ(rig.d->QVPicture().GetDoneStatus(), DSNotDone);
+}
+
+TEST(MessageDisplay, ScheduledClipMovesOnOnceItHasPlayedItsCount)
+{
+    TClockScope clock(kNoon);
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("welcome.avi"));
+    QProcess ffmpeg; // 400 ms: ten frames at 25 per second
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=0.4",
+                                           "-c:v", "msmpeg4v2", "-pix_fmt", "yuv420p", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+
+    Rig rig;
+    putItem(rig.scheduled, 1, QLatin1Char('~') + clip + QStringLiteral("\r\n3"));
+    putItem(rig.scheduled, 2, QStringLiteral("Text"));
+    rig.periods.SetTimePeriod(4, allDayPeriod(kToday, 5, 1));
+    rig.periods.SetTimePeriod(8, allDayPeriod(kToday, 5, 2));
+    rig.apply();
+    rig.car(1, 0, 0);
+    ASSERT_EQ(rig.shown(), QLatin1Char('~') + clip + QStringLiteral("\r\n3"));
+    ASSERT_EQ(rig.d->QVPicture().GetDoneStatus(), DSNotDone);
+
+    // Three plays of 400 ms, well inside its five seconds: then the next message.
+    const auto changes = runFor(rig, clock.clock(), 3);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[1], (std::pair<int, QString>{12, QStringLiteral("Text")}));
 }
 
 TEST(MessageDisplay, LayoutRoundTripKeepsListsPeriodsAndOptions)

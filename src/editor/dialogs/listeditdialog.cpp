@@ -3,6 +3,7 @@
 #include "editor/help.h"
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/samplepanel.h"
+#include "media/codeccheck.h"
 
 #include "media/moviepictobj.h"
 #include "media/qvpicture.h"
@@ -36,9 +37,7 @@
 
 namespace zp {
 
-std::function<bool(const QString &, bool)> TListEditDialog::VideoCodecCheck = [](const QString &, bool) {
-    return true;
-};
+std::function<bool(const QString &, bool)> TListEditDialog::VideoCodecCheck = &CheckVideoCodec;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "editor/widgets/effectpresets.h"
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/timeperiodtabs.h"
+#include "media/moviedecoder.h"
 #include "media/moviepictobj.h"
 #include "media/qvpicture.h"
 #include "storage/dispdataitem.h"
@@ -21,7 +22,9 @@
 
 namespace zp {
 
-std::function<qint64(const QString &)> TTimeEditDialog::MovieLength = [](const QString &) { return qint64(-1); };
+std::function<qint64(const QString &)> TTimeEditDialog::MovieLength = [](const QString &file) {
+    return qint64(GetMovieDuration(file));
+};
 
 namespace {
 

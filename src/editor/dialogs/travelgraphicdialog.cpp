@@ -2,6 +2,7 @@
 
 #include "editor/elementeditors.h"
 #include "editor/widgets/widgethint.h"
+#include "media/codeccheck.h"
 #include "media/graphic.h"
 #include "media/qvpicture.h"
 #include "platform/userinterface.h"
@@ -33,9 +34,7 @@ const QString kEmpty = QStringLiteral("<empty>");
 
 } // namespace
 
-std::function<bool(const QString &, bool)> TTravelGraphicDialog::VideoCodecCheck = [](const QString &, bool) {
-    return true;
-};
+std::function<bool(const QString &, bool)> TTravelGraphicDialog::VideoCodecCheck = &CheckVideoCodec;
 
 // ---- TPictureSlot ----------------------------------------------------------------------
 
