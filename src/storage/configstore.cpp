@@ -23,6 +23,8 @@ constexpr char16_t foldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? cha
 bool equalsFolded(QStringView a, QStringView b)
 {
     if (a.size() != b.size()) return false;
+    // An empty view may have no data at all, and memcmp takes no null pointer.
+    if (a.isEmpty()) return true;
     const QChar *pa = a.data();
     const QChar *pb = b.data();
     // Keys are nearly always spelled alike: the plain comparison first.

@@ -271,7 +271,7 @@ void TBaseDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
 {
     ConfigIni.WriteString(QStringLiteral("Location"), LocationText());
     TDispDataItem item;
-    GetDispDataItem(&item);
+    GetSavedDispData(&item);
     item.SetText(QStringLiteral("Base"));
     item.SaveToConfigIni(ConfigIni, QString());
 }

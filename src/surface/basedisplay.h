@@ -119,6 +119,10 @@ public:
     void ApplyLocationText(const QString &value);
 
 protected:
+    // The appearance saved as the element's own keys (its text becomes
+    // "Base"): by default what it shows.
+    virtual void GetSavedDispData(TDispDataItem *Item) const { GetDispDataItem(Item); }
+
     // Repaint request after a change of what the element shows.
     void Invalidate() override;
     void DrawLayoutOutline(QPainter &p) const;

@@ -47,8 +47,10 @@ TFMTDisplay::TFMTDisplay()
       fFloorMessages(std::make_unique<TDispDataList>(FloorCapacity)),
       fPriorityMessages(std::make_unique<TDispDataList>(PriorityCapacity)),
       fTimeMessages(std::make_unique<TDispDataList>(TimeCapacity)),
-      fTimePeriods(std::make_unique<TTimePeriodCollection>(PeriodCapacity))
+      fTimePeriods(std::make_unique<TTimePeriodCollection>(PeriodCapacity)),
+      fBaseItem(std::make_unique<TDispDataItem>())
 {
+    GetDispDataItem(fBaseItem.get());
     const QDateTime now = clock().now();
     SetLocalDateTime(dayNumber(now.date()), now.time().hour() * 3600 + now.time().minute() * 60 + now.time().second());
     fLastTickCount = clock().tickCount();
@@ -477,6 +479,7 @@ TLiveDataType TFMTDisplay::LiveDataNeeds() const { return NeedsTrafficData() ? l
 void TFMTDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
 {
     TBaseDisplay::LoadConfigData(ConfigIni);
+    GetDispDataItem(fBaseItem.get());
     fIgnoreDoorSignal = ConfigIni.ReadBoolean(kIgnoreDoor, false);
     fInvertDoorSignal = ConfigIni.ReadBoolean(kInvertDoor, false);
     fFollowIDSSignal = ConfigIni.ReadBoolean(kFollowIDS, false);
@@ -496,6 +499,12 @@ void TFMTDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
         if (fTimePeriods->MaxRecordUsed() >= 0 || fUseEmsCycling)
             panel->AddToTimerList(this);
     }
+}
+
+void TFMTDisplay::GetSavedDispData(TDispDataItem *Item) const
+{
+    if (Item)
+        *Item = *fBaseItem;
 }
 
 void TFMTDisplay::SaveConfigData(TLargeIniFile &ConfigIni)

@@ -104,6 +104,11 @@ public:
     // time message would, without choosing.
     void SetLocalDateTime(std::int32_t day, std::int32_t seconds);
 
+protected:
+    // The designed appearance, not the message on show: live data must not
+    // change what the layout saves.
+    void GetSavedDispData(TDispDataItem *Item) const override;
+
 private:
     bool periodInForce(const TimePeriodRecord &rec, int direction) const;
     bool messageHasValidPeriod(int m) const;
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<TDispDataList> fPriorityMessages;
     std::unique_ptr<TDispDataList> fTimeMessages;
     std::unique_ptr<TTimePeriodCollection> fTimePeriods;
+    // The element's own keys as loaded (or as made), whichever message shows.
+    std::unique_ptr<TDispDataItem> fBaseItem;
 
     bool fIgnoreDoorSignal = false;
     bool fInvertDoorSignal = false;

@@ -120,6 +120,17 @@ TEST(ConfigStore, ReadStringQuoteAndKeyRules)
     }
 }
 
+// A key or section name that is empty (no text at all) is compared like any
+// other: it once handed a null pointer to memcmp (UBSan).
+TEST(ConfigStore, EmptyKeyAndSectionNamesAreReadLikeAnyOther)
+{
+    auto keys = storeFromLines({"[S]", "=v", "K=1"});
+    EXPECT_EQ(keys->ReadString("S", QString(), "<default>"), QStringLiteral("v"));
+    EXPECT_EQ(keys->ReadString("S", "K", "<default>"), QStringLiteral("1"));
+    auto sections = storeFromLines({"[]", "K=2"});
+    EXPECT_EQ(sections->ReadString(QString(), "K", "<default>"), QStringLiteral("2"));
+}
+
 TEST(ConfigStore, ReadIntegerAndBoolean)
 {
     struct IntCase {

@@ -514,4 +514,67 @@ TEST(MessageDisplay, LayoutRoundTripKeepsListsPeriodsAndOptions)
     EXPECT_FALSE(plain.InTimerList(plain.Child(0)));
 }
 
+// The element's own Font and Effects are its design: the message that live
+// data put on show (here the red priority message) must not be saved in
+// their place, or the saved layout changes again when it is loaded and saved
+// once more.
+TEST(MessageDisplay, SavedOwnKeysAreTheDesignWhateverMessageShows)
+{
+    TClockScope clock(kNoon);
+    const QString layout = QStringLiteral(
+        "[Master]\r\nMinScanSlot=1\r\n\r\n"
+        "[0]\r\ntype=TFMTDisplay\r\nLocation=10,420,620,50,0,V,U,Messages\r\n"
+        "Font=Arial,22,$00FFFFFF,0\r\nEffects=2,$00000000,$00000000,0,2,0,4,0,0\r\nText0=\"Base\"\r\n"
+        "FMessage2-Font=Arial,20,$0000FF00,1\r\nFMessage2-Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+        "FMessage2-Text0=\"Lobby\"\r\n"
+        "PMessage3-Font=Arial,30,$000000FF,1\r\nPMessage3-Effects=2,$00FFFFFF,$00000000,1,8,8,4,0,3\r\n"
+        "PMessage3-Text0=\"Fire\"\r\n"
+        "TMessage1-Font=Arial,18,$0080FF80,0\r\nTMessage1-Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+        "TMessage1-Text0=\"Welcome\"\r\n"
+        "TPeriods4=03/01/2026,00:00,03/31/2026,23:59,127,10,1,3\r\n");
+    const QStringList designed = {QStringLiteral("Font=Arial,22,$00FFFFFF,0"),
+                                  QStringLiteral("Effects=2,$00000000,$00000000,0,2,0,4,0,0"),
+                                  QStringLiteral("Text0=\"Base\"")};
+    const auto savedText = [](TMasterPanel &panel) {
+        TLargeIniFile ini{QString()};
+        panel.SaveConfigData(ini);
+        ini.Flush();
+        return ini.Text();
+    };
+    const auto ownKeys = [](const QStringList &keys) {
+        QStringList own;
+        for (const QString &k : keys)
+            if (k.startsWith(QLatin1String("Font=")) || k.startsWith(QLatin1String("Effects=")) ||
+                k.startsWith(QLatin1String("Text0=")))
+                own << k;
+        return own;
+    };
+
+    const struct {
+        int scan, mess, flags;
+        const char *shown;
+    } cases[] = {
+        {2, 3, pfDoorOpen, "Fire"}, {2, 0, pfDoorOpen, "Lobby"}, {2, 0, 0, "Welcome"}};
+    for (const auto &c : cases) {
+        TMasterPanel panel;
+        auto ini = storeFromText(layout);
+        panel.LoadConfigData(*ini);
+        ASSERT_EQ(panel.ChildCount(), 1);
+        panel.SetDisplayState(kViewState);
+        panel.Broadcast(MakeCarPacket(0, c.scan, c.mess, std::uint8_t(c.flags)));
+        EXPECT_EQ(panel.Child(0)->Text(), QString::fromUtf8(c.shown));
+        // What the display shows keeps the message's own look.
+        if (c.mess == 3) {
+            EXPECT_EQ(panel.Child(0)->GetFont().size, 30);
+        }
+
+        EXPECT_EQ(ownKeys(savedSection(panel, QStringLiteral("0"))), designed) << c.shown;
+        const QString first = savedText(panel);
+        auto again = storeFromText(first);
+        TMasterPanel reloaded;
+        reloaded.LoadConfigData(*again);
+        EXPECT_EQ(savedText(reloaded), first) << c.shown;
+    }
+}
+
 } // namespace
