@@ -34,9 +34,11 @@ deb: build
 # everything carries the sanitizers, the libraries also libFuzzer's coverage
 # (inert without the fuzzer runtime), and only the fuzz targets link libFuzzer.
 # Leaks inside fontconfig are listed in tests/sanitizers/lsan.supp. The kill
-# tests (label kill) are left out: see tests/CMakeLists.txt.
+# tests (label kill) are left out: see tests/CMakeLists.txt. strndup is not
+# checked as a string: libxkbcommon-x11 hands it atom names that are not
+# NUL-terminated, with their length, which strict string checks call an overflow.
 SAN_BUILD ?= build-san
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_strndup=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 san-configure: deps

@@ -72,7 +72,7 @@ TEST_F(PeriodTabsTest, AnEmptyPeriodProposesTodayToAMonthLaterUnchecked)
         c.edit->CheckBox()->click();
         EXPECT_EQ(c.edit->Value(), c.proposed);
     }
-    EXPECT_EQ(tabs.ShownPeriod().DisplayFor, 0);
+    EXPECT_EQ(int(tabs.ShownPeriod().DisplayFor), 0); // a packed field: compared as a copy
     EXPECT_EQ(tabs.ShownPeriod().ActiveDays, 0);
 }
 
@@ -285,7 +285,7 @@ TEST_F(TimeEditTest, ClipboardMovesAMessageWithItsFourPeriods)
     EXPECT_GT(text, 0) << clip.toStdString();
     EXPECT_GT(times, text) << clip.toStdString(); // the message first, then its periods
     EXPECT_EQ(dialog.Memo()->toPlainText(), "B");
-    EXPECT_EQ(dialog.PeriodTabs()->ShownPeriod().DisplayFor, 10); // B's period now shows on message 1
+    EXPECT_EQ(int(dialog.PeriodTabs()->ShownPeriod().DisplayFor), 10); // B's period now shows on message 1
 
     dialog.SetActiveItem(2);
     dialog.PasteItem(true);

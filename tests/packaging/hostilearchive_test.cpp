@@ -27,8 +27,15 @@ using namespace zp::test;
 
 namespace {
 
+// GCC says so with __SANITIZE_ADDRESS__, clang (before 15) only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
