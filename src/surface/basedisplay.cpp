@@ -59,6 +59,8 @@ void TBaseDisplay::SetDispData(const TDispDataItem *Item)
 {
     if (!Item)
         return;
+    if (!fShowingLive)
+        fDesignLook.reset();
     SetAlignment(Item->GetAlignment());
     SetFont(Item->GetFont());
     SetDepthHighlight(Item->GetDepthHighlight());
@@ -70,6 +72,27 @@ void TBaseDisplay::SetDispData(const TDispDataItem *Item)
     SetStyleHighlight(Item->GetStyleHighlight());
     SetStyleShadow(Item->GetStyleShadow());
     SetText(Item->GetText());
+}
+
+void TBaseDisplay::ShowLiveItem(const TDispDataItem *Item)
+{
+    if (!Item)
+        return;
+    if (!fDesignLook) {
+        fDesignLook = std::make_unique<TDispDataItem>();
+        GetDispDataItem(fDesignLook.get());
+    }
+    fShowingLive = true;
+    SetDispData(Item);
+    fShowingLive = false;
+}
+
+void TBaseDisplay::GetSavedDispData(TDispDataItem *Item) const
+{
+    if (Item && fDesignLook)
+        *Item = *fDesignLook;
+    else
+        GetDispDataItem(Item);
 }
 
 void TBaseDisplay::GetDispDataItem(TDispDataItem *Item) const

@@ -120,8 +120,12 @@ public:
 
 protected:
     // The appearance saved as the element's own keys (its text becomes
-    // "Base"): by default what it shows.
-    virtual void GetSavedDispData(TDispDataItem *Item) const { GetDispDataItem(Item); }
+    // "Base"): by default what it shows, unless live data dressed it.
+    virtual void GetSavedDispData(TDispDataItem *Item) const;
+    // Shows an item that live data chose. The first time, the design's own
+    // look is kept aside: a preview is not an edit, and saving writes the
+    // design. Any other change of the look ends that.
+    void ShowLiveItem(const TDispDataItem *Item);
 
     // Repaint request after a change of what the element shows.
     void Invalidate() override;
@@ -152,6 +156,8 @@ private:
     TMasterPanel *fPanel = nullptr;
     QRect fLastBounds;
     QString fLoadedSection;
+    std::unique_ptr<TDispDataItem> fDesignLook;
+    bool fShowingLive = false;
 };
 
 } // namespace zp

@@ -40,13 +40,13 @@ void TFloorDisplay::HandleMessage(TLiveDataMessage &Message)
             const char floor[3] = {char(packet.DAscii.MSChar), char(packet.DAscii.MDChar),
                                    char(packet.DAscii.LSChar)};
             fAsciifloor = QByteArray(floor, 3);
-            ChooseFloorItem(packet.Data.Scan);
+            ChooseFloorItem(packet.Data.Scan, true);
         }
     }
     TBaseDisplay::HandleMessage(Message);
 }
 
-void TFloorDisplay::ChooseFloorItem(int s)
+void TFloorDisplay::ChooseFloorItem(int s, bool live)
 {
     if (s == fActiveFloor && !(s == 0 && fAsciifloor != fLastAsciifloor))
         return;
@@ -57,7 +57,10 @@ void TFloorDisplay::ChooseFloorItem(int s)
         return;
     fActiveFloor = s;
     if (const TDispDataItem *item = fFloorList->GetDataItem(s)) {
-        SetDispData(item);
+        if (live)
+            ShowLiveItem(item);
+        else
+            SetDispData(item);
         if (s == 0 && Panel() && Panel()->DemoSettings().UseAscii)
             SetText(trimFloor(decodeAnsi(fAsciifloor)));
     } else {

@@ -32,7 +32,7 @@ public:
     void SetFloorList(const TDispDataList &Value);
     // Chooses and applies the item for scan slot s (slots without an item
     // fall back to item 0).
-    void ChooseFloorItem(int s);
+    void ChooseFloorItem(int s, bool live = false);
 
     int ActiveFloor() const { return fActiveFloor; }
     QByteArray AsciiFloor() const { return fAsciifloor; }

@@ -96,7 +96,7 @@ void TGenericDisplay::applyChoice(const TDispDataItem *item)
     SetVisible(true);
     fLastDispData = item;
     if (item)
-        SetDispData(item);
+        ShowLiveItem(item);
     else
         SetText(QString());
 }

@@ -307,6 +307,50 @@ TEST_F(MainFormTest, LayoutAndViewStatesDriveTheTimerAndTheSimulator)
     EXPECT_EQ(form->StatusText(), form->Demo().CurrentState());
 }
 
+// A preview is not an edit. The sample data shown at opening and the cars
+// running in view state dress the generic message in the look of the message
+// they choose; the design is still the file it was opened from.
+TEST_F(MainFormTest, SampleDataAndThePreviewLeaveTheDesignUnmodified)
+{
+    // A copy: were the close question answered, the example would be written.
+    const QString example = fDir.filePath(QStringLiteral("intercom.zyn"));
+    for (const char *name : {"intercom.zyn", "background.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZP_SOURCE_DIR "/examples/intercom/") + QLatin1String(name),
+                                fDir.filePath(QLatin1String(name))));
+    form->Document().OpenDocument(example, false);
+    TBaseDisplay *generic = Element(0);
+    ASSERT_EQ(generic->ClassName(), QStringLiteral("TGenericDisplay"));
+    // The file gives the element white text; the sample data dressed it in
+    // the amber of the lobby message.
+    EXPECT_EQ(generic->GetFont().colour, TColor(0x0060E0FF));
+    EXPECT_FALSE(form->Document().IsDesignModified());
+    const auto writtenEqualsTheExample = [&](const char *when) {
+        const QString copy = fDir.filePath(QStringLiteral("written.zyn"));
+        form->Document().WriteLayoutFile(copy);
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(example)) << when;
+    };
+    writtenEqualsTheExample("after opening");
+
+    form->LayoutStateAction()->trigger(); // view state
+    QTest::keyClick(Surface(), Qt::Key_G);
+    QStringList shown;
+    for (int tick = 0; tick < 400; ++tick) {
+        fClock.advance(100);
+        form->Timer1Timer();
+        if (!generic->Text().isEmpty() && !shown.contains(generic->Text()))
+            shown << generic->Text();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Floor 3 - Conference Centre"))) << shown.join('|').toStdString();
+    writtenEqualsTheExample("during the preview");
+    form->LayoutStateAction()->trigger(); // layout state
+
+    EXPECT_FALSE(form->Document().IsDesignModified());
+    writtenEqualsTheExample("after the preview");
+    ui.messages.clear();
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+}
+
 TEST_F(MainFormTest, ButtonsFollowTheLiveDataType)
 {
     struct Case {
