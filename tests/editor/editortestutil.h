@@ -13,6 +13,7 @@
 #include "surface/masterpanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QMenu>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zp::test {
@@ -52,6 +54,27 @@ public:
 // The common file helpers under the names the editor tests use.
 inline QByteArray ReadBytes(const QString &path) { return readBytes(path); }
 inline void WriteBytes(const QString &path, const QByteArray &bytes) { writeBytes(path, bytes); }
+
+// Makes the window run `run` on the next editor it opens, shown as exec
+// shows it, instead of a modal loop; OK is whatever `run` closed it with.
+// `opened` counts the editors of class Dialog that came.
+template <class Dialog>
+void RunEditorWith(TMainForm &form, int &opened, std::function<void(Dialog &)> run)
+{
+    opened = 0;
+    form.EditorDialogExec = [&opened, run = std::move(run)](QDialog &d) {
+        auto *dialog = dynamic_cast<Dialog *>(&d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return false;
+        ++opened;
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        run(*dialog);
+        dialog->hide();
+        return dialog->result() == QDialog::Accepted;
+    };
+}
 
 // A small design of our own: a direction display at (20, 20) 100 x 100 and a
 // floor position at (200, 150) 200 x 100, both for car 0.

@@ -214,22 +214,13 @@ protected:
     }
     bool Edit(const std::function<void(TGenericEditDialog &)> &run)
     {
-        bool opened = false;
-        form->EditorDialogExec = [&](QDialog &d) {
-            auto *dialog = dynamic_cast<TGenericEditDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog) return false;
-            opened = true;
-            dialog->show();
-            run(*dialog);
-            dialog->hide();
-            return dialog->result() == QDialog::Accepted;
-        };
+        int opened = 0;
+        RunEditorWith<TGenericEditDialog>(*form, opened, run);
         Click(QPoint(100, 80));
         popupChoice = QStringLiteral("&Edit");
         Press(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
         Release(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
-        return opened;
+        return opened == 1;
     }
     QString path;
     QByteArray saved;

@@ -39,24 +39,13 @@ protected:
     // the item editor. False when no item editor opened.
     bool OpenEditor(QPoint pos, const QString &choice, const std::function<void(TItemEditDialog &)> &run)
     {
-        bool opened = false;
-        form->EditorDialogExec = [&](QDialog &dialog) {
-            auto *editor = qobject_cast<TItemEditDialog *>(&dialog);
-            EXPECT_NE(editor, nullptr);
-            if (!editor)
-                return false;
-            opened = true;
-            editor->show(); // as exec shows it
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
-            run(*editor);
-            editor->hide();
-            return editor->result() == QDialog::Accepted;
-        };
+        int opened = 0;
+        RunEditorWith<TItemEditDialog>(*form, opened, run);
         Click(pos);
         popupChoice = choice;
         Press(pos, Qt::NoModifier, Qt::RightButton);
         Release(pos, Qt::NoModifier, Qt::RightButton);
-        return opened;
+        return opened == 1;
     }
     static void SetFontSize(TItemEditDialog &d, int size)
     {

@@ -37,18 +37,7 @@ protected:
     void Edit(const std::function<void(TStockTickerEditDialog &)> &run)
     {
         int opened = 0;
-        form->EditorDialogExec = [&](QDialog &d) {
-            auto *dialog = dynamic_cast<TStockTickerEditDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return false;
-            ++opened;
-            dialog->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            run(*dialog);
-            dialog->hide();
-            return dialog->result() == QDialog::Accepted;
-        };
+        RunEditorWith<TStockTickerEditDialog>(*form, opened, run);
         Click(QPoint(100, 330));
         ASSERT_EQ(form->CurrentControl(), ticker);
         popupChoice = QStringLiteral("&Edit");

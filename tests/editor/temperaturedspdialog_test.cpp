@@ -36,18 +36,7 @@ protected:
     void Edit(const std::function<void(TTemperatureDspDialog &)> &run)
     {
         int opened = 0;
-        form->EditorDialogExec = [&](QDialog &d) {
-            auto *dialog = dynamic_cast<TTemperatureDspDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return false;
-            ++opened;
-            dialog->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            run(*dialog);
-            dialog->hide();
-            return dialog->result() == QDialog::Accepted;
-        };
+        RunEditorWith<TTemperatureDspDialog>(*form, opened, run);
         Click(QPoint(500, 50));
         ASSERT_EQ(form->CurrentControl(), temp);
         form->EditCurrentControl();

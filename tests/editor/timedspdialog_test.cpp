@@ -231,26 +231,15 @@ protected:
     // whether the element was edited.
     bool Edit(const std::function<void(TTimeDspDialog &)> &run)
     {
-        bool opened = false;
-        form->EditorDialogExec = [&](QDialog &d) {
-            auto *dialog = qobject_cast<TTimeDspDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return false;
-            opened = true;
-            dialog->show(); // as exec shows it
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            run(*dialog);
-            dialog->hide();
-            return dialog->result() == QDialog::Accepted;
-        };
+        int opened = 0;
+        RunEditorWith<TTimeDspDialog>(*form, opened, run);
         Click(QPoint(200, 140));
         EXPECT_EQ(form->CurrentControl(), element);
         popupChoice = QStringLiteral("&Edit");
         Press(QPoint(200, 140), Qt::NoModifier, Qt::RightButton);
         Release(QPoint(200, 140), Qt::NoModifier, Qt::RightButton);
-        EXPECT_TRUE(opened) << popupTexts.join(QLatin1Char('|')).toStdString();
-        return opened;
+        EXPECT_EQ(opened, 1) << popupTexts.join(QLatin1Char('|')).toStdString();
+        return opened == 1;
     }
     static void Ok(TTimeDspDialog &d) { QTest::mouseClick(d.ButtonBox()->button(QDialogButtonBox::Ok), Qt::LeftButton); }
     static void Cancel(TTimeDspDialog &d)

@@ -420,22 +420,13 @@ protected:
     // Opens the editor from the element's popup; run drives it.
     bool Edit(const std::function<void(TTimeEditDialog &)> &run)
     {
-        bool opened = false;
-        form->EditorDialogExec = [&](QDialog &d) {
-            auto *dialog = dynamic_cast<TTimeEditDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog) return false;
-            opened = true;
-            dialog->show(); // as exec shows it
-            run(*dialog);
-            dialog->hide();
-            return dialog->result() == QDialog::Accepted;
-        };
+        int opened = 0;
+        RunEditorWith<TTimeEditDialog>(*form, opened, run);
         Click(QPoint(100, 80));
         popupChoice = QStringLiteral("Edit &Scheduled Messages");
         Press(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
         Release(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
-        return opened;
+        return opened == 1;
     }
     QString path;
     QByteArray saved;

@@ -37,19 +37,7 @@ protected:
     // Double-clicks the direction display and runs the dialog with run; true when it closed with OK.
     bool Edit(const std::function<void(TTravelGraphicDialog &)> &run)
     {
-        opened = 0;
-        form->EditorDialogExec = [&](QDialog &d) {
-            auto *dialog = dynamic_cast<TTravelGraphicDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return false;
-            ++opened;
-            dialog->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            run(*dialog);
-            dialog->hide();
-            return dialog->result() == QDialog::Accepted;
-        };
+        RunEditorWith<TTravelGraphicDialog>(*form, opened, run);
         Click(QPoint(50, 50));
         EXPECT_EQ(form->CurrentControl(), arrow);
         Send(QEvent::MouseButtonDblClick, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
