@@ -26,6 +26,7 @@ const QMap<QString, QString> kFloors = {
     {"BM_SimulatorTick24Cars", "BM_FloorBroadcast26Messages"},
     {"BM_ViewFrame24Cars", "BM_FloorBackgroundBlit"},
     {"BM_TickAndFrame24Cars", "BM_FloorBackgroundBlit"},
+    {"BM_MovieFrameInViewFrame", "BM_FloorDecodeMovieFrames"},
 };
 
 struct TResult {
