@@ -279,6 +279,52 @@ TEST_F(MovieTest, FailureCaptions)
     }
 }
 
+// A copy cut short (a copy that stopped, a full disk): a file FFmpeg can still
+// read plays and ends; one it cannot (the AVI's lists run past its end) gives
+// the failure caption. Never a hang or a crash, in either state.
+TEST_F(MovieTest, TruncatedMoviesPlayWhatTheyHaveOrSayWhy)
+{
+    const QByteArray whole = zp::test::readBytes(clip("mp42.avi"));
+    ASSERT_GT(whole.size(), 400);
+    const struct {
+        const char *name;
+        qsizetype keep;
+        bool plays;
+    } cases[] = {
+        {"header-only.avi", 64, false},
+        {"half.avi", whole.size() / 2, false},
+        {"all-but-the-index.avi", whole.size() - 100, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = gClipDir->filePath(QLatin1String(c.name));
+        zp::test::writeBytes(file, whole.left(c.keep));
+        {
+            TQVPicture pict(&owner);
+            const QString caption = pict.LoadText("~" + file + "\r\n1");
+            if (c.plays) {
+                EXPECT_EQ(caption, QString());
+                EXPECT_TRUE(near(paint(pict).pixel(100, 50), Qt::red)); // its first frame
+            } else {
+                EXPECT_EQ(caption, "Unsupported Movie format\n" + file);
+            }
+            for (int step = 0; step < 10 && pict.GetDoneStatus() != DSDone; ++step) {
+                time.advance(200);
+                paint(pict);
+            }
+            EXPECT_EQ(pict.GetDoneStatus(), DSDone);
+        }
+        {
+            TQVPicture pict(&owner);
+            pict.SetDisplayState(dsLayout | dsNoPlayAVI);
+            const QString text = "~" + file;
+            const QString caption = pict.LoadText(text);
+            EXPECT_EQ(caption, c.plays ? QString() : text);
+            paint(pict);
+        }
+    }
+}
+
 TEST_F(MovieTest, CodecCheckWarnsOnlyForCodecsOffTheList)
 {
     TScriptedUserInterface ui;
