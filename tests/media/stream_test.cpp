@@ -275,17 +275,40 @@ TEST_F(StreamElementTest, DeadURLShowsTheEncoderHintWithTheURL)
     EXPECT_EQ(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 0);
 }
 
-TEST_F(StreamElementTest, JpegWithoutTheMarkerIsAStillPictureWithCaption)
+// A ".jpeg" without the marker word, and any stream where movies play on the
+// program's clock (zephra-cli): the picture with its caption, nothing started.
+TEST_F(StreamElementTest, StillPictureWithCaptionWhereNoStreamStarts)
 {
-    element.SetDisplayState(dsViewState);
-    element.SetText("~" + still + "\r\nWelcome");
-    ASSERT_NE(stream(), nullptr);
-    EXPECT_EQ(element.GetCaption(), "Welcome");
-    EXPECT_FALSE(stream()->VLCStream());
-    EXPECT_EQ(stream()->Player(), nullptr);
-    const QImage shown = paint();
-    EXPECT_TRUE(near(shown.pixel(5, 5), Qt::green));
-    EXPECT_GT(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 30);
+    struct Case {
+        const char *what;
+        QString file;
+        TMoviePlayback playback;
+    };
+    const Case cases[] = {
+        {"no marker word", still, TMoviePlayback::mpRealTime},
+        {"program's clock", placeholder, TMoviePlayback::mpSimulatedClock},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMoviePlayback(c.playback);
+        TFloorDisplay e;
+        e.SetBounds(0, 0, 400, 200);
+        e.SetFont(element.GetFont());
+        e.SetDisplayState(dsViewState);
+        e.SetText("~" + c.file + "\r\nWelcome");
+        auto *object = dynamic_cast<TStrmQVPictObj *>(e.QVPicture().QVPictObj());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(e.GetCaption(), "Welcome");
+        EXPECT_FALSE(object->VLCStream());
+        EXPECT_EQ(object->Player(), nullptr);
+        QImage shown(400, 200, QImage::Format_RGB32);
+        shown.fill(QColor(40, 40, 40));
+        QPainter p(&shown);
+        e.Paint(p);
+        p.end();
+        EXPECT_TRUE(near(shown.pixel(5, 5), Qt::green));
+        EXPECT_GT(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 30);
+    }
 }
 
 } // namespace
