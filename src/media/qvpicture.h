@@ -70,6 +70,9 @@ public:
     virtual QString LoadText(const QString &value) = 0;
     // Draws into the element's client rectangle.
     virtual void PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect) = 0;
+    // True while the object shows video that lies above the element, hiding
+    // its caption: the element then paints the picture after the caption.
+    virtual bool CoversCaption() const { return false; }
 
     TQVPicture *Owner() const { return fAOwnPict; }
 
@@ -160,6 +163,7 @@ public:
     QString LoadText(const QString &value);
     void PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect);
     void SetDisplayState(TDisplayState value);
+    bool CoversCaption() const { return fQVPictObj && fQVPictObj->CoversCaption(); }
     TDisplayState DisplayState() const { return fDisplayState; }
     void ReloadPlayCount();
     TDoneStatusValues GetDoneStatus() const;

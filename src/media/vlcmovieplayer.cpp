@@ -3,16 +3,10 @@
 // queued calls on the UI thread. libvlc is never called from its callbacks.
 #include "media/moviedecoder.h"
 #include "media/movieplayer.h"
+#include "media/vlcframes.h"
 #include "platform/errors.h"
 
 #include <QFile>
-#include <QObject>
-
-#include <vlc/vlc.h>
-
-#include <atomic>
-#include <mutex>
-#include <vector>
 
 namespace zp {
 
@@ -41,9 +35,7 @@ public:
         // refused here, at once, rather than later on libvlc's thread.
         TMovieDecoder decoder(fileName);
         fSize = decoder.VideoSize();
-        fFrame = decoder.FrameAt(0);
-        fPixels.assign(size_t(fSize.width()) * size_t(fSize.height()), 0);
-        fShown = fFrame;
+        fFirstFrame = decoder.FrameAt(0);
 
         libvlc_media_t *media = libvlc_media_new_path(vlcInstance(), QFile::encodeName(fileName).constData());
         if (!media)
@@ -52,11 +44,12 @@ public:
         libvlc_media_release(media);
         if (!fPlayer)
             throw EUserError(QStringLiteral("libvlc cannot play \"%1\"").arg(fileName));
-        libvlc_video_set_callbacks(fPlayer, &TVlcMoviePlayer::lock, &TVlcMoviePlayer::unlock,
-                                   &TVlcMoviePlayer::display, this);
-        libvlc_video_set_format(fPlayer, "RV32", unsigned(fSize.width()), unsigned(fSize.height()),
-                                unsigned(fSize.width() * 4));
-        fReceiver = std::make_unique<QObject>();
+        fSink = std::make_unique<TVlcFrameSink>();
+        fSink->OnNewFrame = [this] {
+            if (OnNewFrame)
+                OnNewFrame();
+        };
+        fSink->AttachFixed(fPlayer, fSize);
         libvlc_event_manager_t *events = libvlc_media_player_event_manager(fPlayer);
         libvlc_event_attach(events, libvlc_MediaPlayerEndReached, &TVlcMoviePlayer::event, this);
         libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, &TVlcMoviePlayer::event, this);
@@ -90,13 +83,8 @@ public:
 
     QImage CurrentFrame() override
     {
-        if (fHasFrame.exchange(false)) {
-            std::lock_guard<std::mutex> guard(fMutex);
-            fShown = QImage(reinterpret_cast<const uchar *>(fPixels.data()), fSize.width(), fSize.height(),
-                            fSize.width() * 4, QImage::Format_RGB32)
-                         .copy();
-        }
-        return fShown;
+        const QImage frame = fSink ? fSink->CurrentFrame() : QImage();
+        return frame.isNull() ? fFirstFrame : frame;
     }
 
 private:
@@ -110,45 +98,15 @@ private:
             libvlc_media_player_release(fPlayer);
             fPlayer = nullptr;
         }
-        fReceiver.reset(); // drops the queued calls not yet delivered
+        fSink.reset(); // drops the queued calls not yet delivered
         fEnded = false;
     }
 
-    // Runs a call on the UI thread, unless the player is gone by then.
-    template <typename F>
-    void post(F &&call)
-    {
-        if (fReceiver)
-            QMetaObject::invokeMethod(fReceiver.get(), std::forward<F>(call), Qt::QueuedConnection);
-    }
-
-    static void *lock(void *opaque, void **planes)
-    {
-        auto *self = static_cast<TVlcMoviePlayer *>(opaque);
-        self->fMutex.lock();
-        planes[0] = self->fPixels.data();
-        return nullptr;
-    }
-    static void unlock(void *opaque, void *, void *const *)
-    {
-        static_cast<TVlcMoviePlayer *>(opaque)->fMutex.unlock();
-    }
-    static void display(void *opaque, void *)
-    {
-        auto *self = static_cast<TVlcMoviePlayer *>(opaque);
-        self->fHasFrame = true;
-        if (!self->fNotifyPending.exchange(true))
-            self->post([self] {
-                self->fNotifyPending = false;
-                if (self->OnNewFrame)
-                    self->OnNewFrame();
-            });
-    }
     static void event(const libvlc_event_t *e, void *opaque)
     {
         auto *self = static_cast<TVlcMoviePlayer *>(opaque);
         const bool failed = e->type == libvlc_MediaPlayerEncounteredError;
-        self->post([self, failed] {
+        self->fSink->Post([self, failed] {
             self->fEnded = true;
             if (failed) {
                 if (self->OnFailed)
@@ -160,13 +118,9 @@ private:
     }
 
     libvlc_media_player_t *fPlayer = nullptr;
-    std::unique_ptr<QObject> fReceiver;
+    std::unique_ptr<TVlcFrameSink> fSink;
     QSize fSize;
-    QImage fFrame, fShown;
-    std::vector<quint32> fPixels;
-    std::mutex fMutex;
-    std::atomic<bool> fHasFrame{false};
-    std::atomic<bool> fNotifyPending{false};
+    QImage fFirstFrame;
     bool fEnded = false;
 };
 

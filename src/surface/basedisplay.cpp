@@ -328,15 +328,23 @@ void TBaseDisplay::Paint(QPainter &p)
         return;
     const bool layout = fDisplayState & dsLayout;
     if (layout || !fObjectMasked) {
-        if (fQVPicture->QVPictObj()) {
+        auto paintPicture = [&] {
+            if (!fQVPicture->QVPictObj())
+                return;
             p.save();
             p.translate(GetLeft(), GetTop());
             p.setClipRect(ClientRect(), Qt::IntersectClip);
             fQVPicture->PaintPict(p, fDisplayState, ClientRect());
             p.restore();
-        }
+        };
+        // A playing stream lies above the element, as its window would.
+        const bool covers = fQVPicture->CoversCaption();
+        if (!covers)
+            paintPicture();
         if (!GetCaption().isEmpty())
             DrawEffectText(p);
+        if (covers)
+            paintPicture();
     }
     if (layout)
         DrawLayoutOutline(p);

@@ -1,0 +1,132 @@
+// The stream player, TLibVLC: one libvlc instance with the element's own
+// arguments (its video filters), decoding on libvlc's threads into memory
+// frames; the element paints them. Only the UI thread calls libvlc.
+#include "media/movieplayer.h"
+#include "media/streamplayer.h"
+#include "media/vlcframes.h"
+
+#include <QByteArrayList>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <vector>
+
+namespace zp {
+
+namespace {
+
+class TLibVLC : public TStreamPlayer {
+public:
+    TLibVLC(libvlc_instance_t *lib, const QString &instName) : FName(instName), FLib(lib)
+    {
+        FVersion = QString::fromUtf8(libvlc_get_version()).left(5);
+        fSink.OnNewFrame = [this] {
+            if (OnNewFrame)
+                OnNewFrame();
+        };
+    }
+    ~TLibVLC() override
+    {
+        VLC_StopMedia();
+        libvlc_release(FLib);
+    }
+
+    void VLC_PlayMedia(const QString &mediaURL) override
+    {
+        FMediaURL = mediaURL;
+        if (!FMedia) {
+            const QString url = mediaURL.trimmed();
+            if (!url.isEmpty() && QFileInfo(url).isFile())
+                FMedia = libvlc_media_new_path(FLib, QFile::encodeName(url).constData());
+            else
+                FMedia = libvlc_media_new_location(FLib, url.toUtf8().constData());
+        }
+        if (!FMedia)
+            return; // nothing plays; the watchdog asks again
+        if (!FPlayer) {
+            FPlayer = libvlc_media_player_new_from_media(FMedia);
+            if (!FPlayer)
+                return;
+            fSink.AttachNative(FPlayer);
+        }
+        libvlc_media_player_play(FPlayer);
+    }
+
+    void VLC_StopMedia() override
+    {
+        if (FPlayer) {
+            libvlc_media_player_stop(FPlayer);
+            // Bounded: a library that never reports the stop must not hold
+            // the user interface for good.
+            for (int i = 0; i < 100 && libvlc_media_player_is_playing(FPlayer) == 1; ++i)
+                QThread::msleep(100);
+            libvlc_media_player_release(FPlayer);
+            FPlayer = nullptr;
+        }
+        if (FMedia) {
+            libvlc_media_release(FMedia);
+            FMedia = nullptr;
+        }
+        FStats = TStreamStats();
+        fSink.Clear();
+    }
+
+    bool VLC_IsPlaying() override { return FPlayer && libvlc_media_player_is_playing(FPlayer) == 1; }
+
+    TStreamStats VLC_GetStats() override
+    {
+        if (FPlayer && FMedia && VLC_IsPlaying()) {
+            libvlc_media_stats_t s{};
+            if (libvlc_media_get_stats(FMedia, &s)) {
+                FStats.DisplayedPictures = s.i_displayed_pictures;
+                FStats.DecodedVideo = s.i_decoded_video;
+                FStats.InputBitrate = s.f_input_bitrate;
+            }
+        }
+        return FStats;
+    }
+
+    QImage CurrentFrame() override
+    {
+        QImage frame = fSink.CurrentFrame();
+        // Frames arrive in the decoder's buffer size (1080 lines come as
+        // 1088); only the visible part is shown.
+        unsigned w = 0, h = 0;
+        if (!frame.isNull() && FPlayer && libvlc_video_get_size(FPlayer, 0, &w, &h) == 0 && w > 0 && h > 0 &&
+            int(w) <= frame.width() && int(h) <= frame.height() && (int(w) != frame.width() || int(h) != frame.height()))
+            frame = frame.copy(0, 0, int(w), int(h));
+        return frame;
+    }
+
+private:
+    QString FName;
+    QString FVersion;
+    libvlc_instance_t *FLib;
+    libvlc_media_player_t *FPlayer = nullptr;
+    libvlc_media_t *FMedia = nullptr;
+    QString FMediaURL;
+    TStreamStats FStats;
+    TVlcFrameSink fSink;
+};
+
+} // namespace
+
+std::unique_ptr<TStreamPlayer> CreateStreamPlayer(const QStringList &params)
+{
+    if (MoviePlayback() != TMoviePlayback::mpRealTime)
+        return nullptr;
+    // Headless: video only into memory, sound nowhere.
+    QByteArrayList texts{"--no-xlib", "--aout=dummy"};
+    for (const QString &p : params)
+        texts << p.toLocal8Bit();
+    std::vector<const char *> argv;
+    for (const QByteArray &t : texts)
+        argv.push_back(t.constData());
+    libvlc_instance_t *lib = libvlc_new(int(argv.size()), argv.data());
+    if (!lib)
+        return nullptr;
+    return std::make_unique<TLibVLC>(lib, QStringLiteral("vlc_play"));
+}
+
+} // namespace zp

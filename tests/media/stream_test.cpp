@@ -1,0 +1,314 @@
+// Network streams: the settings a stream reference carries and the player
+// arguments made of them, the watchdog's restarts and status texts, and a real
+// stream served on the loopback address, played through an element.
+#include "common/testsupport.h"
+#include "media/movieplayer.h"
+#include "media/streampictobj.h"
+#include "media/streamplayer.h"
+#include "surface/floordisplay.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zp;
+
+namespace {
+
+TEST(StreamSettings, ArgumentsFiltersAndPlayedURL)
+{
+    struct Case {
+        const char *lines; // after the placeholder line
+        const char *filter; // the filter argument, "" = none
+        const char *played; // the URL played
+    };
+    const Case cases[] = {
+        {"\r\nhttp://cam/1\r\nrotate=90", "--video-filter=transform{type=90}:", "http://cam/1"},
+        {"\r\nhttp://cam/1\r\nvclip=10,0,10,0",
+         "--video-filter=croppadd{cropleft=10,cropright=10,croptop=0,cropbottom=0}", "http://cam/1"},
+        // Both, keys in any case and blanks round the parts; crop given as left, top, right, bottom.
+        {"\r\nrtsp://cam\r\n ROTATE = 180 \r\nVClip= 1, 2 ,3,4",
+         "--video-filter=transform{type=180}:croppadd{cropleft=1,cropright=3,croptop=2,cropbottom=4}", "rtsp://cam"},
+        {"\r\nrtsp://cam\r\nvclip=10,0,10", "", "rtsp://cam"},               // three parts: ignored
+        {"\r\nrtsp://cam\r\nrotate=90=1\r\nvclip", "", "rtsp://cam"},        // not key=value: ignored
+        {"\r\nrtsp://cam\r\nrotate=abc\r\nvclip=x,5,y,0",                     // not numbers: 0
+         "--video-filter=croppadd{cropleft=0,cropright=0,croptop=5,cropbottom=0}", "rtsp://cam"},
+        {"\r\nrtsp://cam\r\nvclip=-5,0,3,0", "", "rtsp://cam"},              // crop sum not above 0
+        {"\r\nrtsp://cam\r\nrotate=-90\r\nrotate=270", "--video-filter=transform{type=270}:", "rtsp://cam"},
+        {"\r\nhttp://AutoFindOther.cam/x?autofindotherAUTOFINDOTHERend", "", "http://.cam/x?end"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const TStreamSettings s = ReadStreamSettings(QStringLiteral("~/x/StreamingVideo/cam.jpeg") + c.lines);
+        QStringList expected{"--quiet", "--no-video-title-show"};
+        if (*c.filter)
+            expected << QString::fromLatin1(c.filter);
+        EXPECT_EQ(StreamPlayerArguments(s), expected);
+        EXPECT_EQ(StreamPlayURL(s.URL), QString::fromLatin1(c.played));
+    }
+}
+
+// A stream model fed to the watchdog tick by tick: frames per second shown
+// and decoded, the bitrate reported, and whether it plays; a restart starts
+// its counts again.
+struct StreamModel {
+    std::function<bool(int tick)> playing;
+    double displayedFps = 0, decodedFps = 0, bitrate = 0;
+};
+
+struct WatchdogCase {
+    const char *what;
+    StreamModel model;
+    int ticks;
+    std::vector<int> restarts; // ticks that restart the stream
+    int hintFrom;              // first tick showing the encoder hint; 0 = never
+};
+
+TEST(StreamWatchdog, RestartsAndStatusTexts)
+{
+    auto always = [](int) { return true; };
+    auto never = [](int) { return false; };
+    const WatchdogCase cases[] = {
+        {"never plays", {never}, 40, {6, 12, 18, 24, 30, 36}, 11},
+        {"plays at 25 per second", {always, 25, 25, 50000}, 60, {}, 0},
+        {"plays from the fourth tick", {[](int t) { return t >= 4; }, 25, 25, 50000}, 60, {}, 0},
+        {"shows too few", {always, 5, 25, 50000}, 40, {36}, 0},
+        {"decodes too few", {always, 25, 5, 50000}, 40, {36}, 0},
+        {"12 per second, low bitrate: threshold 10", {always, 12, 12, 100000}, 60, {}, 0},
+        {"12 per second, high bitrate: threshold 15", {always, 12, 12, 100001}, 40, {36}, 0},
+        {"starts playing once restarted", {[](int t) { return t > 6; }, 25, 25, 0}, 30, {6}, 0},
+        // Still counted from the request: the first tick without playing restarts.
+        {"stops playing", {[](int t) { return t <= 20; }, 25, 25, 0}, 40, {21, 27, 33, 39}, 31},
+    };
+    for (const WatchdogCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TStreamWatchdog watch;
+        watch.PlayRequested();
+        double shown = 0, decoded = 0;
+        std::vector<int> restarts;
+        int hintFrom = 0;
+        for (int tick = 1; tick <= c.ticks; ++tick) {
+            const bool playing = c.model.playing(tick);
+            if (playing) {
+                shown += c.model.displayedFps * 0.3;
+                decoded += c.model.decodedFps * 0.3;
+            }
+            auto stats = [&] {
+                return TStreamStats{qint64(std::floor(shown)), qint64(std::floor(decoded)), c.model.bitrate};
+            };
+            watch.Tick(playing, stats, [&] {
+                restarts.push_back(tick);
+                shown = decoded = 0;
+            });
+            EXPECT_TRUE(watch.TryingToPlay());
+            const bool hint = watch.Status() == TStreamWatchdog::wsCheckEncoder;
+            if (hint && !hintFrom)
+                hintFrom = tick;
+            EXPECT_EQ(hint, hintFrom != 0) << "tick " << tick; // the hint stays until a stream plays again
+        }
+        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(hintFrom, c.hintFrom);
+    }
+    EXPECT_EQ(StreamStatusText(TStreamWatchdog::wsStarting, "u"), "Starting Video Stream");
+    EXPECT_EQ(StreamStatusText(TStreamWatchdog::wsCheckEncoder, "http://h/x"), "Check Video Encoder\nURL = http://h/x");
+}
+
+bool near(QRgb pixel, QColor expected, int tolerance = 40)
+{
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance && qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+int countNear(const QImage &image, const QRect &area, QColor colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += near(image.pixel(x, y), colour);
+    return n;
+}
+
+// Serves the same MPEG-TS file over HTTP to every client.
+class TLoopbackServer {
+public:
+    explicit TLoopbackServer(const QString &file) : fBody(zp::test::readBytes(file))
+    {
+        QObject::connect(&fServer, &QTcpServer::newConnection, &fServer, [this] {
+            while (QTcpSocket *socket = fServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                socket->write("HTTP/1.0 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
+                socket->write(fBody);
+                socket->disconnectFromHost(); // after the bytes are written
+                ++connections;
+            }
+        });
+        fServer.listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/cam.ts").arg(fServer.serverPort()); }
+    int connections = 0;
+
+private:
+    QByteArray fBody;
+    QTcpServer fServer;
+};
+
+class StreamElementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMoviePlayback(TMoviePlayback::mpRealTime);
+        ASSERT_TRUE(QDir(dir.path()).mkpath("StreamingVideo"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("Pictures"));
+        QImage green(400, 200, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        ASSERT_TRUE(green.save(placeholder, "JPEG", 95));
+        ASSERT_TRUE(green.save(still, "JPEG", 95));
+        element.SetBounds(0, 0, 400, 200);
+        TItemFont f = element.GetFont();
+        f.size = 30;
+        f.colour = 0x0000FFFF; // yellow: the caption
+        element.SetFont(f);
+        element.SetDisplayState(dsLayoutState);
+    }
+    void TearDown() override { SetMoviePlayback(TMoviePlayback::mpSimulatedClock); }
+
+    bool libvlcHere()
+    {
+        std::unique_ptr<TStreamPlayer> probe = CreateStreamPlayer({});
+        return probe != nullptr;
+    }
+    TStrmQVPictObj *stream() { return dynamic_cast<TStrmQVPictObj *>(element.QVPicture().QVPictObj()); }
+    QImage paint()
+    {
+        QImage canvas(400, 200, QImage::Format_RGB32);
+        canvas.fill(QColor(40, 40, 40));
+        QPainter p(&canvas);
+        element.Paint(p);
+        return canvas;
+    }
+    // Runs the event loop until done() or a generous limit.
+    template <typename F>
+    bool waitFor(F done)
+    {
+        QDeadlineTimer limit(60000);
+        while (!done() && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    }
+
+    QTemporaryDir dir;
+    const QString placeholder = dir.filePath("StreamingVideo/cam.jpeg");
+    const QString still = dir.filePath("Pictures/hall.jpeg");
+    TFloorDisplay element;
+};
+
+TEST_F(StreamElementTest, PlaysALoopbackStreamInsideTheVideoAreaAndStopsInLayoutState)
+{
+    if (!libvlcHere())
+        GTEST_SKIP() << "libvlc cannot start here";
+    // Thirty seconds of red, 64 x 48, as an MPEG transport stream.
+    const QString ts = dir.filePath("cam.ts");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=30", "-c:v",
+                            "mpeg2video", "-pix_fmt", "yuv420p", "-f", "mpegts", ts});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    TLoopbackServer server(ts);
+
+    element.SetText("~" + placeholder + "\r\n" + server.url());
+    ASSERT_NE(stream(), nullptr);
+    EXPECT_FALSE(stream()->VLCStream()); // layout state: the placeholder only
+    EXPECT_EQ(server.connections, 0);
+
+    element.SetDisplayState(dsViewState);
+    ASSERT_TRUE(stream()->VLCStream());
+    EXPECT_EQ(stream()->StatusText(), "Starting Video Stream");
+    // The 64 x 48 video fills the 400 x 200 area as a window would: 267 x 200, centred.
+    ASSERT_TRUE(waitFor([&] { return near(paint().pixel(200, 100), Qt::red); }));
+    EXPECT_GE(server.connections, 1);
+    const QImage playing = paint();
+    for (const QPoint at : {QPoint(70, 2), QPoint(330, 197), QPoint(140, 60)})
+        EXPECT_TRUE(near(playing.pixel(at), Qt::red)) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(5, 100), QPoint(60, 10), QPoint(395, 190)})
+        EXPECT_EQ(playing.pixel(at), qRgb(0, 0, 0)) << at.x() << "," << at.y(); // the black area
+    EXPECT_EQ(countNear(playing, QRect(0, 0, 400, 200), Qt::green), 0);
+    EXPECT_EQ(countNear(playing, QRect(0, 0, 400, 200), Qt::yellow), 0); // the caption lies beneath
+
+    element.SetDisplayState(dsLayoutState);
+    EXPECT_EQ(stream()->Player(), nullptr); // at once
+    EXPECT_FALSE(stream()->VLCStream());
+    const QImage layout = paint();
+    EXPECT_EQ(countNear(layout, QRect(0, 0, 400, 200), Qt::red), 0);
+    EXPECT_GT(countNear(layout, QRect(0, 0, 400, 200), Qt::green), 400 * 200 / 2);
+    EXPECT_GT(countNear(layout, QRect(0, 0, 400, 200), Qt::yellow), 30); // the caption over it
+}
+
+TEST_F(StreamElementTest, DeadURLShowsTheEncoderHintWithTheURL)
+{
+    if (!libvlcHere())
+        GTEST_SKIP() << "libvlc cannot start here";
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/AutoFindOthercam").arg(closed.serverPort());
+    closed.close();
+
+    element.SetDisplayState(dsViewState);
+    element.SetText("~" + placeholder + "\r\n" + url);
+    ASSERT_NE(stream(), nullptr);
+    ASSERT_TRUE(stream()->VLCStream());
+    const QString hint = "Check Video Encoder\nURL = " + QString(url).remove("AutoFindOther");
+    ASSERT_TRUE(waitFor([&] { return stream()->StatusText() == hint; }));
+    // White text in the label, 300 x 50 in the lower right corner; black elsewhere.
+    const QImage shown = paint();
+    EXPECT_GT(countNear(shown, QRect(98, 148, 300, 50), Qt::white), 30);
+    EXPECT_EQ(countNear(shown, QRect(0, 0, 400, 146), Qt::white), 0);
+    EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 0);
+}
+
+// A ".jpeg" without the marker word, and any stream where movies play on the
+// program's clock (zephra-cli): the picture with its caption, nothing started.
+TEST_F(StreamElementTest, StillPictureWithCaptionWhereNoStreamStarts)
+{
+    struct Case {
+        const char *what;
+        QString file;
+        TMoviePlayback playback;
+    };
+    const Case cases[] = {
+        {"no marker word", still, TMoviePlayback::mpRealTime},
+        {"program's clock", placeholder, TMoviePlayback::mpSimulatedClock},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMoviePlayback(c.playback);
+        TFloorDisplay e;
+        e.SetBounds(0, 0, 400, 200);
+        e.SetFont(element.GetFont());
+        e.SetDisplayState(dsViewState);
+        e.SetText("~" + c.file + "\r\nWelcome");
+        auto *object = dynamic_cast<TStrmQVPictObj *>(e.QVPicture().QVPictObj());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(e.GetCaption(), "Welcome");
+        EXPECT_FALSE(object->VLCStream());
+        EXPECT_EQ(object->Player(), nullptr);
+        QImage shown(400, 200, QImage::Format_RGB32);
+        shown.fill(QColor(40, 40, 40));
+        QPainter p(&shown);
+        e.Paint(p);
+        p.end();
+        EXPECT_TRUE(near(shown.pixel(5, 5), Qt::green));
+        EXPECT_GT(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 30);
+    }
+}
+
+} // namespace
