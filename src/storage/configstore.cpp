@@ -14,6 +14,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zp {
 
 namespace {
@@ -87,8 +91,14 @@ qsizetype findByte(const char *p, char16_t c, qsizetype from, qsizetype to)
     return hit ? static_cast<const char *>(hit) - p : to;
 }
 
+// Short runs are searched in place: the library's search costs more to call.
 qsizetype findUnit(const QChar *p, char16_t c, qsizetype from, qsizetype to)
 {
+    if (to - from < 64) {
+        for (qsizetype i = from; i < to; ++i)
+            if (p[i].unicode() == c) return i;
+        return to;
+    }
     const qsizetype at = QStringView(p + from, to - from).indexOf(QChar(c));
     return at < 0 ? to : from + at;
 }
@@ -104,6 +114,32 @@ QStringView valueAfterEquals(QStringView line)
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
+} // namespace
+
+namespace {
+// Copies n units to out; false when one of them is at most CR (NUL, CR or
+// LF among them), which the caller then has to copy with care.
+bool copyPlain(const char16_t *src, qsizetype n, char16_t *out)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    __m128i low = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+        // A unit at most CR saturates to zero.
+        low = _mm_or_si128(low, _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), _mm_setzero_si128()));
+    }
+    if (_mm_movemask_epi8(low) != 0) return false;
+#endif
+    bool plain = true;
+    for (; i < n; ++i) {
+        out[i] = src[i];
+        plain = plain && src[i] > u'\r';
+    }
+    return plain;
+}
 } // namespace
 
 // ---- Conversions ------------------------------------------------------------
@@ -195,29 +231,44 @@ QStringList SplitFields(QStringView text, QChar Separator)
 
 QString HexWord(std::uint32_t value) { return TValueBuilder().addHexWord(value).text(); }
 
+void TValueBuilder::grow(qsizetype need)
+{
+    const qsizetype capacity = std::max(need, fCapacity * 2);
+    auto heap = std::make_unique<char16_t[]>(std::size_t(capacity));
+    std::copy(fData, fData + fSize, heap.get());
+    fHeap = std::move(heap);
+    fData = fHeap.get();
+    fCapacity = capacity;
+}
+
 TValueBuilder &TValueBuilder::addHexWord(std::uint32_t value)
 {
     static const char16_t digits[] = u"0123456789ABCDEF";
-    char16_t buf[9];
+    room(9);
+    char16_t *buf = fData + fSize;
     buf[0] = u'$';
     for (int k = 0; k < 8; ++k) buf[8 - k] = digits[(value >> (4 * k)) & 0xF];
-    fBuf.append(buf, 9);
+    fSize += 9;
     return *this;
 }
 
-TValueBuilder &TValueBuilder::addDecimal(int value, int width)
+TValueBuilder &TValueBuilder::addNumber(int value, int width)
 {
-    char16_t buf[16];
-    char16_t *const end = buf + 16;
-    char16_t *p = end;
+    width = std::clamp(width, 1, 15);
     auto u = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    int digits = 1;
+    for (unsigned v = u; v >= 10; v /= 10) ++digits;
+    const int n = std::max(digits, width) + (value < 0 ? 1 : 0);
+    room(n);
+    char16_t *const end = fData + fSize + n;
+    char16_t *p = end;
     do {
         *--p = char16_t(u'0' + u % 10);
         u /= 10;
     } while (u != 0);
-    while (end - p < std::min(width, 15)) *--p = u'0';
+    while (end - p < width) *--p = u'0';
     if (value < 0) *--p = u'-';
-    fBuf.append(p, end - p);
+    fSize += n;
     return *this;
 }
 
@@ -393,6 +444,111 @@ struct TIniList::TIndex {
     }
 };
 
+// ---- Filling a fresh store -------------------------------------------------------
+
+struct TIniList::TAppend {
+    struct TSlot {
+        std::uint32_t hash = 0;
+        int len = 0;
+        int line = -1; // -1: free
+    };
+    QHash<QString, int> headers; // upper-cased header line -> first index, as in the index
+    int tail = -1;               // header line of the last section
+    QString lastSection;         // the name that last found the last section
+    bool lastValid = false;
+    std::vector<TSlot> keys; // the last section's keys, open addressing
+    int used = 0;
+
+    void newTail(int header)
+    {
+        tail = header;
+        keys.assign(64, TSlot{});
+        used = 0;
+    }
+
+    int find(const std::vector<QStringView> &lines, QStringView key, std::uint32_t h) const
+    {
+        const std::size_t mask = keys.size() - 1;
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const TSlot &e = keys[s];
+            if (e.line < 0) return -1;
+            if (e.hash == h && e.len == key.size() && equalsFolded(lines[std::size_t(e.line)].left(e.len), key))
+                return e.line;
+        }
+    }
+
+    void add(std::uint32_t h, int len, int line)
+    {
+        if ((used + 1) * 2 > int(keys.size())) {
+            std::vector<TSlot> old(keys.size() * 2);
+            old.swap(keys);
+            for (const TSlot &e : old)
+                if (e.line >= 0) place(e);
+        }
+        place(TSlot{h, len, line});
+        ++used;
+    }
+
+    void place(const TSlot &e)
+    {
+        const std::size_t mask = keys.size() - 1;
+        std::size_t s = e.hash & mask;
+        while (keys[s].line >= 0) s = (s + 1) & mask;
+        keys[s] = e;
+    }
+};
+
+bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringView line, bool plain)
+{
+    TAppend &a = *fAppend;
+    // An empty line would end the last section's write walk and a "[" line
+    // open a section; keys holding "=" are matched by prefix. Those take the
+    // general way.
+    if (line.isEmpty() || line.front() == u'[') return false;
+    // The key's hash, and whether it holds "=", in one pass.
+    std::uint32_t h = kHashBasis;
+    bool equals = false;
+    for (QChar c : Ident) {
+        equals = equals || c == u'=';
+        h = hashStep(h, c.unicode());
+    }
+    if (equals) return false;
+    if (!a.lastValid || Section != a.lastSection) {
+        const QString header = AsciiUpper(QString(u'[' + Section + u']'));
+        const auto it = a.headers.constFind(header);
+        if (it == a.headers.constEnd()) {
+            // A new section: an empty line, the header, then the key line.
+            AppendLine(QStringView());
+            const QStringView headerLine = OwnLine({u"[", Section, u"]"});
+            AppendLine(headerLine);
+            const int at = LineCount() - 1;
+            // A name holding a line break gives a header other than the one
+            // asked for; the first line of a header counts.
+            const QString written = AsciiUpper(headerLine);
+            if (!a.headers.contains(written)) a.headers.insert(written, at);
+            a.newTail(at);
+        } else if (*it != a.tail) {
+            return false; // an earlier section written again
+        }
+        a.lastSection = Section;
+        a.lastValid = a.headers.value(header, -1) == a.tail;
+    }
+    const int match = a.find(fLines, Ident, h);
+    if (match >= 0) {
+        ReplaceLine(match, line);
+        return true;
+    }
+    AppendLine(line);
+    // The line's key is Ident unless a line break or NUL in it was changed.
+    if (plain) {
+        a.add(h, int(Ident.size()), LineCount() - 1);
+        return true;
+    }
+    const qsizetype eq = findUnit(line.data(), u'=', 0, line.size());
+    if (eq < line.size()) a.add(hashFolded(line.left(eq)), int(eq), LineCount() - 1);
+    return true;
+}
+
 // ---- TIniList -------------------------------------------------------------------
 
 TIniList::TIniList() = default;
@@ -403,6 +559,7 @@ TIniList::TIndex &TIniList::Index() const
     if (!fIndex) fIndex = std::make_unique<TIndex>();
     TIndex &ix = *fIndex;
     if (!ix.valid) {
+        fAppend.reset(); // from here on the index is kept up to date
         ix.reset(fLines);
         for (int i = 0; i < LineCount(); ++i) ix.add(i);
     }
@@ -478,14 +635,16 @@ void TIniList::AdoptText(QString text, const std::vector<std::pair<qsizetype, qs
     LinesChanged();
 }
 
-QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
+
+QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts, bool *plain)
 {
+    if (plain) *plain = true;
     qsizetype n = 0;
     for (QStringView part : parts) n += part.size();
     if (n > fBlockLeft) {
         // Blocks never move: every view into them stays valid.
         const qsizetype size = std::max<qsizetype>(n, 64 * 1024);
-        fBlocks.push_back(std::make_unique<char16_t[]>(std::size_t(size)));
+        fBlocks.emplace_back(new char16_t[std::size_t(size)]); // left unset: lines fill it
         fBlockFree = fBlocks.back().get();
         fBlockLeft = size;
     }
@@ -494,6 +653,11 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
     bool nul = false;
     for (QStringView part : parts) {
         const char16_t *src = part.utf16();
+        if (copyPlain(src, part.size(), line + len)) {
+            len += part.size();
+            continue;
+        }
+        if (plain) *plain = false;
         for (qsizetype i = 0; i < part.size() && !nul; ++i) {
             char16_t c = src[i];
             if (c <= u'\r') {
@@ -505,6 +669,7 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
             }
             line[len++] = c;
         }
+        if (nul) break;
     }
     fBlockFree += len;
     fBlockLeft -= len;
@@ -512,10 +677,17 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
     return QStringView(line, len);
 }
 
+void TIniList::AppendLine(QStringView text)
+{
+    fLines.push_back(text);
+    fLinesCopyValid = false;
+}
+
 void TIniList::LinesChanged()
 {
     fLinesCopyValid = false;
     InvalidateIndex();
+    fAppend.reset();
 }
 
 // Texts of replaced lines pile up under a store that is written again and
@@ -536,9 +708,11 @@ void TIniList::DropUnusedTexts()
     const bool indexValid = fIndex && fIndex->valid;
     const QStringList copy = fLinesCopy;
     const bool copyValid = fLinesCopyValid;
+    std::unique_ptr<TAppend> append = std::move(fAppend);
     AdoptText(std::move(base), places);
     // Same lines, same places: what was known about them still holds.
     if (indexValid) fIndex->valid = true;
+    fAppend = std::move(append);
     fLinesCopy = copy;
     fLinesCopyValid = copyValid;
 }
@@ -676,9 +850,23 @@ void TIniList::RemoveLeadingEmptyLines()
 
 void TIniList::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
+    WriteStringView(Section, Ident, Value);
+}
+
+void TIniList::WriteStringView(const QString &Section, QStringView Ident, QStringView Value)
+{
     FChanged = true;
     fUnsaved = true;
-    const QStringView line = OwnLine({Ident, u"=", Value});
+    bool plain = false;
+    const QStringView line = OwnLine({Ident, u"=", Value}, &plain);
+    if (!fAppend && fLines.empty()) {
+        InvalidateIndex();
+        fAppend = std::make_unique<TAppend>();
+    }
+    if (fAppend) {
+        if (AppendWrite(Section, Ident, line, plain)) return;
+        fAppend.reset();
+    }
     const int h = FindSectionHeader(Section);
     if (h < 0) {
         InsertLine(LineCount(), QStringView());
@@ -690,7 +878,7 @@ void TIniList::WriteString(const QString &Section, const QString &Ident, const Q
     const int end = WriteWalkEnd(h);
     int match = -1;
     if (Ident.contains(u'=')) {
-        const QString prefix = Ident + u'=';
+        const QString prefix = Ident.toString() + u'=';
         for (int i = h + 1; i <= end && match < 0; ++i)
             if (startsWithFolded(Line(i), prefix)) match = i;
     } else {
@@ -850,6 +1038,10 @@ bool TLargeIniFile::ReadBoolean(const QString &Ident, bool Default) const
 void TLargeIniFile::WriteString(const QString &Ident, const QString &Value)
 {
     TIniList::WriteString(FSection, Ident, Value);
+}
+void TLargeIniFile::WriteStringView(QStringView Ident, QStringView Value)
+{
+    TIniList::WriteStringView(FSection, Ident, Value);
 }
 void TLargeIniFile::WriteInteger(const QString &Ident, int Value)
 {
