@@ -51,14 +51,43 @@ bool startsWithFolded(QStringView text, QStringView prefix)
     return text.size() >= prefix.size() && equalsFolded(text.left(prefix.size()), prefix);
 }
 
-constexpr std::uint32_t kHashBasis = 2166136261u;
-inline std::uint32_t hashStep(std::uint32_t h, char16_t c) { return (h ^ foldAscii(c)) * 16777619u; }
+// Keys are hashed four units at a time. Clearing bit 5 of every unit makes
+// "a".."z" hash as "A".."Z" (and a few other pairs alike, which the
+// comparison after the hash tells apart).
+constexpr std::uint64_t kFold4 = 0xFFDFFFDFFFDFFFDFull;
 
-std::uint32_t hashFolded(QStringView s)
+inline std::uint64_t hashMix(std::uint64_t h, std::uint64_t w)
 {
-    std::uint32_t h = kHashBasis;
-    for (QChar c : s) h = hashStep(h, c.unicode());
-    return h;
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// The hash of s, equal for texts equal but for ASCII case; equals tells
+// whether s holds "=".
+std::uint32_t hashFolded(QStringView s, bool *equals = nullptr)
+{
+    const char16_t *p = s.utf16();
+    const qsizetype n = s.size();
+    std::uint64_t h = std::uint64_t(n);
+    std::uint64_t seen = 0; // a lane's top bit: that unit was "="
+    qsizetype i = 0;
+    auto step = [&](std::uint64_t w) {
+        const std::uint64_t x = w ^ 0x003D003D003D003Dull;
+        seen |= (x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull;
+        h = hashMix(h, w & kFold4);
+    };
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        step(w);
+    }
+    if (i < n) {
+        std::uint64_t w = 0; // the missing units are NUL, never "="
+        std::memcpy(&w, p + i, std::size_t(n - i) * 2);
+        step(w);
+    }
+    if (equals) *equals = seen != 0;
+    return std::uint32_t(h ^ (h >> 32));
 }
 
 // Calls line(start, length) for each line of a text of n units: CR LF, a lone
@@ -376,14 +405,10 @@ struct TIniList::TIndex {
             if (it == headers.end()) headers.insert(upper, i);
             else if (*it > i) *it = i;
         }
-        // The key and its hash in one pass over the line.
-        const char16_t *p = line.utf16();
-        const qsizetype n = line.size();
-        std::uint32_t h = kHashBasis;
-        qsizetype eq = 0;
-        while (eq < n && p[eq] != u'=') h = hashStep(h, p[eq++]);
-        if (eq == n) return;
+        const qsizetype eq = findUnit(line.data(), u'=', 0, line.size());
+        if (eq == line.size()) return;
         const QStringView key = line.left(eq);
+        const std::uint32_t h = hashFolded(key);
         const int k = findKey(key, h);
         if (k < 0) {
             if ((keys.size() + 1) * 2 > table.size()) grow();
@@ -506,12 +531,8 @@ bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringVie
     // general way.
     if (line.isEmpty() || line.front() == u'[') return false;
     // The key's hash, and whether it holds "=", in one pass.
-    std::uint32_t h = kHashBasis;
     bool equals = false;
-    for (QChar c : Ident) {
-        equals = equals || c == u'=';
-        h = hashStep(h, c.unicode());
-    }
+    const std::uint32_t h = hashFolded(Ident, &equals);
     if (equals) return false;
     if (!a.lastValid || Section != a.lastSection) {
         const QString header = AsciiUpper(QString(u'[' + Section + u']'));
