@@ -38,12 +38,37 @@ bool equalsFolded(QStringView a, QStringView b)
     return true;
 }
 
-// Case-sensitive prefix test without the overhead of a general comparison.
+// Case-sensitive prefix test without the overhead of a general comparison;
+// the short prefixes of item keys are compared in place.
 inline bool hasPrefix(QStringView text, QStringView prefix)
 {
-    if (prefix.isEmpty()) return true;
-    return text.size() >= prefix.size() &&
-           std::memcmp(text.data(), prefix.data(), std::size_t(prefix.size()) * sizeof(QChar)) == 0;
+    const qsizetype n = prefix.size();
+    if (n == 0) return true;
+    if (text.size() < n) return false;
+    if (n > 16) return std::memcmp(text.data(), prefix.data(), std::size_t(n) * sizeof(QChar)) == 0;
+    const char16_t *a = text.utf16();
+    const char16_t *b = prefix.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Empties s, keeping its buffer when no other string shares it.
+void emptyKeepingBuffer(QString &s)
+{
+    if (s.isDetached()) s.resize(0);
+    else s = QString();
+}
+
+// dst becomes text, in dst's own buffer when it has one.
+void assignView(QString &dst, QStringView text)
+{
+    if (!dst.isDetached()) {
+        dst = text.toString();
+        return;
+    }
+    dst.resize(0);
+    dst.append(text);
 }
 
 bool startsWithFolded(QStringView text, QStringView prefix)
@@ -62,32 +87,70 @@ inline std::uint64_t hashMix(std::uint64_t h, std::uint64_t w)
     return h ^ (h >> 29);
 }
 
+// Up to four units as one word; missing units are NUL.
+inline std::uint64_t loadUnits(const char16_t *p, qsizetype count)
+{
+    std::uint64_t w = 0;
+    if (count >= 4) {
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    for (qsizetype k = 0; k < count; ++k) w |= std::uint64_t(p[k]) << (16 * k);
+    return w;
+}
+
+// Top bit of each lane of w that holds "=".
+inline std::uint64_t equalsLanes(std::uint64_t w)
+{
+    const std::uint64_t x = w ^ 0x003D003D003D003Dull;
+    return (x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull;
+}
+
+inline std::uint32_t hashEnd(std::uint64_t h, qsizetype n)
+{
+    h = hashMix(h, std::uint64_t(n));
+    return std::uint32_t(h ^ (h >> 32));
+}
+
 // The hash of s, equal for texts equal but for ASCII case; equals tells
 // whether s holds "=".
 std::uint32_t hashFolded(QStringView s, bool *equals = nullptr)
 {
     const char16_t *p = s.utf16();
     const qsizetype n = s.size();
-    std::uint64_t h = std::uint64_t(n);
-    std::uint64_t seen = 0; // a lane's top bit: that unit was "="
-    qsizetype i = 0;
-    auto step = [&](std::uint64_t w) {
-        const std::uint64_t x = w ^ 0x003D003D003D003Dull;
-        seen |= (x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull;
+    std::uint64_t h = 0;
+    std::uint64_t seen = 0;
+    for (qsizetype i = 0; i < n; i += 4) {
+        const std::uint64_t w = loadUnits(p + i, std::min<qsizetype>(4, n - i));
+        seen |= equalsLanes(w);
         h = hashMix(h, w & kFold4);
-    };
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        step(w);
-    }
-    if (i < n) {
-        std::uint64_t w = 0; // the missing units are NUL, never "="
-        std::memcpy(&w, p + i, std::size_t(n - i) * 2);
-        step(w);
     }
     if (equals) *equals = seen != 0;
-    return std::uint32_t(h ^ (h >> 32));
+    return hashEnd(h, n);
+}
+
+// The key of a line (the text before its first "=") in one pass: its length
+// in eq (-1 without "="), and its hash as hashFolded gives it.
+std::uint32_t hashLineKey(QStringView line, qsizetype &eq)
+{
+    const char16_t *p = line.utf16();
+    const qsizetype n = line.size();
+    std::uint64_t h = 0;
+    for (qsizetype i = 0; i < n; i += 4) {
+        const std::uint64_t w = loadUnits(p + i, std::min<qsizetype>(4, n - i));
+        const std::uint64_t lanes = equalsLanes(w);
+        if (lanes == 0) {
+            h = hashMix(h, w & kFold4);
+            continue;
+        }
+        // Borrows only run upwards: the lowest flagged lane is a real "=".
+        const int before = __builtin_ctzll(lanes) / 16;
+        if (before > 0) h = hashMix(h, w & kFold4 & (~0ull >> (64 - 16 * before)));
+        eq = i + before;
+        return hashEnd(h, eq);
+    }
+    eq = -1;
+    return 0;
 }
 
 // Calls line(start, length) for each line of a text of n units: CR LF, a lone
@@ -240,11 +303,26 @@ void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields)
     const qsizetype n = text.size();
     const char16_t sep = Separator.unicode();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != sep) continue;
-        if (i > start) fields.append(QStringView(p + start, i - start));
-        start = i + 1;
+    auto cut = [&](qsizetype at) {
+        if (at > start) fields.append(QStringView(p + start, at - start));
+        start = at + 1;
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time: each separator found sets two mask bits.
+    const __m128i s8 = _mm_set1_epi16(static_cast<short>(sep));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        auto m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, s8)));
+        while (m != 0) {
+            const int bit = __builtin_ctz(m);
+            cut(i + bit / 2);
+            m &= ~(3u << bit);
+        }
     }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == sep) cut(i);
     if (n > start) fields.append(QStringView(p + start, n - start));
 }
 
@@ -405,10 +483,10 @@ struct TIniList::TIndex {
             if (it == headers.end()) headers.insert(upper, i);
             else if (*it > i) *it = i;
         }
-        const qsizetype eq = findUnit(line.data(), u'=', 0, line.size());
-        if (eq == line.size()) return;
+        qsizetype eq;
+        const std::uint32_t h = hashLineKey(line, eq);
+        if (eq < 0) return;
         const QStringView key = line.left(eq);
-        const std::uint32_t h = hashFolded(key);
         const int k = findKey(key, h);
         if (k < 0) {
             if ((keys.size() + 1) * 2 > table.size()) grow();
@@ -431,6 +509,7 @@ struct TIniList::TIndex {
     // Lines are mostly added in order: then this is a push_back.
     static void insertSorted(std::vector<int> &v, int i)
     {
+        if (v.empty()) v.reserve(16); // a layout repeats its keys in many sections
         if (v.empty() || v.back() < i) v.push_back(i);
         else v.insert(std::upper_bound(v.begin(), v.end(), i), i);
     }
@@ -1153,9 +1232,10 @@ bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView
 
 int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr)
 {
-    FontStr.clear();
-    EffectsStr.clear();
-    TextStr.clear();
+    // Emptied, not freed: a list's items are read into the same strings.
+    emptyKeepingBuffer(FontStr);
+    emptyKeepingBuffer(EffectsStr);
+    emptyKeepingBuffer(TextStr);
     int pos = fCurrentPosition;
     const int count = LineCount();
     if (pos < 0 || pos >= count) return -1;
@@ -1169,18 +1249,18 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
     TNumberText numText, kText;
     const QStringView num = numText.set(n);
     if (startsWithParts(Line(pos), BaseName, num, u"-Font")) {
-        FontStr = UnquoteValue(valueAfterEquals(Line(pos)));
+        assignView(FontStr, unquoted(valueAfterEquals(Line(pos))));
         ++pos;
     }
     if (pos >= count) return -1;
     if (startsWithParts(Line(pos), BaseName, num, u"-Effects")) {
-        EffectsStr = UnquoteValue(valueAfterEquals(Line(pos)));
+        assignView(EffectsStr, unquoted(valueAfterEquals(Line(pos))));
         ++pos;
     }
     for (int k = 0; pos < count; ++k) {
         if (!startsWithParts(Line(pos), BaseName, num, u"-Text", kText.set(k))) break;
         if (k == 0) {
-            TextStr = UnquoteValue(valueAfterEquals(Line(pos)));
+            assignView(TextStr, unquoted(valueAfterEquals(Line(pos))));
         } else {
             TextStr += QLatin1String("\r\n");
             TextStr += unquoted(valueAfterEquals(Line(pos)));
@@ -1212,7 +1292,7 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
     QStringView v = valueAfterEquals(line);
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') v = v.mid(1, v.size() - 2);
     else if (v.size() == 1 && v.front() == u'"') v = {};
-    dataStr = v.toString();
+    assignView(dataStr, v);
     ++fCurrentPosition;
     return n;
 }

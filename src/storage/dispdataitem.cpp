@@ -361,6 +361,14 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
     // keeps the values of the block decoded before it.
     TDispDataItem work;
     QString font, effects, text;
+    // Decoding a value again changes nothing: items mostly share them.
+    QString lastFont, lastEffects;
+    auto fresh = [](const QString &value, QString &last) {
+        if (value.isEmpty() || value == last) return QString();
+        last.resize(0);
+        last.append(value); // a copy, so value's buffer stays its own
+        return value;
+    };
     int beyond = -1; // the first item numbered past the list's places
     for (;;) {
         const int n = ConfigIni.GetNextItem(BaseName, font, effects, text);
@@ -370,7 +378,7 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
             if (beyond < 0) beyond = n;
             continue;
         }
-        work.LoadFromStrings(font, effects, text);
+        work.LoadFromStrings(fresh(font, lastFont), fresh(effects, lastEffects), text);
         fData[n] = std::make_unique<TDispDataItem>(work);
     }
     if (beyond >= 0) ConfigIni.NoteListBeyondCapacity(BaseName, beyond, fCount);

@@ -159,7 +159,11 @@ TimePeriodRecord TextToTimePeriod(const QString &text)
 {
     TFieldViews f;
     SplitFieldViews(text, u',', f);
-    for (QStringView &x : f) x = x.trimmed();
+    for (QStringView &x : f) {
+        // Fields mostly begin and end with a visible ASCII character.
+        const auto visible = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+        if (!visible(x.front()) || !visible(x.back())) x = x.trimmed();
+    }
     auto field = [&f](int i) { return i < f.size() ? f[i] : QStringView(); };
     TimePeriodRecord r;
     r.StartDate = parseDate(field(0));
