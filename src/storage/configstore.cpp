@@ -1242,23 +1242,32 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
     const QStringView first = Line(pos);
     int n = -1;
     if (hasPrefix(first, BaseName)) {
-        const qsizetype dash = first.indexOf(u'-');
-        if (dash > BaseName.size()) n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
+        const qsizetype dash = findUnit(first.data(), u'-', 0, first.size());
+        if (dash < first.size() && dash > BaseName.size())
+            n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
     }
     if (n < 0) return -1;
-    TNumberText numText, kText;
-    const QStringView num = numText.set(n);
-    if (startsWithParts(Line(pos), BaseName, num, u"-Font")) {
+    // The item's keys all begin with BaseName, its number and "-".
+    TValueBuilder item;
+    item.add(BaseName).addDecimal(n).add(u'-');
+    const QStringView head = item.view();
+    TNumberText kText;
+    auto isKey = [head](QStringView line, QStringView name, QStringView number = {}) {
+        if (line.size() < head.size() + name.size() + number.size() || !hasPrefix(line, head)) return false;
+        line = line.mid(head.size());
+        return hasPrefix(line, name) && hasPrefix(line.mid(name.size()), number);
+    };
+    if (isKey(Line(pos), u"Font")) {
         assignView(FontStr, unquoted(valueAfterEquals(Line(pos))));
         ++pos;
     }
     if (pos >= count) return -1;
-    if (startsWithParts(Line(pos), BaseName, num, u"-Effects")) {
+    if (isKey(Line(pos), u"Effects")) {
         assignView(EffectsStr, unquoted(valueAfterEquals(Line(pos))));
         ++pos;
     }
     for (int k = 0; pos < count; ++k) {
-        if (!startsWithParts(Line(pos), BaseName, num, u"-Text", kText.set(k))) break;
+        if (!isKey(Line(pos), u"Text", kText.set(k))) break;
         if (k == 0) {
             assignView(TextStr, unquoted(valueAfterEquals(Line(pos))));
         } else {
