@@ -309,7 +309,7 @@ struct TLayoutKeys {
     }
 };
 
-void saveKeysOfLayout(const QString &path, const TLayoutKeys &keys)
+[[gnu::noinline]] void saveKeysOfLayout(const QString &path, const TLayoutKeys &keys)
 {
     auto s = TLargeIniFile::CreateFresh(path);
     for (const auto &section : keys.sections) {
