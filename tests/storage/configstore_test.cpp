@@ -404,9 +404,15 @@ TEST(ConfigStore, AFreshStoreFilledSectionBySectionWritesThePlainWalksLines)
                 ASSERT_EQ(s->ReadString(section, "k", "<d>"), refRead(ref, section, "k", "<d>"));
                 continue;
             }
-            const QString id = idents[rng() % idents.size()];
+            QString id = idents[rng() % idents.size()];
             QString v = QString::number(op);
             if (rng() % 8 == 0) v = QString(int(rng() % 3000), QChar(u'a' + op % 26));
+            if (round % 4 == 0 && op % 2 == 0) {
+                // One long value replaced again and again: the texts of the
+                // replaced lines are dropped while the store is being filled.
+                id = "k";
+                v = QString(2500, QChar(u'a' + op % 26));
+            }
             if (rng() % 16 == 0) v += "\r\n[B]" + QString(QChar(0)) + "z";
             refWriteLine(ref, section, id, v);
             s->SetCurSubKey(section);
