@@ -211,6 +211,32 @@ void BM_StoreLoadAndReadEveryKey(benchmark::State &state)
 }
 BENCHMARK(BM_StoreLoadAndReadEveryKey)->Unit(benchmark::kMillisecond);
 
+// The store alone, without building elements: the same file loaded and every
+// key of every section read by its name.
+std::size_t readEveryKeyByName(const QString &path)
+{
+    std::size_t seen = 0;
+    TLargeIniFile s(path);
+    s.SetCurSubKey(QString());
+    const QStringList sections = s.GetSubKeys();
+    QStringList keys;
+    for (const QString &name : sections) {
+        s.SetCurSubKey(name);
+        s.GetSubKeys(keys);
+        for (const QString &k : keys)
+            if (!k.isEmpty()) seen += std::size_t(s.ReadString(k, QString()).size());
+    }
+    return seen;
+}
+
+void BM_StoreLoadAndReadEveryKeyByName(benchmark::State &state)
+{
+    const QString path = layout().path;
+    for (auto _ : state) benchmark::DoNotOptimize(readEveryKeyByName(path));
+    setCounters(state);
+}
+BENCHMARK(BM_StoreLoadAndReadEveryKeyByName)->Unit(benchmark::kMillisecond);
+
 // The floor: the same file read into memory and cut into lines.
 void BM_FloorReadAndSplitLines(benchmark::State &state)
 {
@@ -255,10 +281,52 @@ void BM_StoreSaveLayout(benchmark::State &state)
 {
     QTemporaryDir dir;
     design();
+    layout(); // made before timing: its counters need it
     for (auto _ : state) makeLayout(dir.filePath("save.zyn"));
     setCounters(state);
 }
 BENCHMARK(BM_StoreSaveLayout)->Unit(benchmark::kMillisecond);
+
+// The store alone: the layout's keys and values, taken from its file
+// beforehand, written section by section into a fresh store and saved.
+struct TLayoutKeys {
+    struct TSection {
+        QString name;
+        std::vector<std::pair<QString, QString>> keys;
+    };
+    std::vector<TSection> sections;
+    TLayoutKeys()
+    {
+        TLargeIniFile s(layout().path);
+        for (int i = 0; i < s.LineCount(); ++i) {
+            const QStringView l = s.Line(i);
+            if (l.startsWith(u'[')) {
+                sections.push_back({l.mid(1, l.size() - 2).toString(), {}});
+            } else if (const qsizetype eq = l.indexOf(u'='); eq >= 0 && !sections.empty()) {
+                sections.back().keys.emplace_back(l.left(eq).toString(), l.mid(eq + 1).toString());
+            }
+        }
+    }
+};
+
+[[gnu::noinline]] void saveKeysOfLayout(const QString &path, const TLayoutKeys &keys)
+{
+    auto s = TLargeIniFile::CreateFresh(path);
+    for (const auto &section : keys.sections) {
+        s->SetCurSubKey(section.name);
+        for (const auto &[key, value] : section.keys) s->WriteStringView(key, value);
+    }
+    s->Flush();
+}
+
+void BM_StoreSaveKeysOfLayout(benchmark::State &state)
+{
+    static const TLayoutKeys keys;
+    QTemporaryDir dir;
+    for (auto _ : state) saveKeysOfLayout(dir.filePath("keys.zyn"), keys);
+    setCounters(state);
+}
+BENCHMARK(BM_StoreSaveKeysOfLayout)->Unit(benchmark::kMillisecond);
 
 void BM_FloorWriteBytes(benchmark::State &state)
 {

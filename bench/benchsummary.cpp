@@ -18,6 +18,8 @@ namespace {
 const QMap<QString, QString> kFloors = {
     {"BM_StoreLoadAndReadEveryKey", "BM_FloorReadAndSplitLines"},
     {"BM_StoreSaveLayout", "BM_FloorWriteBytes"},
+    {"BM_StoreLoadAndReadEveryKeyByName", "BM_FloorReadAndSplitLines"},
+    {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytes"},
     {"BM_DesignerStartToFirstFrame", "BM_FloorBareWindowStartToFirstFrame"},
     {"BM_ViewFrameDenseDesign", "BM_FloorCopyFinishedFrame"},
     {"BM_ViewFrameOneElementChanged", "BM_FloorCopyFinishedFrame"},
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
             if (it == results.end() || !it->median) results[name] = r;
         }
     }
-    std::printf("\n%-32s %11s  %-36s %11s %8s %8s\n", "benchmark", "time", "floor", "floor time", "ratio",
+    std::printf("\n%-34s %11s  %-36s %11s %8s %8s\n", "benchmark", "time", "floor", "floor time", "ratio",
                 "cpu");
     for (const QString &name : order) {
         const QString floor = kFloors.value(name);
@@ -93,7 +95,7 @@ int main(int argc, char **argv)
         const QString cpu = r.ownCpu && fl.ownCpu && fl.cpu > 0
                                 ? QString::number(r.cpu / fl.cpu, 'f', 1) + "x"
                                 : QStringLiteral("-");
-        std::printf("%-32s %11s  %-36s %11s %7.1fx %8s\n", qPrintable(name), qPrintable(shown(r.real)),
+        std::printf("%-34s %11s  %-36s %11s %7.1fx %8s\n", qPrintable(name), qPrintable(shown(r.real)),
                     qPrintable(floor), qPrintable(shown(fl.real)), fl.real > 0 ? r.real / fl.real : 0.0,
                     qPrintable(cpu));
     }

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zp {
 
 namespace {
@@ -76,6 +80,18 @@ bool encodeAnsiTo(QStringView text, char *out)
     const qsizetype n = text.size();
     bool good = true;
     qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen ASCII units at a time, packed to bytes.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high), _mm_setzero_si128())) !=
+            0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         std::uint64_t w;
         std::memcpy(&w, s + i, 8);

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zp {
 
 namespace {
@@ -34,12 +38,37 @@ bool equalsFolded(QStringView a, QStringView b)
     return true;
 }
 
-// Case-sensitive prefix test without the overhead of a general comparison.
+// Case-sensitive prefix test without the overhead of a general comparison;
+// the short prefixes of item keys are compared in place.
 inline bool hasPrefix(QStringView text, QStringView prefix)
 {
-    if (prefix.isEmpty()) return true;
-    return text.size() >= prefix.size() &&
-           std::memcmp(text.data(), prefix.data(), std::size_t(prefix.size()) * sizeof(QChar)) == 0;
+    const qsizetype n = prefix.size();
+    if (n == 0) return true;
+    if (text.size() < n) return false;
+    if (n > 16) return std::memcmp(text.data(), prefix.data(), std::size_t(n) * sizeof(QChar)) == 0;
+    const char16_t *a = text.utf16();
+    const char16_t *b = prefix.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Empties s, keeping its buffer when no other string shares it.
+void emptyKeepingBuffer(QString &s)
+{
+    if (s.isDetached()) s.resize(0);
+    else s = QString();
+}
+
+// dst becomes text, in dst's own buffer when it has one.
+void assignView(QString &dst, QStringView text)
+{
+    if (!dst.isDetached()) {
+        dst = text.toString();
+        return;
+    }
+    dst.resize(0);
+    dst.append(text);
 }
 
 bool startsWithFolded(QStringView text, QStringView prefix)
@@ -47,14 +76,81 @@ bool startsWithFolded(QStringView text, QStringView prefix)
     return text.size() >= prefix.size() && equalsFolded(text.left(prefix.size()), prefix);
 }
 
-constexpr std::uint32_t kHashBasis = 2166136261u;
-inline std::uint32_t hashStep(std::uint32_t h, char16_t c) { return (h ^ foldAscii(c)) * 16777619u; }
+// Keys are hashed four units at a time. Clearing bit 5 of every unit makes
+// "a".."z" hash as "A".."Z" (and a few other pairs alike, which the
+// comparison after the hash tells apart).
+constexpr std::uint64_t kFold4 = 0xFFDFFFDFFFDFFFDFull;
 
-std::uint32_t hashFolded(QStringView s)
+inline std::uint64_t hashMix(std::uint64_t h, std::uint64_t w)
 {
-    std::uint32_t h = kHashBasis;
-    for (QChar c : s) h = hashStep(h, c.unicode());
-    return h;
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// Up to four units as one word; missing units are NUL.
+inline std::uint64_t loadUnits(const char16_t *p, qsizetype count)
+{
+    std::uint64_t w = 0;
+    if (count >= 4) {
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    for (qsizetype k = 0; k < count; ++k) w |= std::uint64_t(p[k]) << (16 * k);
+    return w;
+}
+
+// Top bit of each lane of w that holds "=".
+inline std::uint64_t equalsLanes(std::uint64_t w)
+{
+    const std::uint64_t x = w ^ 0x003D003D003D003Dull;
+    return (x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull;
+}
+
+inline std::uint32_t hashEnd(std::uint64_t h, qsizetype n)
+{
+    h = hashMix(h, std::uint64_t(n));
+    return std::uint32_t(h ^ (h >> 32));
+}
+
+// The hash of s, equal for texts equal but for ASCII case; equals tells
+// whether s holds "=".
+std::uint32_t hashFolded(QStringView s, bool *equals = nullptr)
+{
+    const char16_t *p = s.utf16();
+    const qsizetype n = s.size();
+    std::uint64_t h = 0;
+    std::uint64_t seen = 0;
+    for (qsizetype i = 0; i < n; i += 4) {
+        const std::uint64_t w = loadUnits(p + i, std::min<qsizetype>(4, n - i));
+        seen |= equalsLanes(w);
+        h = hashMix(h, w & kFold4);
+    }
+    if (equals) *equals = seen != 0;
+    return hashEnd(h, n);
+}
+
+// The key of a line (the text before its first "=") in one pass: its length
+// in eq (-1 without "="), and its hash as hashFolded gives it.
+std::uint32_t hashLineKey(QStringView line, qsizetype &eq)
+{
+    const char16_t *p = line.utf16();
+    const qsizetype n = line.size();
+    std::uint64_t h = 0;
+    for (qsizetype i = 0; i < n; i += 4) {
+        const std::uint64_t w = loadUnits(p + i, std::min<qsizetype>(4, n - i));
+        const std::uint64_t lanes = equalsLanes(w);
+        if (lanes == 0) {
+            h = hashMix(h, w & kFold4);
+            continue;
+        }
+        // Borrows only run upwards: the lowest flagged lane is a real "=".
+        const int before = __builtin_ctzll(lanes) / 16;
+        if (before > 0) h = hashMix(h, w & kFold4 & (~0ull >> (64 - 16 * before)));
+        eq = i + before;
+        return hashEnd(h, eq);
+    }
+    eq = -1;
+    return 0;
 }
 
 // Calls line(start, length) for each line of a text of n units: CR LF, a lone
@@ -87,8 +183,14 @@ qsizetype findByte(const char *p, char16_t c, qsizetype from, qsizetype to)
     return hit ? static_cast<const char *>(hit) - p : to;
 }
 
+// Short runs are searched in place: the library's search costs more to call.
 qsizetype findUnit(const QChar *p, char16_t c, qsizetype from, qsizetype to)
 {
+    if (to - from < 64) {
+        for (qsizetype i = from; i < to; ++i)
+            if (p[i].unicode() == c) return i;
+        return to;
+    }
     const qsizetype at = QStringView(p + from, to - from).indexOf(QChar(c));
     return at < 0 ? to : from + at;
 }
@@ -104,6 +206,32 @@ QStringView valueAfterEquals(QStringView line)
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
+} // namespace
+
+namespace {
+// Copies n units to out; false when one of them is at most CR (NUL, CR or
+// LF among them), which the caller then has to copy with care.
+bool copyPlain(const char16_t *src, qsizetype n, char16_t *out)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    __m128i low = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+        // A unit at most CR saturates to zero.
+        low = _mm_or_si128(low, _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), _mm_setzero_si128()));
+    }
+    if (_mm_movemask_epi8(low) != 0) return false;
+#endif
+    bool plain = true;
+    for (; i < n; ++i) {
+        out[i] = src[i];
+        plain = plain && src[i] > u'\r';
+    }
+    return plain;
+}
 } // namespace
 
 // ---- Conversions ------------------------------------------------------------
@@ -175,11 +303,26 @@ void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields)
     const qsizetype n = text.size();
     const char16_t sep = Separator.unicode();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != sep) continue;
-        if (i > start) fields.append(QStringView(p + start, i - start));
-        start = i + 1;
+    auto cut = [&](qsizetype at) {
+        if (at > start) fields.append(QStringView(p + start, at - start));
+        start = at + 1;
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time: each separator found sets two mask bits.
+    const __m128i s8 = _mm_set1_epi16(static_cast<short>(sep));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        auto m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, s8)));
+        while (m != 0) {
+            const int bit = __builtin_ctz(m);
+            cut(i + bit / 2);
+            m &= ~(3u << bit);
+        }
     }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == sep) cut(i);
     if (n > start) fields.append(QStringView(p + start, n - start));
 }
 
@@ -195,29 +338,44 @@ QStringList SplitFields(QStringView text, QChar Separator)
 
 QString HexWord(std::uint32_t value) { return TValueBuilder().addHexWord(value).text(); }
 
+void TValueBuilder::grow(qsizetype need)
+{
+    const qsizetype capacity = std::max(need, fCapacity * 2);
+    auto heap = std::make_unique<char16_t[]>(std::size_t(capacity));
+    std::copy(fData, fData + fSize, heap.get());
+    fHeap = std::move(heap);
+    fData = fHeap.get();
+    fCapacity = capacity;
+}
+
 TValueBuilder &TValueBuilder::addHexWord(std::uint32_t value)
 {
     static const char16_t digits[] = u"0123456789ABCDEF";
-    char16_t buf[9];
+    room(9);
+    char16_t *buf = fData + fSize;
     buf[0] = u'$';
     for (int k = 0; k < 8; ++k) buf[8 - k] = digits[(value >> (4 * k)) & 0xF];
-    fBuf.append(buf, 9);
+    fSize += 9;
     return *this;
 }
 
-TValueBuilder &TValueBuilder::addDecimal(int value, int width)
+TValueBuilder &TValueBuilder::addNumber(int value, int width)
 {
-    char16_t buf[16];
-    char16_t *const end = buf + 16;
-    char16_t *p = end;
+    width = std::clamp(width, 1, 15);
     auto u = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    int digits = 1;
+    for (unsigned v = u; v >= 10; v /= 10) ++digits;
+    const int n = std::max(digits, width) + (value < 0 ? 1 : 0);
+    room(n);
+    char16_t *const end = fData + fSize + n;
+    char16_t *p = end;
     do {
         *--p = char16_t(u'0' + u % 10);
         u /= 10;
     } while (u != 0);
-    while (end - p < std::min(width, 15)) *--p = u'0';
+    while (end - p < width) *--p = u'0';
     if (value < 0) *--p = u'-';
-    fBuf.append(p, end - p);
+    fSize += n;
     return *this;
 }
 
@@ -325,13 +483,9 @@ struct TIniList::TIndex {
             if (it == headers.end()) headers.insert(upper, i);
             else if (*it > i) *it = i;
         }
-        // The key and its hash in one pass over the line.
-        const char16_t *p = line.utf16();
-        const qsizetype n = line.size();
-        std::uint32_t h = kHashBasis;
-        qsizetype eq = 0;
-        while (eq < n && p[eq] != u'=') h = hashStep(h, p[eq++]);
-        if (eq == n) return;
+        qsizetype eq;
+        const std::uint32_t h = hashLineKey(line, eq);
+        if (eq < 0) return;
         const QStringView key = line.left(eq);
         const int k = findKey(key, h);
         if (k < 0) {
@@ -355,6 +509,7 @@ struct TIniList::TIndex {
     // Lines are mostly added in order: then this is a push_back.
     static void insertSorted(std::vector<int> &v, int i)
     {
+        if (v.empty()) v.reserve(16); // a layout repeats its keys in many sections
         if (v.empty() || v.back() < i) v.push_back(i);
         else v.insert(std::upper_bound(v.begin(), v.end(), i), i);
     }
@@ -393,6 +548,107 @@ struct TIniList::TIndex {
     }
 };
 
+// ---- Filling a fresh store -------------------------------------------------------
+
+struct TIniList::TAppend {
+    struct TSlot {
+        std::uint32_t hash = 0;
+        int len = 0;
+        int line = -1; // -1: free
+    };
+    QHash<QString, int> headers; // upper-cased header line -> first index, as in the index
+    int tail = -1;               // header line of the last section
+    QString lastSection;         // the name that last found the last section
+    bool lastValid = false;
+    std::vector<TSlot> keys; // the last section's keys, open addressing
+    int used = 0;
+
+    void newTail(int header)
+    {
+        tail = header;
+        keys.assign(64, TSlot{});
+        used = 0;
+    }
+
+    int find(const std::vector<QStringView> &lines, QStringView key, std::uint32_t h) const
+    {
+        const std::size_t mask = keys.size() - 1;
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const TSlot &e = keys[s];
+            if (e.line < 0) return -1;
+            if (e.hash == h && e.len == key.size() && equalsFolded(lines[std::size_t(e.line)].left(e.len), key))
+                return e.line;
+        }
+    }
+
+    void add(std::uint32_t h, int len, int line)
+    {
+        if ((used + 1) * 2 > int(keys.size())) {
+            std::vector<TSlot> old(keys.size() * 2);
+            old.swap(keys);
+            for (const TSlot &e : old)
+                if (e.line >= 0) place(e);
+        }
+        place(TSlot{h, len, line});
+        ++used;
+    }
+
+    void place(const TSlot &e)
+    {
+        const std::size_t mask = keys.size() - 1;
+        std::size_t s = e.hash & mask;
+        while (keys[s].line >= 0) s = (s + 1) & mask;
+        keys[s] = e;
+    }
+};
+
+bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringView line, bool plain)
+{
+    TAppend &a = *fAppend;
+    // An empty line would end the last section's write walk and a "[" line
+    // open a section; keys holding "=" are matched by prefix. Those take the
+    // general way.
+    if (line.isEmpty() || line.front() == u'[') return false;
+    // The key's hash, and whether it holds "=", in one pass.
+    bool equals = false;
+    const std::uint32_t h = hashFolded(Ident, &equals);
+    if (equals) return false;
+    if (!a.lastValid || Section != a.lastSection) {
+        const QString header = AsciiUpper(QString(u'[' + Section + u']'));
+        const auto it = a.headers.constFind(header);
+        if (it == a.headers.constEnd()) {
+            // A new section: an empty line, the header, then the key line.
+            AppendLine(QStringView());
+            const QStringView headerLine = OwnLine({u"[", Section, u"]"});
+            AppendLine(headerLine);
+            const int at = LineCount() - 1;
+            // A name holding a line break gives a header other than the one
+            // asked for; the first line of a header counts.
+            const QString written = AsciiUpper(headerLine);
+            if (!a.headers.contains(written)) a.headers.insert(written, at);
+            a.newTail(at);
+        } else if (*it != a.tail) {
+            return false; // an earlier section written again
+        }
+        a.lastSection = Section;
+        a.lastValid = a.headers.value(header, -1) == a.tail;
+    }
+    const int match = a.find(fLines, Ident, h);
+    if (match >= 0) {
+        ReplaceLine(match, line);
+        return true;
+    }
+    AppendLine(line);
+    // The line's key is Ident unless a line break or NUL in it was changed.
+    if (plain) {
+        a.add(h, int(Ident.size()), LineCount() - 1);
+        return true;
+    }
+    const qsizetype eq = findUnit(line.data(), u'=', 0, line.size());
+    if (eq < line.size()) a.add(hashFolded(line.left(eq)), int(eq), LineCount() - 1);
+    return true;
+}
+
 // ---- TIniList -------------------------------------------------------------------
 
 TIniList::TIniList() = default;
@@ -403,6 +659,7 @@ TIniList::TIndex &TIniList::Index() const
     if (!fIndex) fIndex = std::make_unique<TIndex>();
     TIndex &ix = *fIndex;
     if (!ix.valid) {
+        fAppend.reset(); // from here on the index is kept up to date
         ix.reset(fLines);
         for (int i = 0; i < LineCount(); ++i) ix.add(i);
     }
@@ -478,14 +735,16 @@ void TIniList::AdoptText(QString text, const std::vector<std::pair<qsizetype, qs
     LinesChanged();
 }
 
-QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
+
+QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts, bool *plain)
 {
+    if (plain) *plain = true;
     qsizetype n = 0;
     for (QStringView part : parts) n += part.size();
     if (n > fBlockLeft) {
         // Blocks never move: every view into them stays valid.
         const qsizetype size = std::max<qsizetype>(n, 64 * 1024);
-        fBlocks.push_back(std::make_unique<char16_t[]>(std::size_t(size)));
+        fBlocks.emplace_back(new char16_t[std::size_t(size)]); // left unset: lines fill it
         fBlockFree = fBlocks.back().get();
         fBlockLeft = size;
     }
@@ -494,6 +753,11 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
     bool nul = false;
     for (QStringView part : parts) {
         const char16_t *src = part.utf16();
+        if (copyPlain(src, part.size(), line + len)) {
+            len += part.size();
+            continue;
+        }
+        if (plain) *plain = false;
         for (qsizetype i = 0; i < part.size() && !nul; ++i) {
             char16_t c = src[i];
             if (c <= u'\r') {
@@ -505,6 +769,7 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
             }
             line[len++] = c;
         }
+        if (nul) break;
     }
     fBlockFree += len;
     fBlockLeft -= len;
@@ -512,10 +777,17 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts)
     return QStringView(line, len);
 }
 
+void TIniList::AppendLine(QStringView text)
+{
+    fLines.push_back(text);
+    fLinesCopyValid = false;
+}
+
 void TIniList::LinesChanged()
 {
     fLinesCopyValid = false;
     InvalidateIndex();
+    fAppend.reset();
 }
 
 // Texts of replaced lines pile up under a store that is written again and
@@ -536,9 +808,11 @@ void TIniList::DropUnusedTexts()
     const bool indexValid = fIndex && fIndex->valid;
     const QStringList copy = fLinesCopy;
     const bool copyValid = fLinesCopyValid;
+    std::unique_ptr<TAppend> append = std::move(fAppend);
     AdoptText(std::move(base), places);
     // Same lines, same places: what was known about them still holds.
     if (indexValid) fIndex->valid = true;
+    fAppend = std::move(append);
     fLinesCopy = copy;
     fLinesCopyValid = copyValid;
 }
@@ -676,9 +950,23 @@ void TIniList::RemoveLeadingEmptyLines()
 
 void TIniList::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
+    WriteStringView(Section, Ident, Value);
+}
+
+void TIniList::WriteStringView(const QString &Section, QStringView Ident, QStringView Value)
+{
     FChanged = true;
     fUnsaved = true;
-    const QStringView line = OwnLine({Ident, u"=", Value});
+    bool plain = false;
+    const QStringView line = OwnLine({Ident, u"=", Value}, &plain);
+    if (!fAppend && fLines.empty()) {
+        InvalidateIndex();
+        fAppend = std::make_unique<TAppend>();
+    }
+    if (fAppend) {
+        if (AppendWrite(Section, Ident, line, plain)) return;
+        fAppend.reset();
+    }
     const int h = FindSectionHeader(Section);
     if (h < 0) {
         InsertLine(LineCount(), QStringView());
@@ -690,7 +978,7 @@ void TIniList::WriteString(const QString &Section, const QString &Ident, const Q
     const int end = WriteWalkEnd(h);
     int match = -1;
     if (Ident.contains(u'=')) {
-        const QString prefix = Ident + u'=';
+        const QString prefix = Ident.toString() + u'=';
         for (int i = h + 1; i <= end && match < 0; ++i)
             if (startsWithFolded(Line(i), prefix)) match = i;
     } else {
@@ -851,6 +1139,10 @@ void TLargeIniFile::WriteString(const QString &Ident, const QString &Value)
 {
     TIniList::WriteString(FSection, Ident, Value);
 }
+void TLargeIniFile::WriteStringView(QStringView Ident, QStringView Value)
+{
+    TIniList::WriteStringView(FSection, Ident, Value);
+}
 void TLargeIniFile::WriteInteger(const QString &Ident, int Value)
 {
     TIniList::WriteInteger(FSection, Ident, Value);
@@ -940,34 +1232,44 @@ bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView
 
 int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr)
 {
-    FontStr.clear();
-    EffectsStr.clear();
-    TextStr.clear();
+    // Emptied, not freed: a list's items are read into the same strings.
+    emptyKeepingBuffer(FontStr);
+    emptyKeepingBuffer(EffectsStr);
+    emptyKeepingBuffer(TextStr);
     int pos = fCurrentPosition;
     const int count = LineCount();
     if (pos < 0 || pos >= count) return -1;
     const QStringView first = Line(pos);
     int n = -1;
     if (hasPrefix(first, BaseName)) {
-        const qsizetype dash = first.indexOf(u'-');
-        if (dash > BaseName.size()) n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
+        const qsizetype dash = findUnit(first.data(), u'-', 0, first.size());
+        if (dash < first.size() && dash > BaseName.size())
+            n = StrToIntDef(first.mid(BaseName.size(), dash - BaseName.size()), -1);
     }
     if (n < 0) return -1;
-    TNumberText numText, kText;
-    const QStringView num = numText.set(n);
-    if (startsWithParts(Line(pos), BaseName, num, u"-Font")) {
-        FontStr = UnquoteValue(valueAfterEquals(Line(pos)));
+    // The item's keys all begin with BaseName, its number and "-".
+    TValueBuilder item;
+    item.add(BaseName).addDecimal(n).add(u'-');
+    const QStringView head = item.view();
+    TNumberText kText;
+    auto isKey = [head](QStringView line, QStringView name, QStringView number = {}) {
+        if (line.size() < head.size() + name.size() + number.size() || !hasPrefix(line, head)) return false;
+        line = line.mid(head.size());
+        return hasPrefix(line, name) && hasPrefix(line.mid(name.size()), number);
+    };
+    if (isKey(Line(pos), u"Font")) {
+        assignView(FontStr, unquoted(valueAfterEquals(Line(pos))));
         ++pos;
     }
     if (pos >= count) return -1;
-    if (startsWithParts(Line(pos), BaseName, num, u"-Effects")) {
-        EffectsStr = UnquoteValue(valueAfterEquals(Line(pos)));
+    if (isKey(Line(pos), u"Effects")) {
+        assignView(EffectsStr, unquoted(valueAfterEquals(Line(pos))));
         ++pos;
     }
     for (int k = 0; pos < count; ++k) {
-        if (!startsWithParts(Line(pos), BaseName, num, u"-Text", kText.set(k))) break;
+        if (!isKey(Line(pos), u"Text", kText.set(k))) break;
         if (k == 0) {
-            TextStr = UnquoteValue(valueAfterEquals(Line(pos)));
+            assignView(TextStr, unquoted(valueAfterEquals(Line(pos))));
         } else {
             TextStr += QLatin1String("\r\n");
             TextStr += unquoted(valueAfterEquals(Line(pos)));
@@ -999,7 +1301,7 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
     QStringView v = valueAfterEquals(line);
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') v = v.mid(1, v.size() - 2);
     else if (v.size() == 1 && v.front() == u'"') v = {};
-    dataStr = v.toString();
+    assignView(dataStr, v);
     ++fCurrentPosition;
     return n;
 }

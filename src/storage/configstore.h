@@ -46,29 +46,53 @@ void SplitFieldViews(QStringView text, QChar Separator, TFieldViews &fields);
 QString HexWord(std::uint32_t value);
 
 // Builds a value piece by piece for writers of many values, without a
-// QString's cost on every piece.
+// QString's cost on every piece. The text lives inside the builder (on the
+// heap only when long), so a view of it stays valid until the next change.
 class TValueBuilder {
 public:
+    TValueBuilder() = default;
+    TValueBuilder(const TValueBuilder &) = delete;
+    TValueBuilder &operator=(const TValueBuilder &) = delete;
+
     TValueBuilder &add(QChar c)
     {
-        fBuf.append(c.unicode());
+        room(1);
+        fData[fSize++] = c.unicode();
         return *this;
     }
     TValueBuilder &add(QStringView s)
     {
-        fBuf.append(s.utf16(), s.size());
+        room(s.size());
+        const char16_t *p = s.utf16();
+        for (qsizetype i = 0; i < s.size(); ++i) fData[fSize + i] = p[i];
+        fSize += s.size();
         return *this;
     }
     // At least width digits, zeros in front.
-    TValueBuilder &addDecimal(int value, int width = 1);
+    TValueBuilder &addDecimal(int value, int width = 1)
+    {
+        if (unsigned(value) < 10 && width <= 1) return add(QChar(char16_t(u'0' + value)));
+        return addNumber(value, width);
+    }
     TValueBuilder &addHexWord(std::uint32_t value); // as HexWord
-    void truncate(qsizetype size) { fBuf.resize(std::min(size, fBuf.size())); }
-    qsizetype size() const { return fBuf.size(); }
-    QStringView view() const { return QStringView(fBuf.constData(), fBuf.size()); }
+    void truncate(qsizetype size) { fSize = std::clamp<qsizetype>(size, 0, fSize); }
+    qsizetype size() const { return fSize; }
+    QStringView view() const { return QStringView(fData, fSize); }
     QString text() const { return view().toString(); }
 
 private:
-    QVarLengthArray<char16_t, 128> fBuf;
+    void room(qsizetype n)
+    {
+        if (fSize + n > fCapacity) grow(fSize + n);
+    }
+    void grow(qsizetype need);
+    TValueBuilder &addNumber(int value, int width);
+
+    char16_t fInline[160];
+    char16_t *fData = fInline;
+    qsizetype fSize = 0;
+    qsizetype fCapacity = 160;
+    std::unique_ptr<char16_t[]> fHeap;
 };
 // The value rule of ReadString: a value that begins with a double quote but
 // does not end with one is trimmed; then one that begins and ends with a
@@ -92,6 +116,8 @@ public:
     void WriteString(const QString &Section, const QString &Ident, const QString &Value);
     void WriteInteger(const QString &Section, const QString &Ident, int Value);
     void WriteBoolean(const QString &Section, const QString &Ident, bool Value);
+    // WriteString with the key and value as views, for writers of many keys.
+    void WriteStringView(const QString &Section, QStringView Ident, QStringView Value);
 
     // True once anything was written; never cleared.
     bool Changed() const { return FChanged; }
@@ -134,7 +160,8 @@ protected:
     // parts joined into one line kept by the store; a NUL ends the line and
     // CR and LF become blanks, so a line never holds a line break (which
     // would split it in two when read back, and could forge a header).
-    QStringView OwnLine(std::initializer_list<QStringView> parts);
+    // plain, when given, tells whether the parts went in unchanged.
+    QStringView OwnLine(std::initializer_list<QStringView> parts, bool *plain = nullptr);
     void RemoveLeadingEmptyLines();
     void InvalidateIndex();
     // Lines beginning with "[", ascending.
@@ -151,7 +178,13 @@ protected:
 
 private:
     struct TIndex;
+    struct TAppend;
     TIndex &Index() const;
+    // A write that adds to the last section of a store filled from empty
+    // (how a layout is saved); false when it has to take the general way.
+    // plain: the line is Ident, "=" and the value unchanged.
+    bool AppendWrite(const QString &Section, QStringView Ident, QStringView line, bool plain);
+    void AppendLine(QStringView text);
     int WriteWalkEnd(int Header) const;
     void LinesChanged();
     void DropUnusedTexts();
@@ -166,6 +199,10 @@ private:
     mutable QStringList fLinesCopy;
     mutable bool fLinesCopyValid = false;
     mutable std::unique_ptr<TIndex> fIndex;
+    // While a store is filled from empty, each write adding a key to its last
+    // section or a new section, the index is not kept: the sections' headers
+    // and the last section's keys answer those writes. Anything else ends it.
+    mutable std::unique_ptr<TAppend> fAppend;
 };
 
 // ---- TLargeIniFile: a store over a file with a current section -------------
@@ -193,12 +230,14 @@ public:
     using TIniList::WriteBoolean;
     using TIniList::WriteInteger;
     using TIniList::WriteString;
+    using TIniList::WriteStringView;
     QString ReadString(const QString &Ident, const QString &Default) const;
     int ReadInteger(const QString &Ident, int Default) const;
     bool ReadBoolean(const QString &Ident, bool Default) const;
     void WriteString(const QString &Ident, const QString &Value);
     void WriteInteger(const QString &Ident, int Value);
     void WriteBoolean(const QString &Ident, bool Value);
+    void WriteStringView(QStringView Ident, QStringView Value);
 
     // With no current section: the section names in file order. Otherwise the
     // text before the first "=" of every line of the current section.

@@ -91,26 +91,65 @@ void TDispDataItem::Assign(const TDispDataItem &Source)
     fEMSNum = ems;
 }
 
+namespace {
+
+void addFont(TValueBuilder &s, const TDispDataItem &item)
+{
+    s.add(item.fFont.name).add(u',').addDecimal(item.fFont.size).add(u',').addHexWord(item.fFont.colour).add(u',');
+    s.addDecimal(item.fFont.style);
+    if (!item.EmptyGeneric()) {
+        for (std::uint32_t w : {item.fFlagsR.Mask, item.fFlagsR.Data, item.fFloorR.Mask, item.fFloorR.Data,
+                                item.fMessR.Mask, item.fMessR.Data, item.fextraFlags, item.fSecondary.Word()})
+            s.add(u',').addHexWord(w);
+    }
+}
+
+void addEffects(TValueBuilder &s, const TDispDataItem &item)
+{
+    s.addDecimal(int(item.fAlignment)).add(u',').addHexWord(item.fColourHighlight).add(u',');
+    s.addHexWord(item.fColourShadow);
+    for (int v : {int(item.fDepthHighlight), int(item.fDepthShadow), int(item.fDirectionHighlight),
+                  int(item.fDirectionShadow), int(item.fStyleHighlight), int(item.fStyleShadow)})
+        s.add(u',').addDecimal(v);
+}
+
+// The item's keys under base (which ends where the key names begin).
+void saveItem(const TDispDataItem &item, TLargeIniFile &ini, QStringView base)
+{
+    // One key and one value buffer for all the item's keys.
+    TValueBuilder key, value;
+    key.add(base).add(u"Font");
+    addFont(value, item);
+    ini.WriteStringView(key.view(), value.view());
+    key.truncate(base.size());
+    key.add(u"Effects");
+    value.truncate(0);
+    addEffects(value, item);
+    ini.WriteStringView(key.view(), value.view());
+    TFieldViews lines;
+    TIniList::SplitLineViews(item.fText, lines);
+    for (int k = 0; k < lines.size(); ++k) {
+        key.truncate(base.size());
+        key.add(u"Text").addDecimal(k);
+        value.truncate(0);
+        value.add(u'"').add(lines[k]).add(u'"');
+        ini.WriteStringView(key.view(), value.view());
+    }
+}
+
+} // namespace
+
 QString TDispDataItem::FontString() const
 {
     TValueBuilder s;
-    s.add(fFont.name).add(u',').addDecimal(fFont.size).add(u',').addHexWord(fFont.colour).add(u',');
-    s.addDecimal(fFont.style);
-    if (!EmptyGeneric()) {
-        for (std::uint32_t w : {fFlagsR.Mask, fFlagsR.Data, fFloorR.Mask, fFloorR.Data, fMessR.Mask, fMessR.Data,
-                                fextraFlags, fSecondary.Word()})
-            s.add(u',').addHexWord(w);
-    }
+    addFont(s, *this);
     return s.text();
 }
 
 QString TDispDataItem::EffectsString() const
 {
     TValueBuilder s;
-    s.addDecimal(int(fAlignment)).add(u',').addHexWord(fColourHighlight).add(u',').addHexWord(fColourShadow);
-    for (int v : {int(fDepthHighlight), int(fDepthShadow), int(fDirectionHighlight), int(fDirectionShadow),
-                  int(fStyleHighlight), int(fStyleShadow)})
-        s.add(u',').addDecimal(v);
+    addEffects(s, *this);
     return s.text();
 }
 
@@ -157,28 +196,7 @@ void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &Effec
 
 void TDispDataItem::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
 {
-    // One key and one value buffer for all the item's keys.
-    QString key;
-    key.reserve(BaseName.size() + 12);
-    key += BaseName;
-    key += QLatin1String("Font");
-    ConfigIni.WriteString(key, FontString());
-    key.truncate(BaseName.size());
-    key += QLatin1String("Effects");
-    ConfigIni.WriteString(key, EffectsString());
-    TFieldViews lines;
-    TIniList::SplitLineViews(fText, lines);
-    QString value;
-    for (int k = 0; k < lines.size(); ++k) {
-        key.truncate(BaseName.size());
-        key += QLatin1String("Text");
-        key += QString::number(k);
-        value.resize(0);
-        value += u'"';
-        value += lines[k];
-        value += u'"';
-        ConfigIni.WriteString(key, value);
-    }
+    saveItem(*this, ConfigIni, BaseName);
 }
 
 void TDispDataItem::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
@@ -325,9 +343,14 @@ int TDispDataList::RemoveUnusedItems(int First, int Last)
 
 void TDispDataList::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
 {
-    for (int i = 0; i < fCount; ++i)
-        if (fData[i] && !fData[i]->fText.isEmpty())
-            fData[i]->SaveToConfigIni(ConfigIni, BaseName + QString::number(i) + u'-');
+    TValueBuilder base;
+    base.add(BaseName);
+    for (int i = 0; i < fCount; ++i) {
+        if (!fData[i] || fData[i]->fText.isEmpty()) continue;
+        base.truncate(BaseName.size());
+        base.addDecimal(i).add(u'-');
+        saveItem(*fData[i], ConfigIni, base.view());
+    }
 }
 
 void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName)
@@ -338,6 +361,14 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
     // keeps the values of the block decoded before it.
     TDispDataItem work;
     QString font, effects, text;
+    // Decoding a value again changes nothing: items mostly share them.
+    QString lastFont, lastEffects;
+    auto fresh = [](const QString &value, QString &last) {
+        if (value.isEmpty() || value == last) return QString();
+        last.resize(0);
+        last.append(value); // a copy, so value's buffer stays its own
+        return value;
+    };
     int beyond = -1; // the first item numbered past the list's places
     for (;;) {
         const int n = ConfigIni.GetNextItem(BaseName, font, effects, text);
@@ -347,7 +378,7 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
             if (beyond < 0) beyond = n;
             continue;
         }
-        work.LoadFromStrings(font, effects, text);
+        work.LoadFromStrings(fresh(font, lastFont), fresh(effects, lastEffects), text);
         fData[n] = std::make_unique<TDispDataItem>(work);
     }
     if (beyond >= 0) ConfigIni.NoteListBeyondCapacity(BaseName, beyond, fCount);

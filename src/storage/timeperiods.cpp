@@ -134,17 +134,24 @@ bool TimePeriodApplies(const TimePeriodRecord &rec, std::int32_t day, int weekda
            (rec.ValidDirection & direction) != 0;
 }
 
-QString TimePeriodToText(const TimePeriodRecord &rec)
+namespace {
+void addTimePeriod(TValueBuilder &s, const TimePeriodRecord &rec)
 {
     // Always "/" and ":", whatever the machine's locale: the reader ignores the
     // separators, and a file then reads the same everywhere.
-    TValueBuilder s;
     addDate(s, rec.StartDate);
     addTime(s.add(u','), rec.StartTime);
     addDate(s.add(u','), rec.EndDate);
     addTime(s.add(u','), rec.EndTime);
     for (int v : {int(rec.ActiveDays), int(rec.DisplayFor), int(rec.TimeMessNum), int(rec.ValidDirection)})
         s.add(u',').addDecimal(v);
+}
+} // namespace
+
+QString TimePeriodToText(const TimePeriodRecord &rec)
+{
+    TValueBuilder s;
+    addTimePeriod(s, rec);
     return s.text();
 }
 
@@ -152,7 +159,11 @@ TimePeriodRecord TextToTimePeriod(const QString &text)
 {
     TFieldViews f;
     SplitFieldViews(text, u',', f);
-    for (QStringView &x : f) x = x.trimmed();
+    for (QStringView &x : f) {
+        // Fields mostly begin and end with a visible ASCII character.
+        const auto visible = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+        if (!visible(x.front()) || !visible(x.back())) x = x.trimmed();
+    }
     auto field = [&f](int i) { return i < f.size() ? f[i] : QStringView(); };
     TimePeriodRecord r;
     r.StartDate = parseDate(field(0));
@@ -209,12 +220,15 @@ void TTimePeriodCollection::Assign(const TTimePeriodCollection &Source)
 }
 void TTimePeriodCollection::SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const
 {
-    QString key = BaseName;
+    TValueBuilder key, value;
+    key.add(BaseName);
     for (int i = 0; i < fRecCount; ++i) {
         if (!IsValidRecord(i)) continue;
         key.truncate(BaseName.size());
-        key += QString::number(i);
-        ConfigIni.WriteString(key, TimePeriodToText(fData[i]));
+        key.addDecimal(i);
+        value.truncate(0);
+        addTimePeriod(value, fData[i]);
+        ConfigIni.WriteStringView(key.view(), value.view());
     }
 }
 

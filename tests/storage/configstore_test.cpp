@@ -348,6 +348,113 @@ TEST(ConfigStore, LoadedBytesGiveThePlainlySplitLinesAndTheirAnswers)
     }
 }
 
+// The line a write leaves: cut at a NUL, CR and LF made blanks.
+QString writtenLine(const QString &text)
+{
+    QString l = text.left(text.indexOf(QChar(0)) < 0 ? text.size() : text.indexOf(QChar(0)));
+    for (QChar &c : l)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    return l;
+}
+
+// The plain write walk over lines written as the store writes them.
+void refWriteLine(QStringList &l, const QString &section, const QString &ident, const QString &value)
+{
+    const QString line = writtenLine(ident + "=" + value);
+    const int h = refHeader(l, section);
+    if (h < 0) {
+        l << QString() << writtenLine("[" + section + "]") << line;
+        return;
+    }
+    int i = h;
+    while (i < l.size() - 1) {
+        ++i;
+        if (up(l[i]).startsWith(up(ident) + "=")) {
+            l[i] = line;
+            return;
+        }
+        if (l[i].isEmpty()) {
+            l.insert(i, line);
+            return;
+        }
+    }
+    l << line;
+}
+
+TEST(ConfigStore, AFreshStoreFilledSectionBySectionWritesThePlainWalksLines)
+{
+    // Saving fills an empty store section by section; the writes that only
+    // add to the last section take a shorter way. Mixed with keys written
+    // twice, sections opened again, names holding line breaks, NUL, "=" or
+    // "[", long values replaced many times and reads in between, every
+    // state and the bytes written are the plain walk's.
+    const QStringList sections{"A", "a", "B", "C", "", "a\nb", "a b", QString("x") + QChar(0) + "y", "[A]"};
+    const QStringList idents{"k", "K", "k2", "Text0", "kk", "", "k=x", "=", "[x", QString(QChar(0)) + "k",
+                             "a\rb", "a b", QString("k") + QChar(0)};
+    std::mt19937 rng(4242);
+    QTemporaryDir dir;
+    for (int round = 0; round < 400; ++round) {
+        QStringList ref;
+        auto s = TLargeIniFile::CreateFresh(dir.filePath("fresh.zyn"));
+        QString section = sections[rng() % sections.size()];
+        for (int op = 0; op < 80; ++op) {
+            const unsigned pick = rng() % 100;
+            if (pick < 10) section = sections[rng() % sections.size()];
+            if (pick < 3) {
+                ASSERT_EQ(s->ReadString(section, "k", "<d>"), refRead(ref, section, "k", "<d>"));
+                continue;
+            }
+            QString id = idents[rng() % idents.size()];
+            QString v = QString::number(op);
+            if (rng() % 8 == 0) v = QString(int(rng() % 3000), QChar(u'a' + op % 26));
+            if (round % 4 == 0 && op % 2 == 0) {
+                // One long value replaced again and again: the texts of the
+                // replaced lines are dropped while the store is being filled.
+                id = "k";
+                v = QString(2500, QChar(u'a' + op % 26));
+            }
+            if (rng() % 16 == 0) v += "\r\n[B]" + QString(QChar(0)) + "z";
+            refWriteLine(ref, section, id, v);
+            s->SetCurSubKey(section);
+            s->WriteString(id, v);
+            ASSERT_EQ(s->Lines(), ref) << round << "/" << op << " " << section.toStdString() << "/"
+                                       << id.toStdString();
+        }
+        s->Flush();
+        while (!ref.isEmpty() && ref.first().isEmpty()) ref.removeFirst();
+        QByteArray expected;
+        for (const QString &l : ref) expected += encodeAnsi(l) + "\r\n";
+        ASSERT_EQ(readBytes(dir.filePath("fresh.zyn")), expected) << round;
+    }
+}
+
+TEST(ConfigStore, FreshAndEditedStoresGiveTheSameBytesForTheSameWrites)
+{
+    // The same writes into a fresh store and into one that already held a
+    // line (so every write takes the indexed way) leave the same lines.
+    struct TWrite {
+        const char *section, *ident, *value;
+    };
+    const std::vector<std::vector<TWrite>> cases{
+        {{"A", "k", "1"}, {"A", "K", "2"}, {"A", "j", "3"}},                   // a key written twice
+        {{"A", "k", "1"}, {"B", "k", "2"}, {"A", "m", "3"}, {"B", "n", "4"}}, // sections opened again
+        {{"A", "k", "1"}, {"a", "j", "2"}, {"B", "x", "3"}, {"b", "X", "4"}}, // names differing in case
+        {{"A", "k=1", "2"}, {"A", "k", "3"}, {"A", "k=1", "4"}},               // a key holding "="
+        {{"A", "[B]", "1"}, {"A", "k", "2"}, {"B]", "k", "3"}},                // a key line that opens a section
+    };
+    for (const auto &writes : cases) {
+        auto fresh = storeFromLines({});
+        auto edited = storeFromLines({"[Z]"});
+        for (const TWrite &w : writes) {
+            fresh->WriteString(w.section, w.ident, w.value);
+            edited->WriteString(w.section, w.ident, w.value);
+        }
+        QStringList tail = edited->Lines();
+        tail.removeFirst(); // "[Z]"
+        EXPECT_EQ(fresh->Lines(), tail);
+    }
+}
+
 TEST(ConfigStore, ManyRewritesOfLongValuesKeepThePlainWalksAnswers)
 {
     // A store written again and again drops the texts of lines it replaced;
