@@ -1,6 +1,7 @@
 #include "app/commands.h"
+#include "flash/flash.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -28,6 +29,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gPreviousHandler = qInstallMessageHandler(quietHandler);
-    QGuiApplication app(argc, argv);
+    zp::PrepareFlashRuntime();
+    // Flash first frames are rendered by a hidden web view, a widget.
+    QApplication app(argc, argv);
+    zp::RegisterFlashGraphic(nullptr);
     return zp::cli::run(QCoreApplication::arguments());
 }
