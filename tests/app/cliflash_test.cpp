@@ -16,6 +16,12 @@ using namespace zp::test;
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZP_TEST_ASAN 1
+#endif
+#endif
+
 bool near(QRgb pixel, QColor expected)
 {
     return qAbs(qRed(pixel) - expected.red()) <= 24 && qAbs(qGreen(pixel) - expected.green()) <= 24 &&
@@ -24,6 +30,9 @@ bool near(QRgb pixel, QColor expected)
 
 TEST(CliFlash, RenderAndSimulateShowTheMoviesFirstFrame)
 {
+#ifdef ZP_TEST_ASAN
+    GTEST_SKIP() << "Chromium's own leaks would fail the sanitizer run of zephra-cli";
+#endif
     QTemporaryDir dir;
     // A compressed 200 x 160 movie, red on the left half and blue on the
     // right, in a scheduled message of 100 x 80 at (100, 100): half size.

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QScreen>
 #include <QPainter>
 #include <functional>
 
@@ -158,11 +159,16 @@ protected:
         return nullptr;
     }
 
-    // The design as the window shows it, at a design point.
+    // The design as the window shows it, at a design point: on the screen
+    // under X (the Xvfb run), from the widgets offscreen.
     QRgb ShownAt(QPoint designPoint)
     {
-        const QImage shot = form->Surface()->grab().toImage();
-        return shot.pixel(form->Surface()->ToWidget(designPoint));
+        const QPoint at = form->Surface()->ToWidget(designPoint);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            const QImage screen = form->screen()->grabWindow(0).toImage();
+            return screen.pixel(form->Surface()->mapToGlobal(at) - form->screen()->geometry().topLeft());
+        }
+        return form->Surface()->grab().toImage().pixel(at);
     }
 
     QString fMovie;
