@@ -15,6 +15,10 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
+    // WebEngine (Flash first frames) says it runs without its sandbox: on
+    // purpose, as root.
+    if (message == QLatin1String("Sandboxing disabled by user."))
+        return;
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
     else

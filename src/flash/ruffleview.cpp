@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
@@ -78,11 +79,12 @@ void EnsureWebEngineEnvironment()
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         // Software drawing: works the same offscreen, under Xvfb and on a desktop.
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (qEnvironmentVariableIsEmpty("ZPDEBUG_NOFLAGS")) {
         appendChromiumFlag(flags, "--disable-gpu");
         appendChromiumFlag(flags, "--disable-gpu-compositing");
+        // Chromium's notes about the missing GPU would bury a command's own output.
+        appendChromiumFlag(flags, "--log-level=3");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        }
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
         return true;
     }();
     (void)done;
