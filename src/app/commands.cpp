@@ -32,7 +32,8 @@ const Command kCommands[] = {
                "      States) names and patterns unless --locale names another locale (e.g. de_DE). Relative\n"
                "      picture names resolve against the layout's folder. --element keeps only the area of the\n"
                "      element saved in section [SECTION] (as check lists them). Movies (.avi, .mpg, .wmv) show\n"
-               "      their first frame in both states. Exit status as for check.", cmdRender},
+               "      their first frame in both states; so do Flash movies (.swf), rendered by Ruffle in a hidden\n"
+               "      web view (a few seconds the first time). Exit status as for check.", cmdRender},
     {"simulate", "simulate LAYOUT -o DIR [--seconds S] [--every N] [--seed K] [--start \"YYYY-MM-DD hh:mm\"] [--keys K]\n"
                  "       [--locale NAME] [--video OUT.mp4] [--gif OUT.gif]\n"
                  "      Run the traffic simulator in view state on a simulated clock (100 ms ticks) and write\n"
@@ -41,7 +42,8 @@ const Command kCommands[] = {
                  "      S defaults to 60, K (random seed) to 1, the start to 2026-01-01 12:00; the same\n"
                  "      arguments give the same bytes. Movies play on the simulated clock from the moment their item\n"
                  "      is shown: each picture holds the frame of that moment (decoded with FFmpeg), and a\n"
-                 "      scheduled message holding a movie moves on once the movie has played its count.\n"
+                 "      scheduled message holding a movie moves on once the movie has played its count. Flash\n"
+                 "      movies (.swf) hold their first frame.\n"
                  "      --keys presses demo keys before the timer call of a tick: \"TICK:KEY,...\", e.g.\n"
                  "      \"20:Up,35:O,50:Shift+PgUp,80:G\". Keys: Up Down Left Right PgUp PgDown Home End Space\n"
                  "      Clear, letters A C D E F G H L M N O R S T, digits 0-8, with Shift+ Ctrl+ Alt+.\n"

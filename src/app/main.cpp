@@ -1,6 +1,7 @@
 #include "app/commands.h"
+#include "flash/flash.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -13,6 +14,10 @@ QtMessageHandler gPreviousHandler = nullptr;
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    // WebEngine (Flash first frames) says it runs without its sandbox: on
+    // purpose, as root.
+    if (message == QLatin1String("Sandboxing disabled by user."))
         return;
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
@@ -28,6 +33,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gPreviousHandler = qInstallMessageHandler(quietHandler);
-    QGuiApplication app(argc, argv);
+    zp::PrepareFlashRuntime();
+    // Flash first frames are rendered by a hidden web view, a widget.
+    QApplication app(argc, argv);
+    zp::RegisterFlashGraphic(nullptr);
     return zp::cli::run(QCoreApplication::arguments());
 }

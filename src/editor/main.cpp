@@ -16,6 +16,7 @@
 #include "editor/mainform.h"
 #include "editor/recovery.h"
 #include "editor/widgetuserinterface.h"
+#include "flash/flash.h"
 #include "media/movieplayer.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
         std::fputs("zephra-designer: no display found. Run it on a desktop, or under xvfb-run.\n", stderr);
         return 1;
     }
+    zp::PrepareFlashRuntime();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephra-designer")); // desktop entry and icon on Wayland

@@ -13,6 +13,7 @@
 #include "editor/recentfiles.h"
 #include "editor/undohistory.h"
 #include "editor/zoom.h"
+#include "flash/flash.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
@@ -165,6 +166,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     fScrollBox->setFocusPolicy(Qt::NoFocus); // keys belong to the design, not to scrolling
     fSurface = new TDesignSurface(fStretchHandle, fBandingBox, *this);
     fScrollBox->setWidget(fSurface);
+    // Flash movies: first frames in layout state, players over the design in view state.
+    RegisterFlashGraphic(this);
+    SetFlashPlayerFactory(MakeFlashPlayerFactory(fSurface, [this](const QRect &r) {
+        return fSurface ? fSurface->ToWidget(r) : r;
+    }));
     fScrollBox->setWidgetResizable(false);
     setCentralWidget(fScrollBox);
     connect(fSurface, &TDesignSurface::painted, this, [this]() {
@@ -223,6 +229,8 @@ TMainForm::~TMainForm()
     if (fDemo)
         fDemo->SetDisplayPanel(nullptr);
     DisplayPanel()->SetRepaintHandler({});
+    SetFlashPlayerFactory({});
+    UnregisterFlashGraphic();
     // The surface refers to the frame and band; it goes before they do.
     delete fScrollBox;
     fScrollBox = nullptr;

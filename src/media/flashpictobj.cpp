@@ -1,34 +1,218 @@
 #include "media/flashpictobj.h"
 
 #include "media/picturereference.h"
+#include "media/swfheader.h"
 #include "platform/errors.h"
+#include "storage/configstore.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zp {
 
 namespace {
+
 std::unique_ptr<TQVPictObj> createFlash(TQVPicture *owner) { return std::make_unique<TSWFQVPictObj>(owner); }
+
+TFlashPlayerFactory &playerFactory()
+{
+    static TFlashPlayerFactory factory;
+    return factory;
+}
+
+const QString kFlashSection = QStringLiteral("Flash");
+const QString kSaveVars = QStringLiteral("saveVars");
+
+// Painting does nothing while a load runs.
+class TBusyScope {
+public:
+    explicit TBusyScope(bool &flag) : fFlag(flag) { fFlag = true; }
+    ~TBusyScope() { fFlag = false; }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+
+private:
+    bool &fFlag;
+};
+
+QString stateKey(const QString &path) { return QFileInfo(path).fileName(); }
+
 } // namespace
+
+void SetFlashPlayerFactory(TFlashPlayerFactory factory) { playerFactory() = std::move(factory); }
+
+TIniList &FlashSavedState()
+{
+    static TIniList store;
+    return store;
+}
+
+void ClearFlashSavedState() { FlashSavedState().Clear(); }
+
+TFlashVars ParseFlashVars(const QString &loadString)
+{
+    TFlashVars vars;
+    const QStringList lines = loadString.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(u'^'))
+            continue;
+        const QStringList parts = lines[i].split(u'^', Qt::SkipEmptyParts);
+        if (parts.size() < 2 || parts.size() % 2 != 0)
+            continue;
+        for (qsizetype p = 0; p + 1 < parts.size(); p += 2)
+            vars.append({parts[p], parts[p + 1]});
+    }
+    return vars;
+}
 
 const TQVPictObjClassInfo TSWFQVPictObj::ClassInfo{"TSWFQVPictObj", &TPictureQVPictObj::ClassInfo, &createFlash};
 
+TSWFQVPictObj::~TSWFQVPictObj()
+{
+    fFreeing = true;
+    ClosePlayer();
+}
+
 QString TSWFQVPictObj::LoadText(const QString &value)
 {
-    QString result = value;
-    const QString path = PictureReference::Path(value);
+    TBusyScope busy(fBusy);
+    QString caption = value;
+    const QString path = PictureReference::Path(value).trimmed();
     if (!QFileInfo(ResolvePath(path)).isFile())
-        return result;
-    result.clear();
+        return caption;
+    caption.clear();
     fLoadString = value.mid(1);
     try {
-        // Without a Flash player only the still-picture loader is asked; its
-        // caption is the file name when it cannot render a frame.
-        result = TPictureQVPictObj::LoadText(QStringLiteral("~") + path);
-        fLastFileName = path;
+        if ((OwnerDisplayState() & dsNoPlayAVI) || !playerFactory()) {
+            // Layout state, or nowhere to play: the first frame as a still
+            // (its caption is the file name when no frame can be had).
+            caption = TPictureQVPictObj::LoadText(QStringLiteral("~") + path);
+            ClosePlayer();
+            fLastFileName = path;
+        } else {
+            SaveState();
+            fLastFileName = path;
+            PlacePlayer();
+            ShowMovie();
+            if (!fCanShowFlash)
+                caption = QStringLiteral("Unsupported File Version\r") + path;
+        }
     } catch (const EUserError &) {
     }
-    return result;
+    return caption;
+}
+
+void TSWFQVPictObj::PlacePlayer()
+{
+    fFileLoaded = false;
+    fVariablesLoaded = false;
+    TSwfHeader header;
+    const bool valid = ReadSwfHeader(ResolvePath(fLastFileName), header);
+    // A file too short for the version byte leaves it 0, which any player passes.
+    const QSize size = valid ? header.PixelSize() : OwnerClientSize();
+    if (fSWFlash && (size.width() != fLastWidth || size.height() != fLastHeight))
+        fSWFlash.reset();
+    if (!fSWFlash && playerFactory())
+        fSWFlash = playerFactory()(Owner());
+    if (!fSWFlash)
+        return;
+    QRect bounds = FitPictureRect(QRect(QPoint(0, 0), OwnerClientSize()), size.width(), size.height(), true);
+    if (Owner() && Owner()->OwnerControl())
+        bounds.translate(Owner()->OwnerControl()->PictureOwnerBounds().topLeft());
+    fSWFlash->SetBounds(bounds);
+    fSWFlash->SetVisible(false);
+    fCanShowFlash = fSWFlash->MajorVersion() >= header.Version;
+    if (fCanShowFlash) {
+        fLastWidth = size.width();
+        fLastHeight = size.height();
+    }
+    fFreeing = false;
+    fFirstRun = false;
+}
+
+void TSWFQVPictObj::ShowMovie()
+{
+    if (!fSWFlash || !fCanShowFlash)
+        return;
+    // The player takes variables only as the movie starts: the kept state
+    // first, then the reference's own, so a "saveVars" there wins.
+    TFlashVars vars;
+    const QString kept = FlashSavedState().ReadString(kFlashSection, stateKey(fLastFileName), QString());
+    if (!kept.isEmpty())
+        vars.append({kSaveVars, kept});
+    vars.append(ParseFlashVars(fLoadString));
+    fHasGivenSaveVars = false;
+    fGivenSaveVars.clear();
+    for (const auto &var : vars) {
+        if (var.first == kSaveVars) {
+            fHasGivenSaveVars = true;
+            fGivenSaveVars = var.second;
+        }
+    }
+    fSWFlash->SetVisible(true);
+    fSWFlash->LoadMovie(ResolvePath(fLastFileName), vars);
+    fFileLoaded = true;
+    fVariablesLoaded = true;
+}
+
+void TSWFQVPictObj::SaveState()
+{
+    if (!fSWFlash || !fFileLoaded || fLastFileName.trimmed().isEmpty())
+        return;
+    try {
+        // What the movie reported, else what it was given: the player cannot
+        // read a movie's variables.
+        QString state = fSWFlash->ReportedSaveVars();
+        if (state.isNull()) {
+            if (!fHasGivenSaveVars)
+                return;
+            state = fGivenSaveVars;
+        }
+        FlashSavedState().WriteString(kFlashSection, stateKey(fLastFileName), u'"' + state + u'"');
+    } catch (const EUserError &) {
+    }
+}
+
+void TSWFQVPictObj::ClosePlayer()
+{
+    SaveState();
+    fFileLoaded = false;
+    if (!fSWFlash)
+        return;
+    fSWFlash->SetVisible(false);
+    fSWFlash->Stop();
+    fSWFlash.reset();
+}
+
+void TSWFQVPictObj::DisplayStateChanged()
+{
+    const bool haveFile = !fLastFileName.trimmed().isEmpty() && QFileInfo(ResolvePath(fLastFileName)).isFile();
+    if (OwnerDisplayState() & dsNoPlayAVI) {
+        ClosePlayer();
+        if (haveFile) {
+            try {
+                TPictureQVPictObj::LoadText(QStringLiteral("~") + fLastFileName);
+            } catch (const EUserError &) {
+            }
+        }
+    } else if (haveFile && playerFactory()) {
+        try {
+            PlacePlayer();
+            if (!fVariablesLoaded)
+                ShowMovie();
+        } catch (const EUserError &) {
+        }
+    }
+    RepaintOwner();
+}
+
+void TSWFQVPictObj::PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect)
+{
+    if (fBusy)
+        return;
+    // A playing movie draws itself over the element.
+    if (!fSWFlash || !fFileLoaded)
+        TPictureQVPictObj::PaintPict(canvas, displayState, clientRect);
 }
 
 } // namespace zp

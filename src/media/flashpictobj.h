@@ -1,22 +1,110 @@
 #pragma once
-// Flash movies (".swf"). There is no Flash player here yet: the object keeps
-// the reference and shows what the still-picture loader makes of the file.
+// Flash movies (".swf"). In view state the movie plays in a player that
+// floats exactly over the element (made by whoever can show one: the designer
+// hands in a factory); in layout state, and where no player can be made (the
+// command-line tool), the element shows the movie's first frame through the
+// picture loader. Variables in the reference's later lines ("^name^value")
+// reach the movie; a movie's "saveVars" state is kept per file name while the
+// program runs.
 #include "media/qvpicture.h"
 
+#include <QList>
+#include <QPair>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
 namespace zp {
+
+class TIniList;
+
+// The Flash version the players made here play (Ruffle says it is Flash
+// Player 32); a movie that needs more is refused.
+inline constexpr int kFlashPlayerMajorVersion = 32;
+
+using TFlashVars = QList<QPair<QString, QString>>;
+
+// A player floating over an element.
+class TFlashPlayer {
+public:
+    virtual ~TFlashPlayer() = default;
+    // rect is in design-surface coordinates.
+    virtual void SetBounds(const QRect &rect) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // Starts fileName with vars (its flashvars; the player cannot change a
+    // running movie's variables from outside).
+    virtual void LoadMovie(const QString &fileName, const TFlashVars &vars) = 0;
+    virtual void Stop() = 0;
+    virtual int MajorVersion() const { return kFlashPlayerMajorVersion; }
+    // What the movie last reported as its "saveVars" state; null when it
+    // reported nothing since it was loaded.
+    virtual QString ReportedSaveVars() const = 0;
+    // The movie's first frame is on screen.
+    virtual bool Ready() const = 0;
+    // What the movie printed with trace (but its state report), for diagnosis.
+    virtual QStringList TraceLines() const = 0;
+};
+
+using TFlashPlayerFactory = std::function<std::unique_ptr<TFlashPlayer>(TQVPicture *owner)>;
+// Players for elements from now on; none (the default) keeps every Flash item a still.
+void SetFlashPlayerFactory(TFlashPlayerFactory factory);
+
+// The movies' kept state: section "Flash", key = file name without folder,
+// value = "saveVars" in double quotes. In memory only.
+//
+// The player (Ruffle) cannot read a movie's variables, nor does it pass
+// fscommand on, so what is kept is what the movie last reported with
+// trace("saveVars=" + text); for a movie that never reports, the value it
+// was last given.
+TIniList &FlashSavedState();
+// A new design surface starts without any kept state.
+void ClearFlashSavedState();
+
+// Splits the reference's later lines into variables: a line "^a^1^b^2"
+// gives a=1 and b=2; a line whose parts (empty ones not counted) are odd in
+// number, or that does not begin with "^", gives none.
+TFlashVars ParseFlashVars(const QString &loadString);
 
 class TSWFQVPictObj : public TPictureQVPictObj {
 public:
     static const TQVPictObjClassInfo ClassInfo;
 
     explicit TSWFQVPictObj(TQVPicture *owner) : TPictureQVPictObj(owner) {}
+    ~TSWFQVPictObj() override;
     TQVPictObjClass ClassType() const override { return &ClassInfo; }
 
     QString LoadText(const QString &value) override;
+    void PaintPict(QPainter &canvas, TDisplayState displayState, const QRect &clientRect) override;
+    void DisplayStateChanged() override;
+
+    TFlashPlayer *Player() const { return fSWFlash.get(); }
+    bool FileLoaded() const { return fFileLoaded; }
+    bool CanShowFlash() const { return fCanShowFlash; }
+    const QString &LastFileName() const { return fLastFileName; }
 
 protected:
+    void PlacePlayer();
+    void ShowMovie();
+    void SaveState();
+    void ClosePlayer();
+
+    int fPlayMedia = 0;
     QString fLastFileName = QStringLiteral(" ");
+    bool fFreeing = false;
+    bool fFirstRun = false;
+    bool fFileLoaded = false;
+    bool fBusy = false;
+    bool fCanShowFlash = false;
+    bool fVariablesLoaded = false;
     QString fLoadString;
+    std::unique_ptr<TFlashPlayer> fSWFlash;
+    int fLastHeight = 0, fLastWidth = 0;
+    // The state given to the running movie, kept again if it reports none.
+    QString fGivenSaveVars;
+    bool fHasGivenSaveVars = false;
 };
 
 } // namespace zp

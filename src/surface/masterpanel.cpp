@@ -1,5 +1,6 @@
 #include "surface/masterpanel.h"
 
+#include "media/flashpictobj.h"
 #include "media/picturereference.h"
 #include "media/qvpicture.h"
 #include "platform/errors.h"
@@ -56,6 +57,8 @@ TMasterPanel::TMasterPanel()
       fTrafficData(std::make_unique<TTrafficData>()),
       fMCRedirectData(std::make_unique<TMCRedirectData>())
 {
+    // Flash movies' kept state belongs to the design that was shown.
+    ClearFlashSavedState();
     fTrafficData->SetBroadcastTo([this](const TTrafficData *check) {
         TLiveDataMessage m(wmTrafficHook);
         if (check) {

@@ -1,0 +1,38 @@
+#pragma once
+// Flash movies played by Ruffle inside Qt WebEngine: the start-up settings
+// WebEngine needs, the first-frame picture class, and players that float over
+// the design surface. Nothing here starts WebEngine until a movie is shown.
+#include "media/flashpictobj.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zp {
+
+// Call before the application object exists: WebEngine wants shared OpenGL
+// contexts, and as root its sandbox must be off or the process aborts.
+void PrepareFlashRuntime();
+
+// Where the shipped player lies (bin/../share/zephra-designer/ruffle).
+QString RuffleFolder();
+bool RuffleAvailable();
+
+// Teaches the picture loader "SWF" (first frames): true when it did, false
+// when the player is not installed or "SWF" is registered already (until
+// UnregisterFlashGraphic, when the main window goes).
+bool RegisterFlashGraphic(QWidget *mainWindow);
+void UnregisterFlashGraphic();
+
+// The first frame of a movie at size, or a null image (error says why).
+QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error = nullptr);
+
+// Players as children of surface, placed at toWidget(rect in design coordinates).
+TFlashPlayerFactory MakeFlashPlayerFactory(QWidget *surface, std::function<QRect(const QRect &)> toWidget);
+
+} // namespace zp
