@@ -275,6 +275,47 @@ TEST_F(StreamElementTest, DeadURLShowsTheEncoderHintWithTheURL)
     EXPECT_EQ(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 0);
 }
 
+// A camera that goes away and comes back: ffmpeg serves a live-paced stream
+// on loopback and is killed; the watchdog notices, asks for the stream again
+// and again, shows the encoder hint, and picks the camera up once it serves
+// again (now blue) on the same address.
+TEST_F(StreamElementTest, AKilledServerIsNoticedAndTheStreamRestartedWhenItReturns)
+{
+    if (!libvlcHere())
+        GTEST_SKIP() << "libvlc cannot start here";
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/cam.ts").arg(probe.serverPort());
+    probe.close();
+    const auto serve = [&](QProcess &ffmpeg, const char *colour) {
+        ffmpeg.start("ffmpeg", {"-v", "error", "-re", "-f", "lavfi", "-i",
+                                QStringLiteral("color=c=%1:s=64x48:r=25:d=300").arg(QLatin1String(colour)), "-c:v",
+                                "mpeg2video", "-pix_fmt", "yuv420p", "-f", "mpegts", "-listen", "1", url});
+        return ffmpeg.waitForStarted(10000);
+    };
+    const auto videoIs = [&](QColor colour) { return near(paint().pixel(200, 100), colour); };
+
+    QProcess red;
+    ASSERT_TRUE(serve(red, "red"));
+    element.SetDisplayState(dsViewState);
+    element.SetText("~" + placeholder + "\r\n" + url);
+    ASSERT_NE(stream(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return videoIs(Qt::red); })) << stream()->StatusText().toStdString();
+
+    red.kill();
+    red.waitForFinished(10000);
+    const QString hint = "Check Video Encoder\nURL = " + url;
+    ASSERT_TRUE(waitFor([&] { return stream()->StatusText() == hint; })) << stream()->StatusText().toStdString();
+    EXPECT_FALSE(videoIs(Qt::red));
+
+    QProcess blue;
+    ASSERT_TRUE(serve(blue, "blue"));
+    EXPECT_TRUE(waitFor([&] { return videoIs(Qt::blue); })) << stream()->StatusText().toStdString();
+    element.SetDisplayState(dsLayoutState);
+    blue.kill();
+    blue.waitForFinished(10000);
+}
+
 // A ".jpeg" without the marker word, and any stream where movies play on the
 // program's clock (zephra-cli): the picture with its caption, nothing started.
 TEST_F(StreamElementTest, StillPictureWithCaptionWhereNoStreamStarts)
