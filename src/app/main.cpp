@@ -37,5 +37,7 @@ int main(int argc, char **argv)
     // Flash first frames are rendered by a hidden web view, a widget.
     QApplication app(argc, argv);
     zp::RegisterFlashGraphic(nullptr);
+    // No players here: view state shows a movie's frame at the simulated moment.
+    zp::SetFlashFrameSourceFactory(zp::MakeFlashFrameSourceFactory());
     return zp::cli::run(QCoreApplication::arguments());
 }

@@ -7,11 +7,15 @@
 #include "platform/errors.h"
 
 #include <QCoreApplication>
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace zp {
 
@@ -21,11 +25,33 @@ namespace {
 // given up on so a layout still opens.
 constexpr int kFirstFrameTimeoutMs = 20000;
 
+constexpr int kMaxFrameSide = 4096;
+
 void waitFor(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The view's picture once two grabs in a row agree (or the wait ran out:
+// then the last grab). The page has drawn; the view receives it a moment later.
+QImage settledGrab(QWidget &view, const QSize &size)
+{
+    const QDeadlineTimer deadline(2000);
+    QImage last;
+    while (!deadline.hasExpired()) {
+        waitFor(40);
+        QImage now = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
+        if (now.isNull())
+            continue;
+        if (now == last)
+            break;
+        last = std::move(now);
+    }
+    if (last.isNull())
+        return last;
+    return last.size() == size ? last : last.scaled(size);
 }
 
 class TWebFlashPlayer : public TFlashPlayer {
@@ -71,6 +97,82 @@ private:
     QPointer<TRuffleView> fView; // the surface may go first
     std::function<QRect(const QRect &)> fToWidget;
     std::shared_ptr<TRuffleState> fState;
+};
+
+// The movie's frames as its page clock is moved on: moving forward runs the
+// frames due, going back starts the movie again. Each frame is taken once
+// two grabs of the view agree (the page draws, the view receives it later).
+class TWebFlashFrameSource : public TFlashFrameSource {
+public:
+    TWebFlashFrameSource(const QString &fileName, const QSize &size)
+        : fFileName(fileName), fSize(size.boundedTo(QSize(kMaxFrameSide, kMaxFrameSide)))
+    {
+    }
+
+    QImage FrameAt(qint64 ms) override
+    {
+        ms = std::max<qint64>(0, ms);
+        if (fFailed)
+            return {};
+        if (ms == fAt && !fLast.isNull())
+            return fLast;
+        if (!fView || ms < fAt) {
+            if (!start())
+                return {};
+        }
+        QEventLoop loop;
+        const auto done = QObject::connect(fView.get(), &TRuffleView::advanced, &loop, &QEventLoop::quit);
+        const auto failed = QObject::connect(fView.get(), &TRuffleView::failed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
+        fView->Advance(ms - std::max<qint64>(fAt, 0));
+        if (fView->State()->AdvancedTo < 0)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QObject::disconnect(done);
+        QObject::disconnect(failed);
+        if (fView->State()->AdvancedTo < 0) {
+            fFailed = true; // a page that stopped answering will not start again
+            return {};
+        }
+        fAt = ms;
+        fLast = settledGrab(*fView, fSize);
+        return fLast;
+    }
+
+private:
+    bool start()
+    {
+        fView = std::make_unique<TRuffleView>();
+        fView->SetProgramClock(true);
+        fView->setAttribute(Qt::WA_DontShowOnScreen);
+        fView->resize(fSize);
+        fView->show();
+        QEventLoop loop;
+        QObject::connect(fView.get(), &TRuffleView::ready, &loop, &QEventLoop::quit);
+        QObject::connect(fView.get(), &TRuffleView::failed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
+        try {
+            fView->Start(fFileName, {});
+        } catch (const EUserError &) {
+            fFailed = true;
+            return false;
+        }
+        if (!fView->State()->Ready && fView->State()->Error.isEmpty())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!fView->State()->Ready) {
+            fFailed = true;
+            return false;
+        }
+        fAt = -1;
+        fLast = QImage();
+        return true;
+    }
+
+    QString fFileName;
+    QSize fSize;
+    std::unique_ptr<TRuffleView> fView;
+    qint64 fAt = -1; // the page clock's moment, -1 before the first frame
+    QImage fLast;
+    bool fFailed = false;
 };
 
 bool &flashRegistered()
@@ -165,6 +267,15 @@ QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error)
         last = now;
     }
     return last.isNull() ? fail(QStringLiteral("The movie showed no frame")) : last.scaled(size);
+}
+
+TFlashFrameSourceFactory MakeFlashFrameSourceFactory()
+{
+    return [](const QString &fileName, const QSize &size) -> std::unique_ptr<TFlashFrameSource> {
+        if (!RuffleAvailable())
+            return nullptr;
+        return std::make_unique<TWebFlashFrameSource>(fileName, size);
+    };
 }
 
 TFlashPlayerFactory MakeFlashPlayerFactory(QWidget *surface, std::function<QRect(const QRect &)> toWidget)

@@ -32,6 +32,10 @@ void UnregisterFlashGraphic();
 // The first frame of a movie at size, or a null image (error says why).
 QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error = nullptr);
 
+// Frames at moments of the program's clock, for zephra-cli: one hidden view
+// per movie whose page clock is moved on to each moment asked for.
+TFlashFrameSourceFactory MakeFlashFrameSourceFactory();
+
 // Players as children of surface, placed at toWidget(rect in design coordinates).
 TFlashPlayerFactory MakeFlashPlayerFactory(QWidget *surface, std::function<QRect(const QRect &)> toWidget);
 

@@ -43,6 +43,9 @@ protected:
         if (kind == QLatin1String("ready")) {
             fState->Ready = true;
             emit fView->ready();
+        } else if (kind == QLatin1String("advanced")) {
+            fState->AdvancedTo = qint64(text.toDouble());
+            emit fView->advanced();
         } else if (kind == QLatin1String("error")) {
             fState->Error = text;
             emit fView->failed();
@@ -136,7 +139,16 @@ void TRuffleView::Start(const QString &fileName, const TFlashVars &vars)
         }
         page()->runJavaScript(script);
     });
-    load(QUrl::fromLocalFile(RuffleFolder() + QStringLiteral("/zephra-flash.html")));
+    QUrl url = QUrl::fromLocalFile(RuffleFolder() + QStringLiteral("/zephra-flash.html"));
+    if (fProgramClock)
+        url.setQuery(QStringLiteral("clock=virtual"));
+    load(url);
+}
+
+void TRuffleView::Advance(qint64 ms)
+{
+    fState->AdvancedTo = -1;
+    page()->runJavaScript(QStringLiteral("zpAdvance(%1);").arg(ms));
 }
 
 void TRuffleView::Stop()

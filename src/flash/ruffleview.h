@@ -16,6 +16,7 @@ struct TRuffleState {
     bool Ready = false;
     QString Error;
     QString ReportedSaveVars; // null until the movie reports
+    qint64 AdvancedTo = -1; // the page's clock after the last Advance (program's clock only)
     QStringList Traces; // trace lines but the "saveVars=" report
 };
 
@@ -26,6 +27,8 @@ class TRuffleView : public QWebEngineView {
     Q_OBJECT
 public:
     explicit TRuffleView(QWidget *parent = nullptr);
+    // On the program's clock the movie's time moves only by Advance.
+    void SetProgramClock(bool on) { fProgramClock = on; }
     ~TRuffleView() override;
 
     // Loads the host page and then the movie with vars (the movie plays: a
@@ -33,15 +36,20 @@ public:
     // when the file cannot be read.
     void Start(const QString &fileName, const TFlashVars &vars);
     void Stop();
+    // Moves the page's clock on by ms (program's clock); advanced() follows
+    // once the frames due are drawn.
+    void Advance(qint64 ms);
     const std::shared_ptr<TRuffleState> &State() const { return fState; }
 
 signals:
     void ready();
     void failed();
+    void advanced();
 
 private:
     std::shared_ptr<TRuffleState> fState = std::make_shared<TRuffleState>();
     QMetaObject::Connection fLoadConnection;
+    bool fProgramClock = false;
 };
 
 } // namespace zp

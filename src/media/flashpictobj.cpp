@@ -2,10 +2,12 @@
 
 #include "media/picturereference.h"
 #include "media/swfheader.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "storage/configstore.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace zp {
@@ -17,6 +19,12 @@ std::unique_ptr<TQVPictObj> createFlash(TQVPicture *owner) { return std::make_un
 TFlashPlayerFactory &playerFactory()
 {
     static TFlashPlayerFactory factory;
+    return factory;
+}
+
+TFlashFrameSourceFactory &frameSourceFactory()
+{
+    static TFlashFrameSourceFactory factory;
     return factory;
 }
 
@@ -40,6 +48,8 @@ QString stateKey(const QString &path) { return QFileInfo(path).fileName(); }
 } // namespace
 
 void SetFlashPlayerFactory(TFlashPlayerFactory factory) { playerFactory() = std::move(factory); }
+
+void SetFlashFrameSourceFactory(TFlashFrameSourceFactory factory) { frameSourceFactory() = std::move(factory); }
 
 TIniList &FlashSavedState()
 {
@@ -89,6 +99,7 @@ QString TSWFQVPictObj::LoadText(const QString &value)
             caption = TPictureQVPictObj::LoadText(QStringLiteral("~") + path);
             ClosePlayer();
             fLastFileName = path;
+            StartFrames();
         } else {
             SaveState();
             fLastFileName = path;
@@ -173,6 +184,19 @@ void TSWFQVPictObj::SaveState()
     }
 }
 
+void TSWFQVPictObj::StartFrames()
+{
+    fFrames.reset();
+    if ((OwnerDisplayState() & dsNoPlayAVI) || !frameSourceFactory())
+        return;
+    TSwfHeader header;
+    const QString file = ResolvePath(fLastFileName);
+    if (!ReadSwfHeader(file, header) || header.PixelSize().isEmpty() || header.Version > kFlashPlayerMajorVersion)
+        return; // the still says what can be said
+    fFrames = frameSourceFactory()(file, header.PixelSize());
+    fFramesStart = clock().tickCount(); // the movie starts as it is shown
+}
+
 void TSWFQVPictObj::ClosePlayer()
 {
     SaveState();
@@ -189,6 +213,7 @@ void TSWFQVPictObj::DisplayStateChanged()
     const bool haveFile = !fLastFileName.trimmed().isEmpty() && QFileInfo(ResolvePath(fLastFileName)).isFile();
     if (OwnerDisplayState() & dsNoPlayAVI) {
         ClosePlayer();
+        fFrames.reset();
         if (haveFile) {
             try {
                 TPictureQVPictObj::LoadText(QStringLiteral("~") + fLastFileName);
@@ -202,6 +227,8 @@ void TSWFQVPictObj::DisplayStateChanged()
                 ShowMovie();
         } catch (const EUserError &) {
         }
+    } else if (haveFile && !fFrames) {
+        StartFrames();
     }
     RepaintOwner();
 }
@@ -210,6 +237,13 @@ void TSWFQVPictObj::PaintPict(QPainter &canvas, TDisplayState displayState, cons
 {
     if (fBusy)
         return;
+    if (fFrames && !(displayState & dsNoPlayAVI)) {
+        const QImage frame = fFrames->FrameAt(qint64(clock().tickCount() - fFramesStart));
+        if (!frame.isNull()) {
+            canvas.drawImage(FitPictureRect(clientRect, frame.width(), frame.height(), true), frame);
+            return;
+        }
+    }
     // A playing movie draws itself over the element.
     if (!fSWFlash || !fFileLoaded)
         TPictureQVPictObj::PaintPict(canvas, displayState, clientRect);

@@ -8,12 +8,15 @@
 // program runs.
 #include "media/qvpicture.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -51,6 +54,19 @@ public:
 using TFlashPlayerFactory = std::function<std::unique_ptr<TFlashPlayer>(TQVPicture *owner)>;
 // Players for elements from now on; none (the default) keeps every Flash item a still.
 void SetFlashPlayerFactory(TFlashPlayerFactory factory);
+
+// Where there is no player (zephra-cli): the frames of a movie at moments of
+// the program's clock, so a simulated run shows the same frames every time.
+class TFlashFrameSource {
+public:
+    virtual ~TFlashFrameSource() = default;
+    // The frame on show ms after the movie started; null when there is none.
+    virtual QImage FrameAt(qint64 ms) = 0;
+};
+using TFlashFrameSourceFactory =
+    std::function<std::unique_ptr<TFlashFrameSource>(const QString &fileName, const QSize &size)>;
+// None (the default): such items hold the movie's first frame.
+void SetFlashFrameSourceFactory(TFlashFrameSourceFactory factory);
 
 // The movies' kept state: section "Flash", key = file name without folder,
 // value = "saveVars" in double quotes. In memory only.
@@ -90,6 +106,7 @@ protected:
     void ShowMovie();
     void SaveState();
     void ClosePlayer();
+    void StartFrames();
 
     int fPlayMedia = 0;
     QString fLastFileName = QStringLiteral(" ");
@@ -105,6 +122,9 @@ protected:
     // The state given to the running movie, kept again if it reports none.
     QString fGivenSaveVars;
     bool fHasGivenSaveVars = false;
+    // Without a player, in view state: frames at the program's clock.
+    std::unique_ptr<TFlashFrameSource> fFrames;
+    std::uint32_t fFramesStart = 0;
 };
 
 } // namespace zp

@@ -1,5 +1,6 @@
-// Flash movies in zephra-cli's pictures: render and simulate show the
-// movie's first frame, fitted into the element.
+// Flash movies in zephra-cli's pictures: render shows the movie's first
+// frame and simulate the frame of each simulated moment, fitted into the
+// element, the same on every run.
 #include "clitestutil.h"
 #include "common/scheduledsupport.h"
 #include "common/swfwriter.h"
@@ -28,7 +29,7 @@ bool near(QRgb pixel, QColor expected)
            qAbs(qBlue(pixel) - expected.blue()) <= 24;
 }
 
-TEST(CliFlash, RenderAndSimulateShowTheMoviesFirstFrame)
+TEST(CliFlash, RenderShowsTheFirstFrameAndSimulateTheFrameOfEachMoment)
 {
 #ifdef ZP_TEST_ASAN
     GTEST_SKIP() << "Chromium's own leaks would fail the sanitizer run of zephra-cli";
@@ -36,7 +37,11 @@ TEST(CliFlash, RenderAndSimulateShowTheMoviesFirstFrame)
     QTemporaryDir dir;
     // A compressed 200 x 160 movie, red on the left half and blue on the
     // right, in a scheduled message of 100 x 80 at (100, 100): half size.
+    // From its second second (frame 13 of 24) the left half is green; then
+    // it starts again.
     TSwfMovie m;
+    m.frames = 24;
+    m.laterFrame = 13;
     m.width = 200;
     m.height = 160;
     m.shapeRect = QRect(0, 0, 100, 160);
@@ -58,18 +63,33 @@ TEST(CliFlash, RenderAndSimulateShowTheMoviesFirstFrame)
                                                  dir.filePath("box"));
         ASSERT_EQ(render.code, 0) << render.err.toStdString();
         const QImage shot(png);
-        EXPECT_TRUE(near(shot.pixel(125, 140), Qt::red)) << state;
+        EXPECT_TRUE(near(shot.pixel(125, 140), Qt::red)) << state << " " << std::hex << shot.pixel(125, 140) << " " << shot.pixel(175,140); shot.save(QStringLiteral("/tmp/ux/render-%1.png").arg(QLatin1String(state)));
         EXPECT_TRUE(near(shot.pixel(175, 140), Qt::blue)) << state;
         EXPECT_FALSE(near(shot.pixel(90, 140), Qt::red)) << state; // nothing outside the element
     }
 
-    const QString frames = dir.filePath(QStringLiteral("frames"));
-    const TProgramRun run = runCliProgram({"simulate", layout, "-o", frames, "--seconds", "1", "--every", "5"},
-                                          dir.filePath("box"));
-    ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    const QImage frame(QDir(frames).filePath(QStringLiteral("frame-05.png")));
-    EXPECT_TRUE(near(frame.pixel(125, 140), Qt::red));
-    EXPECT_TRUE(near(frame.pixel(175, 140), Qt::blue));
+    const auto simulate = [&](const char *folder) {
+        const QString frames = dir.filePath(QLatin1String(folder));
+        const TProgramRun run = runCliProgram(
+            {"simulate", layout, "-o", frames, "--seconds", "3", "--every", "5"}, dir.filePath("box"));
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        return frames;
+    };
+    const QString frames = simulate("frames");
+    const struct {
+        const char *file;
+        QColor left;
+    } moments[] = {{"frame-05.png", Qt::red}, {"frame-15.png", Qt::green}, {"frame-25.png", Qt::red}};
+    for (const auto &at : moments) {
+        const QImage frame(QDir(frames).filePath(QLatin1String(at.file)));
+        EXPECT_TRUE(near(frame.pixel(125, 140), at.left)) << at.file;
+        EXPECT_TRUE(near(frame.pixel(175, 140), Qt::blue)) << at.file;
+    }
+    const QString again = simulate("again");
+    for (const auto &at : moments)
+        EXPECT_EQ(readBytes(QDir(frames).filePath(QLatin1String(at.file))),
+                  readBytes(QDir(again).filePath(QLatin1String(at.file))))
+            << at.file;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Tiny Flash movies for tests: a background colour, one coloured rectangle
 // placed on the stage, optional ActionScript 2 bytecode in the first frame,
-// one frame. Uncompressed ("FWS") or zlib-compressed ("CWS"). Header-only.
+// and optionally more frames, from one of which on the rectangle has another
+// colour. 12 frames a second. Uncompressed ("FWS") or zlib-compressed
+// ("CWS"). Header-only.
 #include <QByteArray>
 #include <QColor>
 #include <QRect>
@@ -128,25 +130,22 @@ struct TSwfMovie {
     QRect shapeRect{0, 0, 50, 80}; // in pixels
     QByteArray actions;            // without the closing 0
     bool compressed = false;
+    int frames = 1;
+    int laterFrame = 0; // from this frame (1-based) on, the rectangle is laterShape
+    QColor laterShape = Qt::green;
 };
 
-inline QByteArray swfMovie(const TSwfMovie &m)
+// DefineShape: one solid fill, no lines, a rectangle drawn with four edges.
+inline QByteArray swfShapeTag(int id, QColor colour, const QRect &rect)
 {
-    QByteArray body = swfRect(0, m.width * 20, 0, m.height * 20);
-    body.append('\0'); // 12 frames a second
-    body.append(char(12));
-    swfU16(body, 1);
-    body += swfTag(9, swfRgb(m.background));
-
-    // DefineShape 1: one solid fill, no lines, a rectangle drawn with four edges.
-    const int x = m.shapeRect.x() * 20, y = m.shapeRect.y() * 20;
-    const int w = m.shapeRect.width() * 20, h = m.shapeRect.height() * 20;
+    const int x = rect.x() * 20, y = rect.y() * 20;
+    const int w = rect.width() * 20, h = rect.height() * 20;
     QByteArray shape;
-    swfU16(shape, 1);
+    swfU16(shape, id);
     shape += swfRect(x, x + w, y, y + h);
     shape.append(char(1));
     shape.append('\0');
-    shape += swfRgb(m.shape);
+    shape += swfRgb(colour);
     shape.append('\0');
     TSwfBits edges;
     edges.put(1, 4); // fill bits
@@ -174,7 +173,17 @@ inline QByteArray swfMovie(const TSwfMovie &m)
     edge(true, -h);
     edges.put(0, 6); // end of shape
     shape += edges.bytes();
-    body += swfTag(2, shape);
+    return swfTag(2, shape);
+}
+
+inline QByteArray swfMovie(const TSwfMovie &m)
+{
+    QByteArray body = swfRect(0, m.width * 20, 0, m.height * 20);
+    body.append('\0'); // 12 frames a second
+    body.append(char(12));
+    swfU16(body, std::max(1, m.frames));
+    body += swfTag(9, swfRgb(m.background));
+    body += swfShapeTag(1, m.shape, m.shapeRect);
 
     QByteArray place;
     place.append(char(0x06)); // has a character and a matrix
@@ -185,6 +194,17 @@ inline QByteArray swfMovie(const TSwfMovie &m)
     if (!m.actions.isEmpty())
         body += swfTag(12, m.actions + QByteArray(1, '\0'));
     body += swfTag(1, {});
+    for (int frame = 2; frame <= m.frames; ++frame) {
+        if (frame == m.laterFrame) {
+            body += swfShapeTag(2, m.laterShape, m.shapeRect);
+            QByteArray replace;
+            replace.append(char(0x03)); // moves to another character at the same depth
+            swfU16(replace, 1);
+            swfU16(replace, 2);
+            body += swfTag(26, replace);
+        }
+        body += swfTag(1, {});
+    }
     body += swfTag(0, {});
 
     QByteArray out(m.compressed ? "CWS" : "FWS");
