@@ -4,6 +4,7 @@
 #include "flash/ruffleview.h"
 #include "media/graphic.h"
 #include "media/qvpicture.h"
+#include "media/swfheader.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
@@ -34,24 +35,19 @@ void waitFor(int ms)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// The view's picture once two grabs in a row agree (or the wait ran out:
-// then the last grab). The page has drawn; the view receives it a moment later.
-QImage settledGrab(QWidget &view, const QSize &size)
+// The movie's picture once the view shows the frame the page drew with
+// marker (in the bottom-left pixel, one row below the movie); null when it
+// never came.
+QImage markedGrab(QWidget &view, const QSize &size, QColor marker)
 {
-    const QDeadlineTimer deadline(2000);
-    QImage last;
+    const QDeadlineTimer deadline(kFirstFrameTimeoutMs);
     while (!deadline.hasExpired()) {
-        waitFor(40);
-        QImage now = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
-        if (now.isNull())
-            continue;
-        if (now == last)
-            break;
-        last = std::move(now);
+        const QImage now = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
+        if (now.height() > size.height() && now.pixelColor(0, now.height() - 1) == marker)
+            return now.copy(0, 0, size.width(), size.height());
+        waitFor(10);
     }
-    if (last.isNull())
-        return last;
-    return last.size() == size ? last : last.scaled(size);
+    return {};
 }
 
 class TWebFlashPlayer : public TFlashPlayer {
@@ -107,6 +103,9 @@ public:
     TWebFlashFrameSource(const QString &fileName, const QSize &size)
         : fFileName(fileName), fSize(size.boundedTo(QSize(kMaxFrameSide, kMaxFrameSide)))
     {
+        TSwfHeader header;
+        if (ReadSwfHeader(fileName, header) && header.FrameRate() > 0)
+            fFrameMs = 1000.0 / header.FrameRate();
     }
 
     QImage FrameAt(qint64 ms) override
@@ -124,7 +123,14 @@ public:
         const auto done = QObject::connect(fView.get(), &TRuffleView::advanced, &loop, &QEventLoop::quit);
         const auto failed = QObject::connect(fView.get(), &TRuffleView::failed, &loop, &QEventLoop::quit);
         QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
-        fView->Advance(ms - std::max<qint64>(fAt, 0));
+        // A colour per advance that the view cannot have shown before.
+        ++fAdvances;
+        const QColor marker(int(fAdvances % 200) + 20, 200, int(fAdvances / 200 % 200) + 20);
+        // Ruffle shows a frame once its time has passed; a movie shows frame 1
+        // from its start. The first advance goes one frame further (and a
+        // millisecond, so a frame due exactly at a moment is on show then).
+        const double lead = fAt < 0 ? fFrameMs + 1.0 : 0.0;
+        fView->Advance(double(ms - std::max<qint64>(fAt, 0)) + lead, marker);
         if (fView->State()->AdvancedTo < 0)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         QObject::disconnect(done);
@@ -134,7 +140,9 @@ public:
             return {};
         }
         fAt = ms;
-        fLast = settledGrab(*fView, fSize);
+        fLast = markedGrab(*fView, fSize, marker);
+        if (fLast.isNull())
+            fFailed = true;
         return fLast;
     }
 
@@ -144,7 +152,7 @@ private:
         fView = std::make_unique<TRuffleView>();
         fView->SetProgramClock(true);
         fView->setAttribute(Qt::WA_DontShowOnScreen);
-        fView->resize(fSize);
+        fView->resize(fSize.width(), fSize.height() + 1); // the marker's row
         fView->show();
         QEventLoop loop;
         QObject::connect(fView.get(), &TRuffleView::ready, &loop, &QEventLoop::quit);
@@ -171,6 +179,8 @@ private:
     QSize fSize;
     std::unique_ptr<TRuffleView> fView;
     qint64 fAt = -1; // the page clock's moment, -1 before the first frame
+    quint64 fAdvances = 0;
+    double fFrameMs = 1000.0 / 12; // Flash's default rate where the header has none
     QImage fLast;
     bool fFailed = false;
 };

@@ -145,10 +145,10 @@ void TRuffleView::Start(const QString &fileName, const TFlashVars &vars)
     load(url);
 }
 
-void TRuffleView::Advance(qint64 ms)
+void TRuffleView::Advance(double ms, QColor marker)
 {
     fState->AdvancedTo = -1;
-    page()->runJavaScript(QStringLiteral("zpAdvance(%1);").arg(ms));
+    page()->runJavaScript(QStringLiteral("zpAdvance(%1, \"%2\");").arg(ms).arg(marker.name()));
 }
 
 void TRuffleView::Stop()

@@ -3,6 +3,7 @@
 // Flash library: WebEngine's headers reach nothing else.
 #include "media/flashpictobj.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QWebEngineView>
 
@@ -37,8 +38,9 @@ public:
     void Start(const QString &fileName, const TFlashVars &vars);
     void Stop();
     // Moves the page's clock on by ms (program's clock); advanced() follows
-    // once the frames due are drawn.
-    void Advance(qint64 ms);
+    // once the frames due are drawn. The page then paints marker in the
+    // bottom-left pixel of the view, one row below the movie.
+    void Advance(double ms, QColor marker);
     const std::shared_ptr<TRuffleState> &State() const { return fState; }
 
 signals:

@@ -63,7 +63,7 @@ TEST(CliFlash, RenderShowsTheFirstFrameAndSimulateTheFrameOfEachMoment)
                                                  dir.filePath("box"));
         ASSERT_EQ(render.code, 0) << render.err.toStdString();
         const QImage shot(png);
-        EXPECT_TRUE(near(shot.pixel(125, 140), Qt::red)) << state << " " << std::hex << shot.pixel(125, 140) << " " << shot.pixel(175,140); shot.save(QStringLiteral("/tmp/ux/render-%1.png").arg(QLatin1String(state)));
+        EXPECT_TRUE(near(shot.pixel(125, 140), Qt::red)) << state;
         EXPECT_TRUE(near(shot.pixel(175, 140), Qt::blue)) << state;
         EXPECT_FALSE(near(shot.pixel(90, 140), Qt::red)) << state; // nothing outside the element
     }

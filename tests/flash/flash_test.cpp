@@ -88,6 +88,30 @@ TEST(FlashGraphic, ThePictureLoaderShowsTheFirstFrameOfACompressedMovie)
     EXPECT_TRUE(near(drawn.pixel(80, 40), Qt::blue)) << std::hex << drawn.pixel(80, 40);
 }
 
+// zephra-cli's frames: the movie on the program's clock. A movie shows frame k
+// (from 1) from (k - 1) / rate on; going back starts it again.
+TEST(FlashFrames, EachMomentShowsTheFrameDueThenAndGoingBackStartsAgain)
+{
+    QTemporaryDir dir;
+    TSwfMovie m; // 12 frames a second: frame 13 is due at 1000 ms
+    m.frames = 24;
+    m.laterFrame = 13;
+    const QString path = dir.filePath(QStringLiteral("turns.swf"));
+    writeBytes(path, swfMovie(m));
+    const std::unique_ptr<TFlashFrameSource> frames = MakeFlashFrameSourceFactory()(path, QSize(100, 80));
+    ASSERT_NE(frames, nullptr) << "Ruffle missing from " << RuffleFolder().toStdString();
+    const struct {
+        qint64 ms;
+        QColor left;
+    } moments[] = {{0, Qt::red}, {900, Qt::red}, {1000, Qt::green}, {1900, Qt::green}, {500, Qt::red}, {1500, Qt::green}};
+    for (const auto &at : moments) {
+        const QImage frame = frames->FrameAt(at.ms);
+        ASSERT_EQ(frame.size(), QSize(100, 80)) << at.ms;
+        EXPECT_TRUE(near(frame.pixel(20, 40), at.left)) << at.ms << " " << std::hex << frame.pixel(20, 40);
+        EXPECT_TRUE(near(frame.pixel(80, 40), Qt::blue)) << at.ms;
+    }
+}
+
 TEST(FlashGraphic, AMovieNeedingANewerPlayerGetsTheNoticeInsteadOfItsFrame)
 {
     QTemporaryDir dir;
