@@ -4,6 +4,7 @@
 // bitmaps and the layout deflated at level 6).
 #include "packaging/collectionbuilder.h"
 #include "platform/ansicodec.h"
+#include "platform/memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,6 +171,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    zp::KeepFreedMemoryForReuse(); // as zephra-cli does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;

@@ -2,6 +2,7 @@
 // element readers do, against the floor: reading the same file and splitting
 // it into lines.
 #include "platform/ansicodec.h"
+#include "platform/memory.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
@@ -345,4 +346,12 @@ BENCHMARK(BM_FloorWriteBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // As the designer and zephra-cli do before any layout is read.
+    zp::KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

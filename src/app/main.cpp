@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "flash/flash.h"
+#include "platform/memory.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 
 int main(int argc, char **argv)
 {
+    zp::KeepFreedMemoryForReuse();
     // Rendering needs fonts and painting but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

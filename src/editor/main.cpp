@@ -18,6 +18,7 @@
 #include "editor/widgetuserinterface.h"
 #include "flash/flash.h"
 #include "media/movieplayer.h"
+#include "platform/memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    zp::KeepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("zephra-designer: no display found. Run it on a desktop, or under xvfb-run.\n", stderr);

@@ -409,11 +409,14 @@ QString AsciiUpper(QStringView text)
 // the next lookup rebuilds it.
 
 struct TIniList::TIndex {
+    // A key's lines are those of its range in occ (recorded when the index
+    // was built: one array for all keys, so building allocates nothing per
+    // key) and those in more (added since).
     struct TKey {
         std::uint32_t hash;
-        int len;         // length of the key text (before the first "=")
-        int first;       // first line holding the key; it also supplies the key text
-        std::vector<int> more; // further lines, ascending
+        int len;   // length of the key text (before the first "=")
+        int first; // first line holding the key; it also supplies the key text
+        std::vector<int> more; // lines added since the index was built, ascending
     };
 
     bool valid = false;
@@ -422,6 +425,8 @@ struct TIniList::TIndex {
     QHash<QString, int> headers; // upper-cased bracket line -> first index
     std::vector<TKey> keys;
     std::vector<int> table; // open addressing: key number or -1
+    std::vector<int> occ;   // every key's lines at build time, grouped by key, ascending in a group
+    std::vector<int> start; // key k's group is occ[start[k], start[k + 1]); later keys have none
     const std::vector<QStringView> *lines = nullptr;
     // The last section looked up: writers and readers ask for the same one
     // many times in a row.
@@ -437,9 +442,28 @@ struct TIniList::TIndex {
         empties.clear();
         headers.clear();
         keys.clear();
+        occ.clear();
+        start.assign(1, 0);
         // A layout repeats the same keys in every section: far fewer keys
         // than lines. The table grows as keys come.
         table.assign(1024, -1);
+    }
+
+    // Every line at once: the keys' groups are counted, then filled in line
+    // order, so each comes out ascending.
+    void build()
+    {
+        const int n = int(lines->size());
+        std::vector<int> lineKey(std::size_t(n), -1);
+        for (int i = 0; i < n; ++i) lineKey[std::size_t(i)] = record(i);
+        start.assign(keys.size() + 1, 0);
+        for (int k : lineKey)
+            if (k >= 0) ++start[std::size_t(k) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        occ.resize(std::size_t(start.back()));
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i)
+            if (const int k = lineKey[std::size_t(i)]; k >= 0) occ[std::size_t(next[std::size_t(k)]++)] = i;
     }
 
     int findKey(QStringView key, std::uint32_t h) const
@@ -448,7 +472,7 @@ struct TIniList::TIndex {
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const int k = table[s];
             if (k < 0) return -1;
-            const TKey &e = keys[k];
+            const TKey &e = keys[std::size_t(k)];
             if (e.hash == h && e.len == key.size() &&
                 equalsFolded((*lines)[std::size_t(e.first)].left(e.len), key))
                 return k;
@@ -460,20 +484,21 @@ struct TIniList::TIndex {
         std::vector<int> n(table.size() * 2, -1);
         const std::size_t mask = n.size() - 1;
         for (int k = 0; k < int(keys.size()); ++k) {
-            std::size_t s = keys[k].hash & mask;
+            std::size_t s = keys[std::size_t(k)].hash & mask;
             while (n[s] >= 0) s = (s + 1) & mask;
             n[s] = k;
         }
         table.swap(n);
     }
 
-    // Records line i (its text already in the list) at its sorted place.
-    void add(int i)
+    // Notes line i's header or emptiness, and returns the number of its key
+    // (a new key's first line is i), or -1 when it has no "=".
+    int record(int i)
     {
         const QStringView line = (*lines)[std::size_t(i)];
         if (line.isEmpty()) {
             insertSorted(empties, i);
-            return;
+            return -1;
         }
         if (line.front() == u'[') {
             lastHeader = -2;
@@ -485,31 +510,36 @@ struct TIniList::TIndex {
         }
         qsizetype eq;
         const std::uint32_t h = hashLineKey(line, eq);
-        if (eq < 0) return;
-        const QStringView key = line.left(eq);
-        const int k = findKey(key, h);
-        if (k < 0) {
-            if ((keys.size() + 1) * 2 > table.size()) grow();
-            keys.push_back(TKey{h, int(eq), i, {}});
-            const std::size_t mask = table.size() - 1;
-            std::size_t s = h & mask;
-            while (table[s] >= 0) s = (s + 1) & mask;
-            table[s] = int(keys.size()) - 1;
-            return;
-        }
-        TKey &e = keys[k];
-        if (i < e.first) {
-            e.more.insert(e.more.begin(), e.first);
-            e.first = i;
-        } else {
-            insertSorted(e.more, i);
-        }
+        if (eq < 0) return -1;
+        const int k = findKey(line.left(eq), h);
+        if (k >= 0) return k;
+        if ((keys.size() + 1) * 2 > table.size()) grow();
+        keys.push_back(TKey{h, int(eq), i, {}});
+        const std::size_t mask = table.size() - 1;
+        std::size_t s = h & mask;
+        while (table[s] >= 0) s = (s + 1) & mask;
+        table[s] = int(keys.size()) - 1;
+        return int(keys.size()) - 1;
+    }
+
+    // Records line i (its text already in the list) at its sorted place.
+    void add(int i)
+    {
+        const int k = record(i);
+        if (k < 0) return;
+        TKey &e = keys[std::size_t(k)]; // a new key already has i as its first line
+        e.first = std::min(e.first, i);
+        insertSorted(e.more, i);
+    }
+
+    int groupSize(int k) const
+    {
+        return std::size_t(k) + 1 < start.size() ? start[std::size_t(k) + 1] - start[std::size_t(k)] : 0;
     }
 
     // Lines are mostly added in order: then this is a push_back.
     static void insertSorted(std::vector<int> &v, int i)
     {
-        if (v.empty()) v.reserve(16); // a layout repeats its keys in many sections
         if (v.empty() || v.back() < i) v.push_back(i);
         else v.insert(std::upper_bound(v.begin(), v.end(), i), i);
     }
@@ -524,6 +554,7 @@ struct TIniList::TIndex {
         for (int &v : brackets) bump(v);
         for (int &v : empties) bump(v);
         for (auto it = headers.begin(); it != headers.end(); ++it) bump(*it);
+        for (int &v : occ) bump(v);
         for (TKey &e : keys) {
             bump(e.first);
             for (int &v : e.more) bump(v);
@@ -535,14 +566,19 @@ struct TIniList::TIndex {
     {
         const int k = findKey(key, hashFolded(key));
         if (k < 0) return -1;
-        const TKey &e = keys[k];
-        int found;
+        const TKey &e = keys[std::size_t(k)];
+        int found = -1;
         if (e.first > lo) {
             found = e.first;
         } else {
-            auto it = std::upper_bound(e.more.begin(), e.more.end(), lo);
-            if (it == e.more.end()) return -1;
-            found = *it;
+            if (const int size = groupSize(k); size > 0) {
+                const auto b = occ.begin() + start[std::size_t(k)];
+                const auto it = std::upper_bound(b, b + size, lo);
+                if (it != b + size) found = *it;
+            }
+            const auto it = std::upper_bound(e.more.begin(), e.more.end(), lo);
+            if (it != e.more.end() && (found < 0 || *it < found)) found = *it;
+            if (found < 0) return -1;
         }
         return found <= hi ? found : -1;
     }
@@ -661,7 +697,7 @@ TIniList::TIndex &TIniList::Index() const
     if (!ix.valid) {
         fAppend.reset(); // from here on the index is kept up to date
         ix.reset(fLines);
-        for (int i = 0; i < LineCount(); ++i) ix.add(i);
+        ix.build();
     }
     return ix;
 }
@@ -735,6 +771,22 @@ void TIniList::AdoptText(QString text, const std::vector<std::pair<qsizetype, qs
     LinesChanged();
 }
 
+void TIniList::AdoptText(QString text, QByteArrayView bytes)
+{
+    fLines.clear();
+    fBlocks.clear();
+    fBlockFree = nullptr;
+    fBlockLeft = 0;
+    fOwnedChars = fDeadChars = 0;
+    fBase = std::move(text);
+    const QChar *p = fBase.constData();
+    const char *b = bytes.data();
+    fLines.reserve(std::size_t(bytes.size() / 32 + 1));
+    cutLines(
+        bytes.size(), [b](char16_t c, qsizetype from, qsizetype to) { return findByte(b, c, from, to); },
+        [this, p](qsizetype start, qsizetype len) { fLines.emplace_back(p + start, len); });
+    LinesChanged();
+}
 
 QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts, bool *plain)
 {
@@ -1091,19 +1143,18 @@ void TLargeIniFile::LoadBytes(const QByteArray &bytes)
     const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
     fEncoding = utf8 ? TTextEncoding::teUtf8 : TTextEncoding::teAnsi;
     const QByteArrayView body = QByteArrayView(bytes).sliced(utf8 ? 3 : 0);
-    const char *p = body.data();
-    const auto find = [p](char16_t c, qsizetype from, qsizetype to) { return findByte(p, c, from, to); };
-    std::vector<std::pair<qsizetype, qsizetype>> places;
-    places.reserve(std::size_t(body.size() / 32 + 1));
     if (!utf8) {
         // One byte, one character: the lines sit at the same places in the
         // text decoded as a whole.
-        cutLines(body.size(), find, [&](qsizetype start, qsizetype len) { places.emplace_back(start, len); });
-        AdoptText(decodeAnsi(body), places);
+        AdoptText(decodeAnsi(body), body);
         return;
     }
     // Each line decoded on its own, as a broken sequence at a line's end
     // reads the same whether or not a line follows.
+    const char *p = body.data();
+    const auto find = [p](char16_t c, qsizetype from, qsizetype to) { return findByte(p, c, from, to); };
+    std::vector<std::pair<qsizetype, qsizetype>> places;
+    places.reserve(std::size_t(body.size() / 32 + 1));
     QString text;
     text.reserve(body.size());
     cutLines(body.size(), find, [&](qsizetype start, qsizetype len) {

@@ -8,6 +8,7 @@
 // order, keys matched as a case-insensitive "Ident=" prefix, a read ends at the
 // next "[" line, a write at the first empty line), but through an index so a
 // large layout is not walked once per key.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -171,6 +172,9 @@ protected:
     // length) places of text when its line ends were found elsewhere.
     void AdoptText(QString text);
     void AdoptText(QString text, const std::vector<std::pair<qsizetype, qsizetype>> &places);
+    // text is bytes decoded one unit per byte: its lines are cut where the
+    // bytes' line ends are.
+    void AdoptText(QString text, QByteArrayView bytes);
 
     bool FChanged = false;
     bool fUnsaved = false; // written since the lines were last put on disk
