@@ -415,8 +415,8 @@ struct TIniList::TIndex {
     struct TKey {
         std::uint32_t hash;
         int len;   // length of the key text (before the first "=")
-        int first; // first line holding the key; it also supplies the key text
-        std::vector<int> more; // lines added since the index was built, ascending
+        int first; // first line holding the key
+        int text;  // where its text is in keyTexts
     };
 
     bool valid = false;
@@ -424,6 +424,10 @@ struct TIniList::TIndex {
     std::vector<int> empties;  // empty lines, ascending
     QHash<QString, int> headers; // upper-cased bracket line -> first index
     std::vector<TKey> keys;
+    // The keys' texts side by side: comparing a line's key with one seen
+    // before then reads this small array, not a line far back in the text.
+    std::vector<char16_t> keyTexts;
+    std::vector<std::vector<int>> more; // by key: lines added since the index was built, ascending
     std::vector<int> table; // open addressing: key number or -1
     std::vector<int> occ;   // every key's lines at build time, grouped by key, ascending in a group
     std::vector<int> start; // key k's group is occ[start[k], start[k + 1]); later keys have none
@@ -442,6 +446,8 @@ struct TIniList::TIndex {
         empties.clear();
         headers.clear();
         keys.clear();
+        keyTexts.clear();
+        more.clear();
         occ.clear();
         start.assign(1, 0);
         // A layout repeats the same keys in every section: far fewer keys
@@ -473,8 +479,7 @@ struct TIniList::TIndex {
             const int k = table[s];
             if (k < 0) return -1;
             const TKey &e = keys[std::size_t(k)];
-            if (e.hash == h && e.len == key.size() &&
-                equalsFolded((*lines)[std::size_t(e.first)].left(e.len), key))
+            if (e.hash == h && e.len == key.size() && equalsFolded(QStringView(keyTexts.data() + e.text, e.len), key))
                 return k;
         }
     }
@@ -514,7 +519,8 @@ struct TIniList::TIndex {
         const int k = findKey(line.left(eq), h);
         if (k >= 0) return k;
         if ((keys.size() + 1) * 2 > table.size()) grow();
-        keys.push_back(TKey{h, int(eq), i, {}});
+        keys.push_back(TKey{h, int(eq), i, int(keyTexts.size())});
+        keyTexts.insert(keyTexts.end(), line.utf16(), line.utf16() + eq);
         const std::size_t mask = table.size() - 1;
         std::size_t s = h & mask;
         while (table[s] >= 0) s = (s + 1) & mask;
@@ -529,7 +535,8 @@ struct TIniList::TIndex {
         if (k < 0) return;
         TKey &e = keys[std::size_t(k)]; // a new key already has i as its first line
         e.first = std::min(e.first, i);
-        insertSorted(e.more, i);
+        if (more.size() < keys.size()) more.resize(keys.size());
+        insertSorted(more[std::size_t(k)], i);
     }
 
     int groupSize(int k) const
@@ -555,10 +562,9 @@ struct TIniList::TIndex {
         for (int &v : empties) bump(v);
         for (auto it = headers.begin(); it != headers.end(); ++it) bump(*it);
         for (int &v : occ) bump(v);
-        for (TKey &e : keys) {
-            bump(e.first);
-            for (int &v : e.more) bump(v);
-        }
+        for (TKey &e : keys) bump(e.first);
+        for (std::vector<int> &added : more)
+            for (int &v : added) bump(v);
     }
 
     // First line holding key with lo < line <= hi; -1 if none.
@@ -576,8 +582,11 @@ struct TIniList::TIndex {
                 const auto it = std::upper_bound(b, b + size, lo);
                 if (it != b + size) found = *it;
             }
-            const auto it = std::upper_bound(e.more.begin(), e.more.end(), lo);
-            if (it != e.more.end() && (found < 0 || *it < found)) found = *it;
+            if (std::size_t(k) < more.size()) {
+                const std::vector<int> &added = more[std::size_t(k)];
+                const auto it = std::upper_bound(added.begin(), added.end(), lo);
+                if (it != added.end() && (found < 0 || *it < found)) found = *it;
+            }
             if (found < 0) return -1;
         }
         return found <= hi ? found : -1;
@@ -1269,6 +1278,21 @@ struct TNumberText {
     }
 };
 
+// The n units at a and b are alike; four at a time.
+inline bool sameUnits(const char16_t *a, const char16_t *b, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // line begins with a + b + c + d (case-sensitive)
 bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView c, QStringView d = {})
 {
@@ -1302,28 +1326,39 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
     TValueBuilder item;
     item.add(BaseName).addDecimal(n).add(u'-');
     const QStringView head = item.view();
+    // Without "=" in the head, a key's "=" comes straight after it in the
+    // lines written by the program: the value is found without a walk.
+    const bool headPlain = findUnit(head.data(), u'=', 0, head.size()) == head.size();
     TNumberText kText;
-    auto isKey = [head](QStringView line, QStringView name, QStringView number = {}) {
-        if (line.size() < head.size() + name.size() + number.size() || !hasPrefix(line, head)) return false;
-        line = line.mid(head.size());
-        return hasPrefix(line, name) && hasPrefix(line.mid(name.size()), number);
+    // The value of line when it begins with head + name + number; a null
+    // view when not.
+    auto keyValue = [head, headPlain](QStringView line, QStringView name, QStringView number = {}) {
+        const qsizetype keyLen = head.size() + name.size() + number.size();
+        if (line.size() < keyLen || !sameUnits(line.utf16(), head.utf16(), head.size()) ||
+            !sameUnits(line.utf16() + head.size(), name.utf16(), name.size()) ||
+            !sameUnits(line.utf16() + head.size() + name.size(), number.utf16(), number.size()))
+            return std::pair(false, QStringView());
+        if (headPlain && line.size() > keyLen && line[keyLen] == u'=')
+            return std::pair(true, unquoted(line.mid(keyLen + 1)));
+        return std::pair(true, unquoted(valueAfterEquals(line)));
     };
-    if (isKey(Line(pos), u"Font")) {
-        assignView(FontStr, unquoted(valueAfterEquals(Line(pos))));
+    if (const auto [is, value] = keyValue(Line(pos), u"Font"); is) {
+        assignView(FontStr, value);
         ++pos;
     }
     if (pos >= count) return -1;
-    if (isKey(Line(pos), u"Effects")) {
-        assignView(EffectsStr, unquoted(valueAfterEquals(Line(pos))));
+    if (const auto [is, value] = keyValue(Line(pos), u"Effects"); is) {
+        assignView(EffectsStr, value);
         ++pos;
     }
     for (int k = 0; pos < count; ++k) {
-        if (!isKey(Line(pos), u"Text", kText.set(k))) break;
+        const auto [is, value] = keyValue(Line(pos), u"Text", kText.set(k));
+        if (!is) break;
         if (k == 0) {
-            assignView(TextStr, unquoted(valueAfterEquals(Line(pos))));
+            assignView(TextStr, value);
         } else {
-            TextStr += QLatin1String("\r\n");
-            TextStr += unquoted(valueAfterEquals(Line(pos)));
+            TextStr += u"\r\n";
+            TextStr += value;
         }
         ++pos;
     }

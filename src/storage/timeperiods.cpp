@@ -16,8 +16,23 @@ namespace zp {
 
 namespace {
 
+// Days from 1 March of year 0 in the proleptic Gregorian calendar (as QDate
+// counts), by whole 400-year cycles: no table, no calendar object.
+constexpr std::int64_t daysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+}
+
+constexpr std::int64_t kCivilDayZero = daysFromCivil(1600, 1, 1);
+constexpr std::int32_t kLastCivilDay = std::int32_t(daysFromCivil(3999, 12, 31) - kCivilDayZero);
 const qint64 kDayZero = QDate(1600, 1, 1).toJulianDay();
-const qint64 kLastDay = QDate(3999, 12, 31).toJulianDay() - kDayZero;
+const qint64 kLastDay = kLastCivilDay;
+
+constexpr bool isLeap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 // Two digits at text[at], or -1.
 int twoDigits(QStringView text, int at)
@@ -39,8 +54,7 @@ std::int32_t parseDate(QStringView t)
     int year = hi * 100 + lo;
     if (year < 100) year += year >= 90 ? 1900 : 2000;
     if (month < 1 || month > 12 || year < 1600 || year > 3999) return -1;
-    const QDate d(year, month, day);
-    return d.isValid() ? DateToDayNumber(d) : -1;
+    return CivilToDayNumber(year, month, day);
 }
 
 // "hh:mm"
@@ -55,13 +69,11 @@ std::int32_t parseTime(QStringView t)
 
 void addDate(TValueBuilder &out, std::int32_t day)
 {
-    const QDate d = DayNumberToDate(day);
-    if (!d.isValid()) {
+    int y, m, dd;
+    if (!DayNumberToCivil(day, y, m, dd)) {
         out.add(u"00/00/0000");
         return;
     }
-    int y, m, dd;
-    d.getDate(&y, &m, &dd); // one calendar conversion, not three
     out.addDecimal(m, 2).add(u'/').addDecimal(dd, 2).add(u'/').addDecimal(y, 4);
 }
 
@@ -115,6 +127,30 @@ std::int32_t DateToDayNumber(const QDate &date)
     if (!date.isValid()) return -1;
     const qint64 d = date.toJulianDay() - kDayZero;
     return d < 0 || d > kLastDay ? -1 : std::int32_t(d);
+}
+
+std::int32_t CivilToDayNumber(int year, int month, int day)
+{
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1600 || year > 3999 || month < 1 || month > 12 || day < 1) return -1;
+    if (day > kMonthDays[month - 1] + (month == 2 && isLeap(year) ? 1 : 0)) return -1;
+    return std::int32_t(daysFromCivil(year, month, day) - kCivilDayZero);
+}
+
+bool DayNumberToCivil(std::int32_t dayNumber, int &year, int &month, int &day)
+{
+    if (dayNumber < 0 || dayNumber > kLastCivilDay) return false;
+    // The inverse of daysFromCivil within one 400-year cycle.
+    const std::int64_t z = dayNumber + kCivilDayZero;
+    const std::int64_t era = z / 146097; // z is positive in the range
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return true;
 }
 
 QDate DayNumberToDate(std::int32_t day)

@@ -31,6 +31,11 @@ static_assert(sizeof(TimePeriodRecord) == 21);
 // Day numbers: days since 1 January 1600 (that day 0), valid to 31 December 3999.
 std::int32_t DateToDayNumber(const QDate &date);
 QDate DayNumberToDate(std::int32_t day); // invalid QDate outside the range
+// The same without QDate, for the readers and writers of many periods:
+// -1 for a date that does not exist or lies outside the range; false outside
+// the range.
+std::int32_t CivilToDayNumber(int year, int month, int day);
+bool DayNumberToCivil(std::int32_t dayNumber, int &year, int &month, int &day);
 
 bool IsValidTimePeriod(const TimePeriodRecord &rec);
 // Whether the period is in force: StartDate <= day <= EndDate, the weekday

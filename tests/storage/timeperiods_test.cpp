@@ -41,6 +41,42 @@ TEST(TimePeriods, DayNumbers)
     EXPECT_FALSE(DayNumberToDate(-1).isValid());
 }
 
+// Periods are read and written by calendar arithmetic of their own; it must
+// name the same day as the calendar everywhere in the range, and refuse what
+// the calendar refuses.
+TEST(TimePeriods, CalendarArithmeticAgreesWithTheCalendarOnEveryDay)
+{
+    int mismatches = 0;
+    const qint64 first = QDate(1600, 1, 1).toJulianDay();
+    const qint64 last = QDate(3999, 12, 31).toJulianDay();
+    for (qint64 jd = first; jd <= last && mismatches < 5; ++jd) {
+        const QDate d = QDate::fromJulianDay(jd);
+        const std::int32_t n = CivilToDayNumber(d.year(), d.month(), d.day());
+        int y = 0, m = 0, dd = 0;
+        const bool back = DayNumberToCivil(n, y, m, dd);
+        if (n != DateToDayNumber(d) || !back || QDate(y, m, dd) != d) {
+            ++mismatches;
+            ADD_FAILURE() << d.toString(Qt::ISODate).toStdString() << " became " << n << " and " << y << "-" << m
+                          << "-" << dd;
+        }
+    }
+    int y, m, dd;
+    EXPECT_FALSE(DayNumberToCivil(-1, y, m, dd));
+    EXPECT_FALSE(DayNumberToCivil(std::int32_t(last - first + 1), y, m, dd));
+    struct TCase {
+        int year, month, day;
+    };
+    for (const TCase c : {TCase{1900, 2, 29}, TCase{2023, 2, 29}, TCase{2024, 4, 31}, TCase{2024, 13, 1},
+                          TCase{2024, 0, 10}, TCase{2024, 1, 0}, TCase{2024, 1, 32}, TCase{1599, 12, 31},
+                          TCase{4000, 1, 1}})
+        EXPECT_EQ(CivilToDayNumber(c.year, c.month, c.day), -1) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(CivilToDayNumber(2000, 2, 29), DateToDayNumber(QDate(2000, 2, 29)));
+    // Through the text form, as a layout holds it.
+    EXPECT_EQ(TextToTimePeriod("02/29/2023,07:30,02/29/2024,09:00,62,10,2,3").StartDate, -1);
+    EXPECT_EQ(TextToTimePeriod("02/29/2023,07:30,02/29/2024,09:00,62,10,2,3").EndDate,
+              DateToDayNumber(QDate(2024, 2, 29)));
+}
+
 TEST(TimePeriods, TextFormOfTheExample)
 {
     const TimePeriodRecord r = period(2);
