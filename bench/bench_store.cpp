@@ -2,6 +2,7 @@
 // element readers do, against the floor: reading the same file and splitting
 // it into lines.
 #include "platform/ansicodec.h"
+#include "platform/atomicfile.h"
 #include "platform/memory.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
@@ -343,6 +344,20 @@ void BM_FloorWriteBytes(benchmark::State &state)
     setCounters(state);
 }
 BENCHMARK(BM_FloorWriteBytes)->Unit(benchmark::kMillisecond);
+
+// A save must survive a crash: the same bytes written to a staged file, put
+// on disk and renamed over the old one, the way every save of the program
+// writes a file.
+void BM_FloorWriteBytesDurably(benchmark::State &state)
+{
+    QFile in(layout().path);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    QTemporaryDir dir;
+    for (auto _ : state) writeFileAtomically(dir.filePath("raw.zyn"), bytes);
+    setCounters(state);
+}
+BENCHMARK(BM_FloorWriteBytesDurably)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

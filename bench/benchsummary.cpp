@@ -11,15 +11,20 @@
 #include <QString>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Each benchmark and the floor it is measured against.
-const QMap<QString, QString> kFloors = {
+// A benchmark may have more than one floor: a row each.
+const std::vector<std::pair<QString, QString>> kFloors = {
     {"BM_StoreLoadAndReadEveryKey", "BM_FloorReadAndSplitLines"},
     {"BM_StoreSaveLayout", "BM_FloorWriteBytes"},
+    {"BM_StoreSaveLayout", "BM_FloorWriteBytesDurably"},
     {"BM_StoreLoadAndReadEveryKeyByName", "BM_FloorReadAndSplitLines"},
     {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytes"},
+    {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytesDurably"},
     {"BM_DesignerStartToFirstFrame", "BM_FloorBareWindowStartToFirstFrame"},
     {"BM_ViewFrameDenseDesign", "BM_FloorCopyFinishedFrame"},
     {"BM_ViewFrameOneElementChanged", "BM_FloorCopyFinishedFrame"},
@@ -88,16 +93,17 @@ int main(int argc, char **argv)
     std::printf("\n%-34s %11s  %-36s %11s %8s %8s\n", "benchmark", "time", "floor", "floor time", "ratio",
                 "cpu");
     for (const QString &name : order) {
-        const QString floor = kFloors.value(name);
-        if (floor.isEmpty() || !results.contains(floor)) continue;
-        const TResult &r = results[name];
-        const TResult &fl = results[floor];
-        const QString cpu = r.ownCpu && fl.ownCpu && fl.cpu > 0
-                                ? QString::number(r.cpu / fl.cpu, 'f', 1) + "x"
-                                : QStringLiteral("-");
-        std::printf("%-34s %11s  %-36s %11s %7.1fx %8s\n", qPrintable(name), qPrintable(shown(r.real)),
-                    qPrintable(floor), qPrintable(shown(fl.real)), fl.real > 0 ? r.real / fl.real : 0.0,
-                    qPrintable(cpu));
+        for (const auto &[benchmark, floor] : kFloors) {
+            if (benchmark != name || !results.contains(floor)) continue;
+            const TResult &r = results[name];
+            const TResult &fl = results[floor];
+            const QString cpu = r.ownCpu && fl.ownCpu && fl.cpu > 0
+                                    ? QString::number(r.cpu / fl.cpu, 'f', 1) + "x"
+                                    : QStringLiteral("-");
+            std::printf("%-34s %11s  %-36s %11s %7.1fx %8s\n", qPrintable(name), qPrintable(shown(r.real)),
+                        qPrintable(floor), qPrintable(shown(fl.real)), fl.real > 0 ? r.real / fl.real : 0.0,
+                        qPrintable(cpu));
+        }
     }
     return 0;
 }

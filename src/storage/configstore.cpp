@@ -364,15 +364,27 @@ TValueBuilder &TValueBuilder::addNumber(int value, int width)
     width = std::clamp(width, 1, 15);
     auto u = value < 0 ? 0u - unsigned(value) : unsigned(value);
     int digits = 1;
-    for (unsigned v = u; v >= 10; v /= 10) ++digits;
+    for (unsigned bound = 10; digits < 10 && u >= bound; bound *= 10) ++digits;
     const int n = std::max(digits, width) + (value < 0 ? 1 : 0);
     room(n);
     char16_t *const end = fData + fSize + n;
     char16_t *p = end;
-    do {
-        *--p = char16_t(u'0' + u % 10);
-        u /= 10;
-    } while (u != 0);
+    // Two digits a step: saving writes hundreds of thousands of numbers.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    while (u >= 100) {
+        const unsigned r = u % 100;
+        u /= 100;
+        *--p = char16_t(kPairs[2 * r + 1]);
+        *--p = char16_t(kPairs[2 * r]);
+    }
+    if (u >= 10) {
+        *--p = char16_t(kPairs[2 * u + 1]);
+        *--p = char16_t(kPairs[2 * u]);
+    } else {
+        *--p = char16_t(u'0' + u);
+    }
     while (end - p < width) *--p = u'0';
     if (value < 0) *--p = u'-';
     fSize += n;
@@ -611,7 +623,11 @@ struct TIniList::TAppend {
     void newTail(int header)
     {
         tail = header;
-        keys.assign(64, TSlot{});
+        // Sections of a layout are alike: room for as many keys as the last
+        // one had, so the table is not grown step by step again.
+        std::size_t size = 64;
+        while (size < std::size_t(used) * 2 + 2) size *= 2;
+        keys.assign(size, TSlot{});
         used = 0;
     }
 

@@ -762,3 +762,26 @@ TEST(ConfigStore, DestructionNeverWrites)
     EXPECT_EQ(readBytes(path), QByteArray("[S]\r\nk=1\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.zyn"});
 }
+
+// Every number a layout holds is written by the value builder: its digits
+// must be those of the plain conversion, padded with zeros to the width.
+TEST(ValueBuilder, NumbersAsThePlainConversionWritesThem)
+{
+    struct TCase {
+        int value, width;
+    };
+    const TCase cases[] = {{0, 1},       {7, 1},         {9, 2},          {10, 1},          {99, 1},
+                           {100, 2},     {5, 4},         {1234, 2},       {2024, 4},        {-1, 1},
+                           {-45, 4},     {999999999, 1}, {1000000000, 1}, {2147483647, 1},  {-2147483647 - 1, 1},
+                           {65535, 10},  {123, 15},      {42, 0},         {1000000, 1},     {-1000000000, 12}};
+    for (const TCase &c : cases) {
+        TValueBuilder b;
+        b.add(u"x=").addDecimal(c.value, c.width);
+        const QString digits = QString::number(std::abs(qint64(c.value)));
+        const int width = std::clamp(c.width, 1, 15);
+        const QString expected =
+            QStringLiteral("x=") + (c.value < 0 ? QStringLiteral("-") : QString()) +
+            QString(std::max<qsizetype>(0, width - digits.size()), u'0') + digits;
+        EXPECT_EQ(b.text(), expected) << c.value << " at width " << c.width;
+    }
+}
