@@ -31,18 +31,6 @@ TFlashFrameSourceFactory &frameSourceFactory()
 const QString kFlashSection = QStringLiteral("Flash");
 const QString kSaveVars = QStringLiteral("saveVars");
 
-// Painting does nothing while a load runs.
-class TBusyScope {
-public:
-    explicit TBusyScope(bool &flag) : fFlag(flag) { fFlag = true; }
-    ~TBusyScope() { fFlag = false; }
-    TBusyScope(const TBusyScope &) = delete;
-    TBusyScope &operator=(const TBusyScope &) = delete;
-
-private:
-    bool &fFlag;
-};
-
 QString stateKey(const QString &path) { return QFileInfo(path).fileName(); }
 
 } // namespace
