@@ -136,15 +136,19 @@ public:
         QObject::disconnect(done);
         QObject::disconnect(failed);
         if (fView->State()->AdvancedTo < 0) {
-            fFailed = true; // a page that stopped answering will not start again
+            // A page that stopped answering will not start again.
+            fail(fView->State()->Error.isEmpty() ? QStringLiteral("The Flash player stopped answering")
+                                                 : fView->State()->Error);
             return {};
         }
         fAt = ms;
         fLast = markedGrab(*fView, fSize, marker);
         if (fLast.isNull())
-            fFailed = true;
+            fail(QStringLiteral("The movie's frame at %1 ms never reached the view").arg(ms));
         return fLast;
     }
+
+    QString Problem() const override { return fProblem; }
 
 private:
     bool start()
@@ -160,19 +164,26 @@ private:
         QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
         try {
             fView->Start(fFileName, {});
-        } catch (const EUserError &) {
-            fFailed = true;
+        } catch (const EUserError &e) {
+            fail(e.message());
             return false;
         }
         if (!fView->State()->Ready && fView->State()->Error.isEmpty())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (!fView->State()->Ready) {
-            fFailed = true;
+            fail(fView->State()->Error.isEmpty() ? QStringLiteral("The movie showed no frame") : fView->State()->Error);
             return false;
         }
         fAt = -1;
         fLast = QImage();
         return true;
+    }
+
+    // The source stays failed: a movie that would not play once is not tried again.
+    void fail(const QString &why)
+    {
+        fFailed = true;
+        fProblem = QString(why).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 
     QString fFileName;
@@ -183,6 +194,7 @@ private:
     double fFrameMs = 1000.0 / 12; // Flash's default rate where the header has none
     QImage fLast;
     bool fFailed = false;
+    QString fProblem;
 };
 
 bool &flashRegistered()
