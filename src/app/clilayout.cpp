@@ -344,6 +344,7 @@ int cmdRender(const QStringList &args)
     TManualClock fixedClock(at ? *at : zp::clock().now());
     TClockScope clockScope(&fixedClock);
     TDateTimeLocaleScope localeScope(locale);
+    TFlashProblemScope flashProblems;
 
     const QString path = positional[0];
     const QString target = p.value(QStringLiteral("-o"));
@@ -392,6 +393,7 @@ int cmdRender(const QStringList &args)
         err(QStringLiteral("zephra-cli render: %1: %2").arg(path, e.message()));
         return 1;
     }
+    printProblems(path, flashProblems.problems());
     if (!crop.isNull())
         image = image.copy(crop);
     try {
@@ -408,7 +410,7 @@ int cmdRender(const QStringList &args)
             .arg(scan)
             .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString())
             .arg(crop.isNull() ? QString() : QStringLiteral(", element [%1]").arg(p.value(QStringLiteral("--element")))));
-    return l->problems.isEmpty() ? 0 : 2;
+    return l->problems.isEmpty() && flashProblems.problems().isEmpty() ? 0 : 2;
 }
 
 } // namespace zp::cli

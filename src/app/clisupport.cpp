@@ -288,4 +288,16 @@ TDateTimeLocaleScope::TDateTimeLocaleScope(const std::optional<QLocale> &locale)
 }
 TDateTimeLocaleScope::~TDateTimeLocaleScope() { TDateTimeFormatSettings::SetDefault(fPrevious); }
 
+TFlashProblemScope::TFlashProblemScope()
+{
+    fPrevious = SetFlashProblemHandler([this](const QString &fileName, const QString &problem) {
+        // Every element showing the movie gives up on it alike: it is named once.
+        if (fFiles.contains(fileName))
+            return;
+        fFiles.insert(fileName);
+        fProblems << QStringLiteral("Flash movie \"%1\" does not play: %2").arg(fileName, problem);
+    });
+}
+TFlashProblemScope::~TFlashProblemScope() { SetFlashProblemHandler(std::move(fPrevious)); }
+
 } // namespace zp::cli

@@ -2,6 +2,7 @@
 // The front end every zephra-cli command shares: printing, the argument
 // parser, the user interface the core talks to while a command runs, and
 // scopes that put back what a command changes in the process.
+#include "media/flashpictobj.h"
 #include "platform/clock.h"
 #include "platform/userinterface.h"
 #include "surface/timedatedisplay.h"
@@ -139,6 +140,24 @@ public:
 
 private:
     TDateTimeFormatSettings fPrevious;
+};
+
+// Collects, while it lives, the Flash movies that stopped playing as a
+// command painted the design: one line per movie file, for the command to
+// report with its other problems.
+class TFlashProblemScope {
+public:
+    TFlashProblemScope();
+    ~TFlashProblemScope();
+    TFlashProblemScope(const TFlashProblemScope &) = delete;
+    TFlashProblemScope &operator=(const TFlashProblemScope &) = delete;
+
+    const QStringList &problems() const { return fProblems; }
+
+private:
+    QStringList fProblems;
+    QSet<QString> fFiles;
+    TFlashProblemHandler fPrevious;
 };
 
 } // namespace zp::cli

@@ -50,6 +50,26 @@ QImage markedGrab(QWidget &view, const QSize &size, QColor marker)
     return {};
 }
 
+// Loads the movie into view and waits until the page says it is ready.
+// Empty then; otherwise why it is not.
+QString startMovie(TRuffleView &view, const QString &fileName)
+{
+    QEventLoop loop;
+    QObject::connect(&view, &TRuffleView::ready, &loop, &QEventLoop::quit);
+    QObject::connect(&view, &TRuffleView::failed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
+    try {
+        view.Start(fileName, {});
+    } catch (const EUserError &e) {
+        return e.message();
+    }
+    if (!view.State()->Ready && view.State()->Error.isEmpty())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!view.State()->Ready)
+        return view.State()->Error.isEmpty() ? QStringLiteral("The movie showed no frame") : view.State()->Error;
+    return QString();
+}
+
 class TWebFlashPlayer : public TFlashPlayer {
 public:
     TWebFlashPlayer(QWidget *surface, std::function<QRect(const QRect &)> toWidget)
@@ -136,15 +156,19 @@ public:
         QObject::disconnect(done);
         QObject::disconnect(failed);
         if (fView->State()->AdvancedTo < 0) {
-            fFailed = true; // a page that stopped answering will not start again
+            // A page that stopped answering will not start again.
+            fail(fView->State()->Error.isEmpty() ? QStringLiteral("The Flash player stopped answering")
+                                                 : fView->State()->Error);
             return {};
         }
         fAt = ms;
         fLast = markedGrab(*fView, fSize, marker);
         if (fLast.isNull())
-            fFailed = true;
+            fail(QStringLiteral("The movie's frame at %1 ms never reached the view").arg(ms));
         return fLast;
     }
+
+    QString Problem() const override { return fProblem; }
 
 private:
     bool start()
@@ -154,25 +178,20 @@ private:
         fView->setAttribute(Qt::WA_DontShowOnScreen);
         fView->resize(fSize.width(), fSize.height() + 1); // the marker's row
         fView->show();
-        QEventLoop loop;
-        QObject::connect(fView.get(), &TRuffleView::ready, &loop, &QEventLoop::quit);
-        QObject::connect(fView.get(), &TRuffleView::failed, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
-        try {
-            fView->Start(fFileName, {});
-        } catch (const EUserError &) {
-            fFailed = true;
-            return false;
-        }
-        if (!fView->State()->Ready && fView->State()->Error.isEmpty())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!fView->State()->Ready) {
-            fFailed = true;
+        if (const QString why = startMovie(*fView, fFileName); !why.isEmpty()) {
+            fail(why);
             return false;
         }
         fAt = -1;
         fLast = QImage();
         return true;
+    }
+
+    // The source stays failed: a movie that would not play once is not tried again.
+    void fail(const QString &why)
+    {
+        fFailed = true;
+        fProblem = QString(why).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 
     QString fFileName;
@@ -183,6 +202,7 @@ private:
     double fFrameMs = 1000.0 / 12; // Flash's default rate where the header has none
     QImage fLast;
     bool fFailed = false;
+    QString fProblem;
 };
 
 bool &flashRegistered()
@@ -247,19 +267,8 @@ QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error)
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
-    QEventLoop loop;
-    QObject::connect(&view, &TRuffleView::ready, &loop, &QEventLoop::quit);
-    QObject::connect(&view, &TRuffleView::failed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
-    try {
-        view.Start(fileName, {});
-    } catch (const EUserError &e) {
-        return fail(e.message());
-    }
-    if (!view.State()->Ready && view.State()->Error.isEmpty())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!view.State()->Ready)
-        return fail(view.State()->Error.isEmpty() ? QStringLiteral("The movie showed no frame") : view.State()->Error);
+    if (const QString why = startMovie(view, fileName); !why.isEmpty())
+        return fail(why);
     // The page has drawn the frame; the view receives it a moment later. The
     // page's own background (1, 2, 3) shows until then.
     const QDeadlineTimer deadline(kFirstFrameTimeoutMs);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace zp {
 
 namespace {
@@ -28,20 +30,14 @@ TFlashFrameSourceFactory &frameSourceFactory()
     return factory;
 }
 
+TFlashProblemHandler &problemHandler()
+{
+    static TFlashProblemHandler handler;
+    return handler;
+}
+
 const QString kFlashSection = QStringLiteral("Flash");
 const QString kSaveVars = QStringLiteral("saveVars");
-
-// Painting does nothing while a load runs.
-class TBusyScope {
-public:
-    explicit TBusyScope(bool &flag) : fFlag(flag) { fFlag = true; }
-    ~TBusyScope() { fFlag = false; }
-    TBusyScope(const TBusyScope &) = delete;
-    TBusyScope &operator=(const TBusyScope &) = delete;
-
-private:
-    bool &fFlag;
-};
 
 QString stateKey(const QString &path) { return QFileInfo(path).fileName(); }
 
@@ -50,6 +46,11 @@ QString stateKey(const QString &path) { return QFileInfo(path).fileName(); }
 void SetFlashPlayerFactory(TFlashPlayerFactory factory) { playerFactory() = std::move(factory); }
 
 void SetFlashFrameSourceFactory(TFlashFrameSourceFactory factory) { frameSourceFactory() = std::move(factory); }
+
+TFlashProblemHandler SetFlashProblemHandler(TFlashProblemHandler handler)
+{
+    return std::exchange(problemHandler(), std::move(handler));
+}
 
 TIniList &FlashSavedState()
 {
@@ -194,7 +195,21 @@ void TSWFQVPictObj::StartFrames()
     if (!ReadSwfHeader(file, header) || header.PixelSize().isEmpty() || header.Version > kFlashPlayerMajorVersion)
         return; // the still says what can be said
     fFrames = frameSourceFactory()(file, header.PixelSize());
+    fFramesProblemTold = false;
     fFramesStart = clock().tickCount(); // the movie starts as it is shown
+}
+
+void TSWFQVPictObj::TellFramesProblem()
+{
+    if (fFramesProblemTold || !fFrames)
+        return;
+    const QString problem = fFrames->Problem();
+    if (problem.isEmpty())
+        return;
+    // The still stands in from now on; whoever runs the program hears why.
+    fFramesProblemTold = true;
+    if (problemHandler())
+        problemHandler()(ResolvePath(fLastFileName), problem);
 }
 
 void TSWFQVPictObj::ClosePlayer()
@@ -243,6 +258,7 @@ void TSWFQVPictObj::PaintPict(QPainter &canvas, TDisplayState displayState, cons
             canvas.drawImage(FitPictureRect(clientRect, frame.width(), frame.height(), true), frame);
             return;
         }
+        TellFramesProblem();
     }
     // A playing movie draws itself over the element.
     if (!fSWFlash || !fFileLoaded)

@@ -62,11 +62,20 @@ public:
     virtual ~TFlashFrameSource() = default;
     // The frame on show ms after the movie started; null when there is none.
     virtual QImage FrameAt(qint64 ms) = 0;
+    // Why no frame comes any more (one line); empty while frames come.
+    virtual QString Problem() const { return QString(); }
 };
 using TFlashFrameSourceFactory =
     std::function<std::unique_ptr<TFlashFrameSource>(const QString &fileName, const QSize &size)>;
 // None (the default): such items hold the movie's first frame.
 void SetFlashFrameSourceFactory(TFlashFrameSourceFactory factory);
+
+// Told when an element's frame source gives up (fileName as opened, the
+// source's Problem()): the element falls back to its still, and zephra-cli
+// counts the movie among the run's problems. Once per frame source. Returns
+// the handler it replaces.
+using TFlashProblemHandler = std::function<void(const QString &fileName, const QString &problem)>;
+TFlashProblemHandler SetFlashProblemHandler(TFlashProblemHandler handler);
 
 // The movies' kept state: section "Flash", key = file name without folder,
 // value = "saveVars" in double quotes. In memory only.
@@ -107,6 +116,7 @@ protected:
     void SaveState();
     void ClosePlayer();
     void StartFrames();
+    void TellFramesProblem();
 
     int fPlayMedia = 0;
     QString fLastFileName = QStringLiteral(" ");
@@ -125,6 +135,7 @@ protected:
     // Without a player, in view state: frames at the program's clock.
     std::unique_ptr<TFlashFrameSource> fFrames;
     std::uint32_t fFramesStart = 0;
+    bool fFramesProblemTold = false;
 };
 
 } // namespace zp

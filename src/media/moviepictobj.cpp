@@ -12,18 +12,6 @@ namespace {
 
 std::unique_ptr<TQVPictObj> createMovie(TQVPicture *owner) { return std::make_unique<TDSQVPictObj>(owner); }
 
-// Sets the flag for a scope; painting does nothing while a load runs.
-class TBusyScope {
-public:
-    explicit TBusyScope(bool &flag) : fFlag(flag) { fFlag = true; }
-    ~TBusyScope() { fFlag = false; }
-    TBusyScope(const TBusyScope &) = delete;
-    TBusyScope &operator=(const TBusyScope &) = delete;
-
-private:
-    bool &fFlag;
-};
-
 } // namespace
 
 const TQVPictObjClassInfo TDSQVPictObj::ClassInfo{"TDSQVPictObj", &TPictureQVPictObj::ClassInfo, &createMovie};

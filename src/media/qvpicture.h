@@ -86,6 +86,19 @@ protected:
     TQVPicture *fAOwnPict;
 };
 
+// Holds a media object's busy flag for a scope: painting does nothing while a
+// load runs, and the flag drops however the load ends.
+class TBusyScope {
+public:
+    explicit TBusyScope(bool &flag) : fFlag(flag) { fFlag = true; }
+    ~TBusyScope() { fFlag = false; }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+
+private:
+    bool &fFlag;
+};
+
 // Still pictures; base of every other media kind.
 class TPictureQVPictObj : public TQVPictObj {
 public:

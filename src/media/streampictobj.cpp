@@ -46,16 +46,14 @@ TStrmQVPictObj::~TStrmQVPictObj() { StopPlayer(); }
 
 QString TStrmQVPictObj::LoadText(const QString &value)
 {
-    fBusy = true;
+    TBusyScope busy(fBusy);
     QString result = value;
     fFullText = value;
     fVLCStream = false;
     fRotation = fCropLeft = fCropRight = fCropTop = fCropBottom = 0;
     const QString path = PictureReference::Path(value);
-    if (!QFileInfo(ResolvePath(path)).isFile()) {
-        fBusy = false;
+    if (!QFileInfo(ResolvePath(path)).isFile())
         return result;
-    }
     result.clear();
     try {
         if (!(OwnerDisplayState() & dsNoPlayAVI) && path.contains(QLatin1String("StreamingVideo"))) {
@@ -74,7 +72,6 @@ QString TStrmQVPictObj::LoadText(const QString &value)
         }
     } catch (const EUserError &) {
     }
-    fBusy = false;
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "surface/masterpanel.h"
 #include "surface/messagedisplay.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -90,6 +91,53 @@ TEST(CliFlash, RenderShowsTheFirstFrameAndSimulateTheFrameOfEachMoment)
         EXPECT_EQ(readBytes(QDir(frames).filePath(QLatin1String(at.file))),
                   readBytes(QDir(again).filePath(QLatin1String(at.file))))
             << at.file;
+}
+
+// A movie the player cannot take (too large to be a display's movie): its
+// frames never come. render in view state and simulate name it once among
+// their problems, however many elements show it, and exit 2; layout state
+// plays nothing and stays quiet.
+TEST(CliFlash, AMovieWhoseFramesNeverComeIsAProblemNamedOnce)
+{
+#ifdef ZP_TEST_ASAN
+    GTEST_SKIP() << "Chromium's own leaks would fail the sanitizer run of zephra-cli";
+#endif
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("huge.swf"));
+    writeBytes(movie, swfMovie(TSwfMovie()));
+    {
+        QFile grown(movie);
+        ASSERT_TRUE(grown.resize(qint64(65) << 20)); // zeros after the movie, most likely not even stored
+    }
+    TMasterPanel panel;
+    for (int left : {0, 150}) {
+        auto element = std::make_unique<TFMTDisplay>();
+        element->SetBounds(left, 0, 100, 80);
+        const QByteArray text = ("~" + movie).toLatin1();
+        setScheduledMessages(*element, QDate(2026, 1, 1), {{text.constData(), 3}});
+        panel.AppendChild(std::move(element));
+    }
+    const QString layout = dir.filePath(QStringLiteral("huge.zyn"));
+    SaveLayoutFile(panel, layout);
+    const QString problem = QStringLiteral("%1: Flash movie \"%2\" does not play: ").arg(layout, movie);
+
+    const struct {
+        QStringList args;
+        int code;
+        int named; // lines naming the movie
+    } runs[] = {
+        {{"render", layout, "-o", dir.filePath("view.png"), "--state", "view", "--at", "2026-01-01 12:00"}, 2, 1},
+        {{"render", layout, "-o", dir.filePath("layout.png"), "--state", "layout", "--at", "2026-01-01 12:00"}, 0, 0},
+        {{"simulate", layout, "-o", dir.filePath("frames"), "--seconds", "1", "--every", "5"}, 2, 1},
+    };
+    for (const auto &run : runs) {
+        const TProgramRun r = runCliProgram(run.args, dir.filePath("box"));
+        EXPECT_EQ(r.code, run.code) << run.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        const QStringList named = r.err.split(u'\n').filter(problem);
+        EXPECT_EQ(named.size(), run.named) << run.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        for (const QString &line : named)
+            EXPECT_TRUE(line.endsWith(QStringLiteral("too large for a Flash movie"))) << line.toStdString();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/testsupport.h"
 #include "storage/configstore.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,25 @@ private:
     TFakeLog &fLog;
 };
 
+// zephra-cli's frames: red at first, then the page stops answering.
+class TStoppingFrames : public TFlashFrameSource {
+public:
+    explicit TStoppingFrames(QSize size) : fSize(size) {}
+    QImage FrameAt(qint64) override
+    {
+        if (fGiven++ > 0)
+            return {};
+        QImage frame(fSize, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        return frame;
+    }
+    QString Problem() const override { return fGiven > 1 ? QStringLiteral("The Flash player stopped answering") : QString(); }
+
+private:
+    QSize fSize;
+    int fGiven = 0;
+};
+
 class TOwner : public IQVPictureOwner {
 public:
     QRect PictureOwnerBounds() const override { return bounds; }
@@ -64,7 +84,12 @@ protected:
             return std::make_unique<TFakePlayer>(log);
         });
     }
-    void TearDown() override { SetFlashPlayerFactory({}); }
+    void TearDown() override
+    {
+        SetFlashPlayerFactory({});
+        SetFlashFrameSourceFactory({});
+        SetFlashProblemHandler({});
+    }
 
     QString movie(const QString &name, TSwfMovie m = {})
     {
@@ -168,6 +193,39 @@ TEST_F(FlashPictObjTest, LayoutStateLoadsNoPlayer)
     picture.SetDisplayState(0);
     EXPECT_EQ(log.alive, 1);
     EXPECT_EQ(log.movie, path);
+}
+
+// Without a player (zephra-cli) the movie's frames come from a frame source;
+// one that gives up is told once, naming the movie, and the element stops
+// drawing frames.
+TEST_F(FlashPictObjTest, AFrameSourceThatGivesUpIsToldOnceNamingTheMovie)
+{
+    SetFlashPlayerFactory({});
+    int sources = 0;
+    SetFlashFrameSourceFactory([&](const QString &, const QSize &size) {
+        ++sources;
+        return std::make_unique<TStoppingFrames>(size);
+    });
+    QStringList told;
+    SetFlashProblemHandler([&](const QString &file, const QString &problem) { told << file + u'|' + problem; });
+    const QString path = movie(QStringLiteral("stops.swf"));
+    picture.LoadText(u'~' + path);
+    ASSERT_NE(flash(), nullptr);
+    ASSERT_EQ(sources, 1);
+
+    const QRect client(0, 0, 100, 80);
+    const auto paint = [&] {
+        QImage canvas(client.size(), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        picture.PaintPict(painter, 0, client);
+        return canvas.pixelColor(50, 40);
+    };
+    EXPECT_EQ(paint(), QColor(Qt::red));
+    EXPECT_TRUE(told.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(paint(), QColor(Qt::red)) << i;
+    EXPECT_EQ(told, QStringList{path + QStringLiteral("|The Flash player stopped answering")});
 }
 
 } // namespace
