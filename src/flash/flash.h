@@ -1,7 +1,9 @@
 #pragma once
 // Flash movies played by Ruffle inside Qt WebEngine: the start-up settings
 // WebEngine needs, the first-frame picture class, and players that float over
-// the design surface. Nothing here starts WebEngine until a movie is shown.
+// the design surface. WebEngine itself is in a module loaded with the first
+// movie: linked into the programs, its libraries alone made every start of
+// the designer three times as slow.
 #include "media/flashpictobj.h"
 
 #include <QImage>
@@ -19,8 +21,13 @@ namespace zp {
 // contexts, and as root its sandbox must be off or the process aborts.
 void PrepareFlashRuntime();
 
-// Where the shipped player lies (bin/../share/zephra-designer/ruffle).
+// Chromium's switches and the sandbox, set once before WebEngine starts.
+void EnsureWebEngineEnvironment();
+
+// Where the shipped player lies (bin/../share/zephra-designer/ruffle), and
+// the module that runs it (bin/../lib/zephra-designer). Available: both there.
 QString RuffleFolder();
+QString FlashModulePath();
 bool RuffleAvailable();
 
 // Teaches the picture loader "SWF" (first frames): true when it did, false

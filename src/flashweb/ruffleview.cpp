@@ -1,4 +1,4 @@
-#include "flash/ruffleview.h"
+#include "flashweb/ruffleview.h"
 
 #include "flash/flash.h"
 #include "platform/errors.h"
@@ -8,11 +8,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
-
-#include <unistd.h>
 
 namespace zp {
 
@@ -63,35 +60,7 @@ private:
     TRuffleView *fView;
 };
 
-void appendChromiumFlag(QByteArray &flags, const char *flag)
-{
-    if (flags.contains(flag))
-        return;
-    if (!flags.isEmpty())
-        flags += ' ';
-    flags += flag;
-}
-
 } // namespace
-
-void EnsureWebEngineEnvironment()
-{
-    static const bool done = [] {
-        // As root, Chromium refuses to run its sandbox and aborts the process.
-        if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        // Software drawing: works the same offscreen, under Xvfb and on a desktop.
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        appendChromiumFlag(flags, "--disable-gpu");
-        appendChromiumFlag(flags, "--disable-gpu-compositing");
-        // Chromium's notes about the missing GPU would bury a command's own output.
-        appendChromiumFlag(flags, "--log-level=3");
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-        return true;
-    }();
-    (void)done;
-}
 
 TRuffleView::TRuffleView(QWidget *parent) : QWebEngineView(parent)
 {

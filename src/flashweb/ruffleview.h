@@ -1,6 +1,6 @@
 #pragma once
 // The WebEngine view that hosts Ruffle on the shipped page. Private to the
-// Flash library: WebEngine's headers reach nothing else.
+// Flash module: WebEngine's headers reach nothing else.
 #include "media/flashpictobj.h"
 
 #include <QColor>
@@ -20,9 +20,6 @@ struct TRuffleState {
     qint64 AdvancedTo = -1; // the page's clock after the last Advance (program's clock only)
     QStringList Traces; // trace lines but the "saveVars=" report
 };
-
-// Chromium's switches and the sandbox, set once before WebEngine starts.
-void EnsureWebEngineEnvironment();
 
 class TRuffleView : public QWebEngineView {
     Q_OBJECT

@@ -1,0 +1,29 @@
+#pragma once
+// What the Flash module (the part of the Flash support that links Qt
+// WebEngine) gives the programs that load it: one table of entry points,
+// returned by its C function zp_flashweb_api().
+#include "media/flashpictobj.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace zp {
+
+// Raised whenever the table changes, so a stale module is refused.
+constexpr int kFlashWebApiVersion = 1;
+
+struct TFlashWebApi {
+    int Version;
+    QImage (*RenderFrame)(const QString &fileName, QSize size, QString *error);
+    std::unique_ptr<TFlashFrameSource> (*MakeFrameSource)(const QString &fileName, const QSize &size);
+    std::unique_ptr<TFlashPlayer> (*MakePlayer)(QWidget *surface, const std::function<QRect(const QRect &)> &toWidget);
+};
+
+} // namespace zp
