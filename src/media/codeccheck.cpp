@@ -6,39 +6,58 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 
 #include <cstddef>
-
-#ifdef ZP_HAVE_MEDIAINFO
-// MediaInfo's own C entry points (the library exports them; its headers only
-// offer them through a loader that opens the library by file name).
-extern "C" {
-void *MediaInfoA_New();
-void MediaInfoA_Delete(void *handle);
-std::size_t MediaInfoA_Open(void *handle, const char *fileName);
-void MediaInfoA_Close(void *handle);
-const char *MediaInfoA_Option(void *handle, const char *option, const char *value);
-const char *MediaInfoA_Get(void *handle, int streamKind, std::size_t streamNumber, const char *parameter,
-                           int infoKind, int searchKind);
-}
-#endif
+#include <type_traits>
 
 namespace zp {
 
 namespace {
 
-#ifdef ZP_HAVE_MEDIAINFO
+// MediaInfo's own C entry points, taken from the library when a movie is
+// checked (not linked: the library is optional, and the programs start
+// without loading it).
+struct TMediaInfoApi {
+    void *(*New)() = nullptr;
+    void (*Delete)(void *handle) = nullptr;
+    std::size_t (*Open)(void *handle, const char *fileName) = nullptr;
+    void (*Close)(void *handle) = nullptr;
+    const char *(*Option)(void *handle, const char *option, const char *value) = nullptr;
+    const char *(*Get)(void *handle, int streamKind, std::size_t streamNumber, const char *parameter, int infoKind,
+                       int searchKind) = nullptr;
+};
+
+// Null when the library is not there or lacks an entry point.
+const TMediaInfoApi *mediaInfo()
+{
+    static const TMediaInfoApi *const api = []() -> const TMediaInfoApi * {
+        static TMediaInfoApi a;
+        QLibrary library(QStringLiteral("mediainfo"), 0);
+        if (!library.load())
+            return nullptr;
+        auto take = [&library](auto &fn, const char *name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(name));
+            return fn != nullptr;
+        };
+        const bool all = take(a.New, "MediaInfoA_New") && take(a.Delete, "MediaInfoA_Delete") &&
+                         take(a.Open, "MediaInfoA_Open") && take(a.Close, "MediaInfoA_Close") &&
+                         take(a.Option, "MediaInfoA_Option") && take(a.Get, "MediaInfoA_Get");
+        return all ? &a : nullptr;
+    }();
+    return api;
+}
+
 constexpr int kStreamVideo = 1;
 constexpr int kInfoName = 0;
 constexpr int kInfoText = 1;
 
 // The C interface hands back one buffer it reuses: copy each answer at once.
-QString videoValue(void *handle, const char *parameter)
+QString videoValue(const TMediaInfoApi &mi, void *handle, const char *parameter)
 {
-    const char *text = MediaInfoA_Get(handle, kStreamVideo, 0, parameter, kInfoText, kInfoName);
+    const char *text = mi.Get(handle, kStreamVideo, 0, parameter, kInfoText, kInfoName);
     return text ? QString::fromUtf8(text) : QString();
 }
-#endif
 
 // MediaInfo names MPEG-1 and MPEG-2 video "MPEG-1V" and "MPEG-2V", and writes
 // some FourCCs in lower case ("cvid"); the display's list says "MPEG", "CVID".
@@ -54,15 +73,14 @@ bool listedCodec(const QString &codec)
 
 bool LoadMediaInfoLibrary()
 {
-#ifdef ZP_HAVE_MEDIAINFO
-    void *handle = MediaInfoA_New();
+    const TMediaInfoApi *mi = mediaInfo();
+    if (!mi)
+        return false;
+    void *handle = mi->New();
     if (!handle)
         return false;
-    MediaInfoA_Delete(handle);
+    mi->Delete(handle);
     return true;
-#else
-    return false;
-#endif
 }
 
 void FreeMediaInfoLibrary() {}
@@ -80,17 +98,17 @@ bool CheckVideoCodec(const QString &fileName, bool showWarnings)
                         TMsgKind::mkWarning);
         return result;
     }
-#ifdef ZP_HAVE_MEDIAINFO
-    void *handle = MediaInfoA_New();
+    const TMediaInfoApi &mi = *mediaInfo();
+    void *handle = mi.New();
     try {
         if (handle) {
-            MediaInfoA_Option(handle, "Complete", "1");
+            mi.Option(handle, "Complete", "1");
             // Without it this MediaInfo leaves "Codec" and "Codec/String" empty.
-            MediaInfoA_Option(handle, "Legacy", "1");
+            mi.Option(handle, "Legacy", "1");
         }
-        if (handle && MediaInfoA_Open(handle, QFile::encodeName(fileName).constData()) == 1) {
-            const QString codec = videoValue(handle, "Codec");
-            const QString codecString = videoValue(handle, "Codec/String");
+        if (handle && mi.Open(handle, QFile::encodeName(fileName).constData()) == 1) {
+            const QString codec = videoValue(mi, handle, "Codec");
+            const QString codecString = videoValue(mi, handle, "Codec/String");
             if (listedCodec(codec))
                 result = true;
             else if (showWarnings)
@@ -98,14 +116,13 @@ bool CheckVideoCodec(const QString &fileName, bool showWarnings)
                                 QStringLiteral("\rCodec used in this file: ") + codecString + QStringLiteral(": ") +
                                 codec + QStringLiteral("\rAvaliable Codecs: ") + kDisplayCodecs,
                             TMsgKind::mkWarning);
-            MediaInfoA_Close(handle);
+            mi.Close(handle);
         }
     } catch (const EUserError &e) {
         showMessage(e.message(), TMsgKind::mkInformation);
     }
     if (handle)
-        MediaInfoA_Delete(handle);
-#endif
+        mi.Delete(handle);
     FreeMediaInfoLibrary();
     return result;
 }

@@ -10,7 +10,8 @@ namespace zp {
 // user-interface seam what is wrong. Callers use the warnings, not the result.
 bool CheckVideoCodec(const QString &fileName, bool showWarnings);
 
-// MediaInfo is linked in; these tell whether it can be used here.
+// MediaInfo is taken from the system's library when first needed; these
+// tell whether it can be used here.
 bool LoadMediaInfoLibrary();
 void FreeMediaInfoLibrary();
 

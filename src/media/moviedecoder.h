@@ -12,6 +12,8 @@
 
 namespace zp {
 
+class TMovieFrames;
+
 class TMovieDecoder {
 public:
     // Throws EUserError naming the file and FFmpeg's reason when the file
@@ -29,8 +31,7 @@ public:
     QImage FrameAt(qint64 ms);
 
 private:
-    struct TImpl;
-    std::unique_ptr<TImpl> d;
+    std::unique_ptr<TMovieFrames> d;
 };
 
 // The movie's length in milliseconds, or -1 unless the file exists, is an
