@@ -1,6 +1,7 @@
 // The stream player, TLibVLC: one libvlc instance with the element's own
 // arguments (its video filters), decoding on libvlc's threads into memory
 // frames; the element paints them. Only the UI thread calls libvlc.
+#include "media/moviebackend.h"
 #include "media/movieplayer.h"
 #include "media/streamplayer.h"
 #include "media/vlcframes.h"
@@ -123,6 +124,11 @@ std::unique_ptr<TStreamPlayer> CreateStreamPlayer(const QStringList &params)
     std::vector<const char *> argv;
     for (const QByteArray &t : texts)
         argv.push_back(t.constData());
+    // libvlc's codec plug-ins use FFmpeg. Held by the movie module, it stays
+    // loaded when a stream's libvlc is released, instead of being unloaded
+    // (leaving behind what it allocated as it started) and loaded again on
+    // every restart.
+    MovieBackend();
     libvlc_instance_t *lib = libvlc_new(int(argv.size()), argv.data());
     if (!lib)
         return nullptr;
