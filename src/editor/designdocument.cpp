@@ -1,6 +1,8 @@
 #include "editor/designdocument.h"
 
+#include "editor/undohistory.h"
 #include "media/displaystate.h"
+#include "media/flashpictobj.h"
 #include "media/picturereference.h"
 #include "packaging/collectionbuilder.h"
 #include "packaging/designset.h"
@@ -86,7 +88,11 @@ bool IsLayoutOrCollection(const QString &path)
 
 } // namespace
 
-TDesignDocument::TDesignDocument(QObject *parent) : QObject(parent) { MakePanel(); }
+TDesignDocument::TDesignDocument(QObject *parent) : QObject(parent)
+{
+    MakePanel();
+    fHistory = std::make_unique<TUndoHistory>(*this);
+}
 
 TDesignDocument::~TDesignDocument() = default;
 
@@ -222,6 +228,10 @@ void TDesignDocument::RecoverFrom(const QString &copy, const QString &original)
 
 void TDesignDocument::ResetDesign()
 {
+    // Flash movies' kept state belongs to the design that was shown: a new or
+    // opened design starts without it (a design read again, or a preview's
+    // panel, keeps it).
+    ClearFlashSavedState();
     emit panelAboutToChange();
     fPanel.reset();
     MakePanel();
@@ -487,6 +497,8 @@ void TDesignDocument::MakeDesignSet()
 
 void TDesignDocument::SelectBackground()
 {
+    if (!EditingAllowed())
+        return;
     const QString path =
         userInterface().openFileName(QStringLiteral("Open"), InitialDir(kOpenPictureDir), kOpenPictureFilter);
     if (path.isEmpty())
@@ -502,8 +514,7 @@ void TDesignDocument::SelectBackground()
                     TMsgKind::mkError);
         return;
     }
-    fPanel->SetBackgroundFileName(path);
-    emit changed();
+    SetBackground(path);
 }
 
 void TDesignDocument::SaveSnapshot()

@@ -1,9 +1,14 @@
 #pragma once
 // The design being edited, apart from any window: the master panel, its file
-// names, the working folders of an opened collection, and the commands that
-// open, save, close and package it. Questions and file choices go through the
+// names, the working folders of an opened collection, the commands that open,
+// save, close and package it, and every change of the design. A change is an
+// operation here: it asks whether editing is allowed, then pushes a command
+// whose redo makes it. Questions and file choices go through the
 // user-interface seam; the window follows the document through its signals.
+#include "editor/commands/elementrecord.h"
+#include "editor/commands/moveelements.h"
 #include "packaging/collectionopener.h"
+#include "surface/alignment.h"
 
 #include <QObject>
 #include <QSize>
@@ -12,10 +17,16 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zp {
 
+class TBaseDisplay;
 class TMasterPanel;
+class TUndoHistory;
+struct TDemoSettings;
+struct TDesignSetup;
+struct TElementProperties;
 
 class TDesignDocument : public QObject {
     Q_OBJECT
@@ -24,6 +35,8 @@ public:
     ~TDesignDocument() override;
 
     TMasterPanel *Panel() const { return fPanel.get(); }
+    // The changes made, for undo and redo.
+    TUndoHistory &History() const { return *fHistory; }
 
     // ---- Names ----
     QString DesignFilename() const { return fDesignFilename; }
@@ -71,11 +84,66 @@ public:
     // design), keeping its names and picture folder.
     void RestoreLayoutBytes(const QByteArray &layout);
 
+    // ---- Editing ----
+    // The window's states: a locked design, or one in view state, is not edited.
+    void SetLocked(bool locked) { fLocked = locked; }
+    bool Locked() const { return fLocked; }
+    void SetLayoutState(bool layout) { fLayoutState = layout; }
+    bool InLayoutState() const { return fLayoutState; }
+    // What a change touches decides what may refuse it: the lock holds the
+    // elements' places and sizes and what is on the design; view state holds
+    // everything drawn; the simulator's settings are open to both.
+    enum class TEditScope {
+        esLayout,   // place, delete, cut, paste, move, size, Properties, Design Setup, background
+        esContent,  // an element's editor, the drawing order, hiding and showing
+        esSettings, // demo properties, sample data
+    };
+    // The one check of every change: false, with the warnings shown, when
+    // the scope is refused (locked: "Operation not allowed on a locked
+    // design"; view state: "Must be in Layout mode to perform this operation").
+    bool EditingAllowed(TEditScope scope = TEditScope::esLayout);
+
+    // Each operation returns whether the design changed (nothing changes when
+    // editing is not allowed). Elements are named by pointer into the panel.
+    // A new element of className over band; null when none was made.
+    TBaseDisplay *PlaceElement(const QString &className, const QRect &band);
+    // The elements of a clipboard text, added in front ("Warning no elements
+    // to Paste" when it holds none).
+    std::vector<TBaseDisplay *> PasteElements(const QString &clipboardText);
+    bool DeleteElements(const QString &text, const std::vector<TBaseDisplay *> &elements);
+    // Elements to new bounds; moves of one non-zero run merge into one step.
+    bool MoveElements(const QString &text, const std::vector<TElementBounds> &after, int run = 0);
+    // Elements a drag of the frame has shown at new bounds: the step that
+    // puts them there (before: where the drag found them).
+    bool FinishDrag(const QString &text, const std::vector<TElementBounds> &before, int run);
+    // An arrow key: by (dx, dy), one step per run of keys.
+    bool NudgeElements(const std::vector<TBaseDisplay *> &elements, int dx, int dy);
+    // A group moved by offset (the Position dialog).
+    bool MoveGroup(const std::vector<TBaseDisplay *> &elements, QPoint offset);
+    bool AlignElements(const std::vector<TBaseDisplay *> &elements, THorzAlign horz, TVertAlign vert);
+    // The drawing order as given, back to front (a reordering of every element).
+    bool ReorderElements(const QString &text, const std::vector<TBaseDisplay *> &backToFront);
+    bool BringToFront(TBaseDisplay *element);
+    bool SendToBack(TBaseDisplay *element);
+    bool SetElementsHidden(const QString &text, const std::vector<TBaseDisplay *> &elements, bool hidden);
+    bool ShowAllElements();
+    // An element's editor closed with OK: its section becomes after.
+    bool EditElement(const QString &text, const TElementRecord &after);
+    bool SetElementProperties(TBaseDisplay *element, const TElementProperties &properties);
+    // Design Setup: asks whether the elements follow a new size.
+    bool ChangeDesignSetup(const TDesignSetup &setup);
+    bool SetDemoSettings(const TDemoSettings &settings);
+    // The sample texts "{1}".."{9}".
+    bool SetSampleData(const QStringList &texts);
+    bool SetBackground(const QString &path);
+    // Where the elements are now, by place.
+    std::vector<TElementBounds> BoundsOf(const std::vector<TBaseDisplay *> &elements) const;
+
     // ---- Packaging and pictures ----
     void CollectForTransfer();
     void MakeUsbInstaller();
     void MakeDesignSet();
-    // The background picture (the window checks that editing is allowed).
+    // The background picture: the Open dialog, the size check, then SetBackground.
     void SelectBackground();
     // A picture of the whole design.
     void SaveSnapshot();
@@ -112,11 +180,16 @@ private:
     void ReloadLayout(const QString &path);
     void NameChanged();
     void LoadLayoutFrom(const QString &path, const QString &pictureFolder);
+    bool EditElementIn(TEditScope scope, const QString &text, const TElementRecord &after);
 
     QString fDesignFilename;
     QString fCollectionFilename;
     std::unique_ptr<TMasterPanel> fPanel;
     TCollectionFolders fFolders;
+    bool fLocked = false;
+    bool fLayoutState = true;
+    // Declared last: it goes first, with commands that point into the panel.
+    std::unique_ptr<TUndoHistory> fHistory;
 };
 
 } // namespace zp

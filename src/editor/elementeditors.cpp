@@ -3,11 +3,12 @@
 #include "editor/dialogs/timedspdialog.h"
 #include "editor/dialogs/stocktickereditdialog.h"
 #include "editor/dialogs/temperaturedspdialog.h"
+#include "editor/commands/elementrecord.h"
 #include "editor/dialogs/travelgraphicdialog.h"
+#include "editor/designdocument.h"
 #include "editor/listeditors.h"
-#include "editor/mainform.h"
+#include "editor/modaldialog.h"
 #include "editor/timegenericeditors.h"
-#include "editor/undohistory.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
 
@@ -46,7 +47,8 @@ const std::vector<TEditorCase> &editorCases()
     return cases;
 }
 
-// What undo calls an editor's change: the popup entry without its "&".
+} // namespace
+
 QString EditCommandText(TEditCommand command)
 {
     switch (command) {
@@ -59,8 +61,6 @@ QString EditCommandText(TEditCommand command)
     }
     return QStringLiteral("Edit");
 }
-
-} // namespace
 
 QImage GrabElementBackground(TMasterPanel &panel, TBaseDisplay *element, const QRect &part)
 {
@@ -82,11 +82,9 @@ QImage GrabElementBackground(TMasterPanel &panel, TBaseDisplay *element, const Q
     return image;
 }
 
-TMasterPanel &TEditRequest::Panel() const { return *Form.DisplayPanel(); }
+TMasterPanel &TEditRequest::Panel() const { return *Document.Panel(); }
 
-QWidget *TEditRequest::Parent() const { return &Form; }
-
-bool TEditRequest::Exec(QDialog &dialog) const { return Form.EditorDialogExec(dialog); }
+bool TEditRequest::Exec(QDialog &dialog) const { return DialogAccepted(dialog); }
 
 TElementEditorFn FindElementEditor(const QString &className, TEditCommand command)
 {
@@ -96,23 +94,21 @@ TElementEditorFn FindElementEditor(const QString &className, TEditCommand comman
     return nullptr;
 }
 
-bool EditElement(TMainForm &form, TBaseDisplay *element, TEditCommand command)
+bool EditElement(TDesignDocument &document, QWidget *parent, TBaseDisplay *element, TEditCommand command,
+                 const QImage &background)
 {
-    if (!element)
+    TMasterPanel &panel = *document.Panel();
+    const int index = panel.IndexOf(element);
+    if (index < 0)
         return false;
     const TElementEditorFn edit = FindElementEditor(element->ClassName(), command);
-    if (!edit)
+    if (!edit || !document.EditingAllowed(TDesignDocument::TEditScope::esContent))
         return false;
-    // The frame must not show in the picture of what lies under the element.
-    form.SetCurrentControl(nullptr);
-    TEditRequest request{form, element, command, GrabElementBackground(*form.DisplayPanel(), element)};
-    form.SetCurrentControl(element);
-    bool ok = false;
-    form.History().RecordChange(EditCommandText(command), [&]() { ok = edit(request); }, element);
-    if (form.DisplayPanel()->IndexOf(element) >= 0)
-        form.SetCurrentControl(element); // the element may have changed its size
-    form.Surface()->update();
-    return ok;
+    std::unique_ptr<TBaseDisplay> copy = panel.DetachedCopy(*element);
+    TEditRequest request{document, parent, element, copy.get(), command, background};
+    if (!edit(request))
+        return false;
+    return document.EditElement(EditCommandText(command), CaptureElementAt(*copy, index));
 }
 
 } // namespace zp

@@ -1,9 +1,10 @@
 #pragma once
 // The edit command: picks the editor of an element by its class and the
 // command chosen (the element popup's "&Edit", or one of the message and
-// destination lists), hands it the picture of the design under the element,
-// and runs it. Each editor is an entry function with one line in the case
-// list of elementeditors.cpp.
+// destination lists), hands it a copy of the element and the picture of the
+// design under it, and runs it. The editor changes only the copy; on OK the
+// copy's section goes to the document as one step. Each editor is an entry
+// function with one line in the case list of elementeditors.cpp.
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -14,7 +15,7 @@ class QWidget;
 namespace zp {
 
 class TBaseDisplay;
-class TMainForm;
+class TDesignDocument;
 class TMasterPanel;
 
 enum class TEditCommand {
@@ -33,16 +34,20 @@ QImage GrabElementBackground(TMasterPanel &panel, TBaseDisplay *element, const Q
 
 // What an editor's entry function is given.
 struct TEditRequest {
-    TMainForm &Form;
+    TDesignDocument &Document;
+    // The window the editor belongs to.
+    QWidget *ParentWidget;
+    // The element on the design: only for the picture of what lies under it.
+    TBaseDisplay *Live;
+    // The copy the editor reads and changes.
     TBaseDisplay *Element;
     TEditCommand Command;
     // The design under the whole element (an editor of one cell grabs its own).
     QImage Background;
 
     TMasterPanel &Panel() const;
-    // The window the editor belongs to.
-    QWidget *Parent() const;
-    // Runs the dialog modally through the main window's hook: true for OK.
+    QWidget *Parent() const { return ParentWidget; }
+    // Runs the dialog modally: true for OK.
     bool Exec(QDialog &dialog) const;
 };
 
@@ -70,7 +75,13 @@ using TElementEditorFn = bool (*)(TEditRequest &request);
 // such editor (yet).
 TElementEditorFn FindElementEditor(const QString &className, TEditCommand command);
 
-// Runs the element's editor; false when it has none or it was cancelled.
-bool EditElement(TMainForm &form, TBaseDisplay *element, TEditCommand command = TEditCommand::ecEdit);
+// What undo calls an editor's change: the popup entry without its "&".
+QString EditCommandText(TEditCommand command);
+
+// Runs the element's editor (background: the design under it, taken
+// without the selection frame); false when editing is not allowed, the
+// element has no such editor, or the editor changed nothing.
+bool EditElement(TDesignDocument &document, QWidget *parent, TBaseDisplay *element, TEditCommand command,
+                 const QImage &background);
 
 } // namespace zp

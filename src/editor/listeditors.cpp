@@ -2,7 +2,7 @@
 
 #include "editor/dialogs/itemeditdialog.h"
 #include "editor/elementeditors.h"
-#include "editor/mainform.h"
+#include "editor/designdocument.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
 #include "storage/livedatarecords.h"
@@ -43,7 +43,7 @@ QString LabelsOf(const TAsciiToScan &translator) { return TFloorNames::StoredToE
 // The folder of the collection the design came from (empty for a plain layout).
 QString CollectionDir(TEditRequest &request)
 {
-    const QString collection = request.Form.Document().DesColFilename();
+    const QString collection = request.Document.DesColFilename();
     return collection.isEmpty() ? QString() : QFileInfo(collection).absolutePath();
 }
 
@@ -84,7 +84,7 @@ bool EditDestinations(TEditRequest &request, bool active)
     const int cellWidth = std::max(element.GetWidth() / std::max(element.NumCols(), 1), 1);
     const int cellHeight = std::max(element.GetHeight() / std::max(element.NumRows(), 1), 1);
     // One cell of the bottom row.
-    const QImage cell = GrabElementBackground(request.Panel(), &element,
+    const QImage cell = GrabElementBackground(request.Panel(), request.Live,
                                               QRect(0, element.GetHeight() - cellHeight, cellWidth, cellHeight));
     TItemEditDialog dialog(request.Parent());
     Prepare(dialog, request,

@@ -1,15 +1,14 @@
 #include "editor/mainform.h"
 
+#include "editor/commandguard.h"
 #include "editor/dialogs/aboutbox.h"
-#include "editor/dialogs/alignmentdialog.h"
 #include "editor/dialogs/demoprmultidlg.h"
 #include "editor/dialogs/demoproperdlg.h"
 #include "editor/dialogs/optionsdialog.h"
-#include "editor/dialogs/orderdialog.h"
-#include "editor/dialogs/propdialog.h"
 #include "editor/dialogs/sampdialog.h"
 #include "editor/dialogs/simtdtdialog.h"
 #include "editor/help.h"
+#include "editor/modaldialog.h"
 #include "editor/recentfiles.h"
 #include "editor/undohistory.h"
 #include "editor/zoom.h"
@@ -18,17 +17,13 @@
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "surface/basedisplay.h"
-#include "surface/elementclasses.h"
-#include "surface/elementclipboard.h"
 #include "surface/masterpanel.h"
 #include "surface/timedatedisplay.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -53,35 +48,6 @@ static void InitEditorResources() { Q_INIT_RESOURCE(editoricons); }
 namespace zp {
 
 namespace {
-
-// The element buttons take their hint and icon from the element kind.
-struct TPlacementInfo {
-    const char *objectName;
-    const char *caption;
-    const char *className;
-};
-
-const TPlacementInfo kPlacements[plCount] = {
-    {"PointerBtn", "", ""},
-    {"TimeBtn", "", "TTimeDateDisplay"},
-    {"TempBtn", "", "TTempDisplay"},
-    {"FloorBtn", "", "TFloorDisplay"},
-    {"DirectionBtn", "", "TArrowDisplay"},
-    {"MessagesBtn", "", "TFMTDisplay"},
-    {"StockTickerBtn", "", "TStockTickerDisplay"},
-    {"DestinationBtn", " DS", "TDestinationDisplay"},
-    {"GenericBtn", "GM", "TGenericDisplay"},
-    {"RealTimeBtn", "RTM", "TRealTimeDisplay"},
-};
-
-// The Pointer button has no element kind.
-const TElementClass kPointerButton{QString(), QString(), nullptr, QStringLiteral("Pointer"), QStringLiteral("pointer")};
-
-const TElementClass &placementKind(const TPlacementInfo &info)
-{
-    const TElementClass *kind = TElementClasses::Instance().Find(QLatin1String(info.className));
-    return kind ? *kind : kPointerButton;
-}
 
 // Keys of the settings file.
 constexpr const char *kMainFormSection = "MainForm";
@@ -126,8 +92,6 @@ void SetHint(QAction *action, const QString &hint)
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-QString EscapeAmpersands(QString text) { return text.replace('&', QStringLiteral("&&")); }
-
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------------
@@ -144,19 +108,16 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // FormCreate
     fBaseTitle = windowTitle();
     fDocument = std::make_unique<TDesignDocument>();
-    fHistory = std::make_unique<TUndoHistory>(*fDocument);
+    fSelection = new TSelectionController(*fDocument, this);
+    fArrange = new TArrangeController(*fDocument, *fSelection, this);
+    fSelection->ShowStatus = [this](const QString &text) { SetStatusText(text); };
+    fSelection->ButtonsChanged = [this]() { UpdateButtons(); };
+    fArrange->ButtonsChanged = [this]() { UpdateButtons(); };
     fRecentFiles = std::make_unique<TRecentFiles>();
     fDemo = std::make_unique<TDemoDataProcess>();
     // The designer shows times and dates the way this computer writes them
     // (the system locale, unless the program chose another default).
     TDateTimeFormatSettings::SetDefault(TDateTimeFormatSettings::FromLocale(QLocale()));
-
-    PopupExec = [](QMenu &menu, QPoint at) { return menu.exec(at); };
-    OrderDialogExec = [](TOrderDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
-    OptionsDialogExec = [](TOptionsDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
-    PropDialogExec = [](TPropDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
-    AlignmentDialogExec = [](TAlignmentDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
-    EditorDialogExec = [](QDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
 
     fScrollBox = new QScrollArea(this);
     fScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -164,7 +125,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     fScrollBox->setAlignment(Qt::AlignCenter); // centres a design smaller than the window
     fScrollBox->setBackgroundRole(QPalette::Dark);
     fScrollBox->setFocusPolicy(Qt::NoFocus); // keys belong to the design, not to scrolling
-    fSurface = new TDesignSurface(fStretchHandle, fBandingBox, *this);
+    fSurface = new TDesignSurface(fSelection->Frame(), fSelection->Band(), *this);
+    fSelection->SetSurface(fSurface);
     fScrollBox->setWidget(fSurface);
     // Flash movies: first frames in layout state, players over the design in view state.
     RegisterFlashGraphic(this);
@@ -180,12 +142,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         }
     });
 
-    fStretchHandle.OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-        Guard([&]() { FrameMouseDown(b, s, x, y); });
-    };
-    fBandingBox.OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s) {
-        Guard([&]() { BandMouseUp(b, s); });
-    };
     ConnectHistory();
 
     CreateActions();
@@ -194,7 +150,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     CreateStatusBar();
 
     fTimer.setInterval(100);
-    connect(&fTimer, &QTimer::timeout, this, [this]() { Guard([this]() { Timer1Timer(); }); });
+    connect(&fTimer, &QTimer::timeout, this, [this]() { RunGuarded([this]() { Timer1Timer(); }); });
 
     ConnectDocument();
     ShowPanel();
@@ -225,7 +181,7 @@ TMainForm::~TMainForm()
     fScrollBox->viewport()->removeEventFilter(this);
     fSurface->removeEventFilter(this);
     fTimer.stop();
-    fStretchHandle.Detach();
+    fSelection->SetCurrentControl(nullptr);
     if (fDemo)
         fDemo->SetDisplayPanel(nullptr);
     DisplayPanel()->SetRepaintHandler({});
@@ -247,7 +203,7 @@ void TMainForm::CreateActions()
         return a;
     };
     auto guarded = [this](QAction *a, std::function<void()> f) {
-        connect(a, &QAction::triggered, this, [this, f]() { Guard(f); });
+        connect(a, &QAction::triggered, this, [this, f]() { RunGuarded(f); });
     };
 
     fNewAct = make(QStringLiteral("&New"), "New1", "new");
@@ -275,19 +231,6 @@ void TMainForm::CreateActions()
     fExitAct = make(QStringLiteral("E&xit"), "FileExitItem");
     guarded(fExitAct, [this]() { FileExitItemClick(); });
 
-    fCutAct = make(QStringLiteral("Cut"), "CutBtn", "cut");
-    SetHint(fCutAct, QStringLiteral("Cut|"));
-    fCutAct->setShortcut(QKeySequence::Cut);
-    guarded(fCutAct, [this]() { CutBtnClick(); });
-    fCopyAct = make(QStringLiteral("Copy"), "CopyBtn", "copy");
-    SetHint(fCopyAct, QStringLiteral("Copy|"));
-    fCopyAct->setShortcut(QKeySequence::Copy);
-    guarded(fCopyAct, [this]() { CopyBtnClick(); });
-    fPasteAct = make(QStringLiteral("Paste"), "PasteBtn", "paste");
-    SetHint(fPasteAct, QStringLiteral("Paste|"));
-    fPasteAct->setShortcut(QKeySequence::Paste);
-    guarded(fPasteAct, [this]() { PasteBtnClick(); });
-
     fLayoutStateAct = make(QStringLiteral("Layout State"), "LayoutStateButton", "layout");
     SetHint(fLayoutStateAct, QStringLiteral("Layout State|Select Design or View Layout State"));
     fLayoutStateAct->setCheckable(true);
@@ -296,26 +239,9 @@ void TMainForm::CreateActions()
     SetHint(fLockAct, QStringLiteral("Lock Design|Lock Elements Size and Location"));
     fLockAct->setCheckable(true);
     guarded(fLockAct, [this]() { LockSBnClick(); });
-
-    fPlacementGroup = new QActionGroup(this);
-    fPlacementGroup->setExclusive(true);
-    for (int i = 0; i < plCount; ++i) {
-        const TPlacementInfo &info = kPlacements[i];
-        const TElementClass &kind = placementKind(info);
-        const QString caption = QString::fromLatin1(info.caption).trimmed();
-        QAction *a = make(caption.isEmpty() ? kind.Hint : caption, info.objectName, kind.Icon.toLatin1().constData());
-        SetHint(a, kind.Hint);
-        a->setCheckable(true);
-        fPlacementGroup->addAction(a);
-        fPlacement[i] = a;
-        const auto p = static_cast<TPlacement>(i);
-        if (p == plPointer)
-            guarded(a, [this]() { PointerBtnClick(); });
-        else if (p != plRealTime) // the Real Time button only goes down
-            guarded(a, [this, p]() { PlacementClick(p); });
-    }
-    fPlacement[plPointer]->setChecked(true);
-    fPlacement[plTemperature]->setVisible(false);
+    // The window's states are the document's too: it refuses edits by them.
+    connect(fLockAct, &QAction::toggled, fDocument.get(), &TDesignDocument::SetLocked);
+    connect(fLayoutStateAct, &QAction::toggled, fDocument.get(), &TDesignDocument::SetLayoutState);
 
     fBackgroundAct = make(QStringLiteral("Background graphic"), "BackgroundBtn", "background");
     SetHint(fBackgroundAct, QStringLiteral("Background graphic"));
@@ -324,30 +250,18 @@ void TMainForm::CreateActions()
     fOptionsAct = make(QStringLiteral("Design &Setup"), "Options1");
     guarded(fOptionsAct, [this]() { Options1Click(); });
     fDemoPropAct = make(QStringLiteral("&Demo Properties"), "DemoProperties1");
-    guarded(fDemoPropAct, [this]() {
-        fHistory->RecordChange(QStringLiteral("Demo Properties"), [this]() {
-            TMasterPanel &panel = *DisplayPanel();
-            if (panel.DemoSettings().MultiCar || (panel.GetLiveDataType() & ldtMultiCar))
-                TDemoPrMultiDlg(panel, Demo(), this).exec();
-            else
-                TDemoProperDlg(panel, Demo(), this).exec();
-        });
-    });
+    guarded(fDemoPropAct, [this]() { DemoPropertiesClick(); });
     fSimTimeAct = make(QStringLiteral("Simulated &Time/Date and Temp"), "SimulatedTimeDate1");
-    guarded(fSimTimeAct, [this]() { TSimTDTDialog(Demo(), this).exec(); });
-    fSampleDataAct = make(QStringLiteral("&Sample Traffic/Intercomm Data"), "SampleTrafficData1");
-    guarded(fSampleDataAct, [this]() {
-        fHistory->RecordChange(QStringLiteral("Sample Data"), [this]() { TSampDialog(*DisplayPanel(), this).exec(); });
+    guarded(fSimTimeAct, [this]() {
+        TSimTDTDialog dialog(Demo(), this);
+        ExecDialog(dialog);
     });
+    fSampleDataAct = make(QStringLiteral("&Sample Traffic/Intercomm Data"), "SampleTrafficData1");
+    guarded(fSampleDataAct, [this]() { SampleDataClick(); });
     fShowTempAct = make(QStringLiteral("Show Temp Button"), "ShowTempButton1");
     fShowTempAct->setCheckable(true);
     connect(fShowTempAct, &QAction::toggled, this,
-            [this](bool on) { fPlacement[plTemperature]->setVisible(on); });
-
-    fShowAllAct = make(QStringLiteral("&Show All"), "ShowAll");
-    guarded(fShowAllAct, [this]() { ShowAllClick(); });
-    fChangeOrderAct = make(QStringLiteral("&Change Order"), "ChangeOrder");
-    guarded(fChangeOrderAct, [this]() { ChangeOrderClick(); });
+            [this](bool on) { PlacementAction(plTemperature)->setVisible(on); });
 }
 
 void TMainForm::CreateMenus()
@@ -369,8 +283,8 @@ void TMainForm::CreateMenus()
 
     fEditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     fEditMenu->setObjectName(QStringLiteral("Edit1"));
-    fEditMenu->addAction(fHistory->UndoAction());
-    fEditMenu->addAction(fHistory->RedoAction());
+    fEditMenu->addAction(History().UndoAction());
+    fEditMenu->addAction(History().RedoAction());
 
     fConfigMenu = menuBar()->addMenu(QStringLiteral("&Configuration Setup"));
     fConfigMenu->addAction(fOptionsAct);
@@ -381,9 +295,9 @@ void TMainForm::CreateMenus()
 
     fElementsMenu = menuBar()->addMenu(QStringLiteral("&Elements"));
     fElementsMenu->setObjectName(QStringLiteral("Elements1"));
-    fElementsMenu->addAction(fShowAllAct);
-    fElementsMenu->addAction(fChangeOrderAct);
-    connect(fElementsMenu, &QMenu::aboutToShow, this, [this]() { Guard([this]() { ElementsClick(); }); });
+    fElementsMenu->addAction(fArrange->ShowAllAction());
+    fElementsMenu->addAction(fArrange->ChangeOrderAction());
+    connect(fElementsMenu, &QMenu::aboutToShow, this, [this]() { RunGuarded([this]() { ElementsClick(); }); });
 
     fHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     fHelpMenu->addAction(QStringLiteral("&Contents"), this, [this]() { ShowHelpContents(this); });
@@ -392,7 +306,7 @@ void TMainForm::CreateMenus()
     QAction *about = fHelpMenu->addAction(QStringLiteral("&About"));
     connect(about, &QAction::triggered, this, [this]() {
         TAboutBox box(this);
-        box.exec();
+        ExecDialog(box);
     });
 }
 
@@ -408,17 +322,17 @@ void TMainForm::CreateToolBar()
     fSpeedPanel->addAction(fOpenAct);
     fSpeedPanel->addAction(fSaveAct);
     fSpeedPanel->addSeparator();
-    fSpeedPanel->addAction(fCutAct);
-    fSpeedPanel->addAction(fCopyAct);
-    fSpeedPanel->addAction(fPasteAct);
-    fSpeedPanel->addAction(fHistory->UndoAction());
-    fSpeedPanel->addAction(fHistory->RedoAction());
+    fSpeedPanel->addAction(fArrange->CutAction());
+    fSpeedPanel->addAction(fArrange->CopyAction());
+    fSpeedPanel->addAction(fArrange->PasteAction());
+    fSpeedPanel->addAction(History().UndoAction());
+    fSpeedPanel->addAction(History().RedoAction());
     fSpeedPanel->addSeparator();
     fSpeedPanel->addAction(fLayoutStateAct);
     fSpeedPanel->addAction(fLockAct);
     fSpeedPanel->addSeparator();
-    for (QAction *a : fPlacement)
-        fSpeedPanel->addAction(a);
+    for (int i = 0; i < plCount; ++i)
+        fSpeedPanel->addAction(PlacementAction(TPlacement(i)));
     fSpeedPanel->addSeparator();
     fSpeedPanel->addAction(fBackgroundAct);
 }
@@ -481,7 +395,7 @@ bool TMainForm::StartUp(const QStringList &arguments)
     if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile()) {
         const QString path = arguments.first();
         QGuiApplication::clipboard()->setText(path);
-        Guard([&]() { fDocument->OpenDocument(path, true); });
+        RunGuarded([&]() { fDocument->OpenDocument(path, true); });
     }
     return true;
 }
@@ -543,46 +457,30 @@ bool TMainForm::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
-void TMainForm::Guard(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const EUserError &e) {
-        showMessage(e.message(), TMsgKind::mkError);
-    } catch (const std::exception &e) {
-        showMessage(QString::fromLocal8Bit(e.what()), TMsgKind::mkError);
-    }
-}
-
 // ---- The panel -------------------------------------------------------------------------
 
 void TMainForm::ConnectHistory()
 {
-    fHistory->Allowed = [this]() { return fLayoutStateAct && InLayoutState(); };
-    fHistory->BeforeChange = [this]() { SetCurrentControl(nullptr); };
-    fHistory->AfterChange = [this](const std::vector<TBaseDisplay *> &touched) {
+    TUndoHistory &history = History();
+    history.Allowed = [this]() { return fLayoutStateAct && InLayoutState(); };
+    history.BeforeChange = [this]() {
+        fSelectedBefore = fSelection->Selected();
+        SetCurrentControl(nullptr);
+    };
+    history.AfterChange = [this](const std::vector<TBaseDisplay *> &touched) {
+        // A step that names no elements (an order, the design's settings)
+        // keeps the selection, where its elements are still on the design.
         std::vector<TBaseDisplay *> shown;
-        for (TBaseDisplay *e : touched)
-            if (e->Visible())
+        for (TBaseDisplay *e : touched.empty() ? fSelectedBefore : touched)
+            if (DisplayPanel()->IndexOf(e) >= 0 && e->Visible())
                 shown.push_back(e);
-        if (shown.size() == 1) {
-            SetCurrentControl(shown.front());
-        } else {
-            for (TBaseDisplay *e : shown)
-                fStretchHandle.Attach(e);
-            FrameLockFollows();
-        }
+        fSelectedBefore.clear();
+        fSelection->SelectElements(shown);
         fSurface->UpdateSize();
         fSurface->update();
         UpdateButtons();
     };
-    fStretchHandle.OnDragStart = [this]() { fHistory->BeginDrag(fStretchHandle.Children()); };
-    fStretchHandle.OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        const bool moved = fHistory->EndDrag(
-            fStretchHandle.DragStyle() == TDragStyle::dsMove ? QStringLiteral("Move") : QStringLiteral("Resize"));
-        if (moved)
-            SetStatusText(TUndoHistory::BoundsText(fStretchHandle.Children()));
-    };
+    connect(&history, &TUndoHistory::demoSettingsChanged, this, [this]() { AttachDemo(); });
 }
 
 // The window follows the document: nothing points into a panel that goes,
@@ -592,6 +490,7 @@ void TMainForm::ConnectDocument()
     TDesignDocument *doc = fDocument.get();
     doc->ViewSize = [this]() { return fScrollBox->viewport()->size(); };
     connect(doc, &TDesignDocument::panelAboutToChange, this, [this]() {
+        fSelectedBefore.clear(); // nothing of the old panel may be selected again
         SetCurrentControl(nullptr);
         fDemo->SetDisplayPanel(nullptr);
         fSurface->SetPanel(nullptr);
@@ -615,12 +514,11 @@ void TMainForm::ConnectDocument()
         SetStatusText(fDemo->CurrentState());
         // Every opened design starts locked.
         fLockAct->setChecked(true);
-        FrameLockFollows();
+        fSelection->FrameLockFollows();
         FitWindowToPanel();
         FormResize();
         UpdateButtons();
     });
-    connect(doc, &TDesignDocument::changed, fSurface, [this]() { fSurface->update(); });
     connect(doc, &TDesignDocument::fileNameChanged, this, [this](const QString &path) {
         SetCaptionFor(path);
         fCollectAct->setEnabled(fDocument->CanCollect());
@@ -679,7 +577,7 @@ void TMainForm::RebuildRecentMenu()
         a->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
         const QString path = items[i];
         connect(a, &QAction::triggered, this,
-                [this, path]() { Guard([&]() { fDocument->OpenDocument(path, true); }); });
+                [this, path]() { RunGuarded([&]() { fDocument->OpenDocument(path, true); }); });
         fFileMenu->insertAction(fRecentSeparator, a);
         fRecentActs << a;
     }
@@ -706,7 +604,7 @@ void TMainForm::DropFiles(const QStringList &paths)
         showMessage(QStringLiteral("Please only drop one file at a time"), TMsgKind::mkInformation);
         return;
     }
-    Guard([&]() { fDocument->OpenChosenFile(paths.first()); });
+    RunGuarded([&]() { fDocument->OpenChosenFile(paths.first()); });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -752,14 +650,10 @@ void TMainForm::SetLock(bool locked)
     LockSBnClick();
 }
 
-void TMainForm::FrameLockFollows() { fStretchHandle.SetLocked(Locked() || !InLayoutState()); }
-
 void TMainForm::UpdateButtons()
 {
     TMasterPanel *panel = DisplayPanel();
     const bool editing = !Locked() && InLayoutState();
-    for (TPlacement p : {plDirection, plTemperature, plFloor, plMessages, plTime, plGeneric})
-        fPlacement[p]->setEnabled(editing);
     fBackgroundAct->setEnabled(editing);
 
     const TLiveDataType ldt = panel->GetLiveDataType();
@@ -777,41 +671,16 @@ void TMainForm::UpdateButtons()
     }
     fSampleDataAct->setEnabled(fSampleDataEnabled);
 
-    auto visibleWhen = [&](TPlacement p, bool visible) {
-        fPlacement[p]->setVisible(visible);
-        fPlacement[p]->setEnabled(visible && editing);
-    };
-    visibleWhen(plStockTicker, ldt & ldtStock);
-    visibleWhen(plDestination, ldt & ldtDestination);
-    visibleWhen(plGeneric, ldt & ldtGenericCar);
-    visibleWhen(plRealTime, ldt & (ldtIntercom | ldtEms));
-    // A hidden or disabled button cannot stay down.
-    if (!fPlacementGroup->checkedAction() || !fPlacementGroup->checkedAction()->isEnabled() ||
-        !fPlacementGroup->checkedAction()->isVisible())
-        fPlacement[plPointer]->setChecked(true);
+    fSelection->UpdatePlacementButtons(ldt, editing);
 
     if (fSampleDataEnabled)
         panel->TrafficData().BroadcastNow(true);
-    fHistory->UpdateActions();
-}
-
-bool TMainForm::EditingAllowed()
-{
-    bool allowed = true;
-    if (Locked()) {
-        showMessage(QStringLiteral("Operation not allowed on a locked design"), TMsgKind::mkWarning);
-        allowed = false;
-    }
-    if (!InLayoutState()) {
-        showMessage(QStringLiteral("Must be in Layout mode to perform this operation"), TMsgKind::mkWarning);
-        allowed = false;
-    }
-    return allowed;
+    History().UpdateActions();
 }
 
 void TMainForm::LayoutStateButtonClick()
 {
-    FrameLockFollows();
+    fSelection->FrameLockFollows();
     if (InLayoutState()) {
         fTimer.stop();
         fDemo->SetRunDemo(false);
@@ -830,11 +699,9 @@ void TMainForm::LayoutStateButtonClick()
 
 void TMainForm::LockSBnClick()
 {
-    FrameLockFollows();
-    if (Locked()) {
-        fPlacement[plPointer]->setChecked(true);
+    fSelection->FrameLockFollows();
+    if (Locked())
         PointerBtnClick();
-    }
     UpdateButtons();
 }
 
@@ -848,11 +715,6 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (InLayoutState() || !fDemo) {
         const bool ctrl = modifiers & Qt::ControlModifier;
-        if (key == Qt::Key_Delete) {
-            if (EditingAllowed())
-                DeleteCurrentControl();
-            return true;
-        }
         if (ctrl && key == Qt::Key_B) {
             SendToBack1Click();
             return true;
@@ -861,21 +723,11 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             BringToFront1Click();
             return true;
         }
-        if (ctrl && key == Qt::Key_D) {
-            SetCurrentControl(nullptr);
-            return true;
-        }
         if (key == Qt::Key_F1) {
             ShowHelpContents(this);
             return true;
         }
-        QString where;
-        if (fHistory->Nudge(fStretchHandle, key, modifiers, where)) {
-            if (!where.isEmpty())
-                SetStatusText(where);
-            return true;
-        }
-        return false;
+        return fSelection->KeyDown(key, modifiers);
     }
     fDemo->KeyDown(TDemoKey{key, modifiers});
     SetStatusText(fDemo->CurrentState());
@@ -885,7 +737,7 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 bool TMainForm::SurfaceKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     bool used = false;
-    Guard([&]() { used = FormKeyDown(key, modifiers); });
+    RunGuarded([&]() { used = FormKeyDown(key, modifiers); });
     return used;
 }
 
@@ -901,7 +753,7 @@ void TMainForm::keyPressEvent(QKeyEvent *event)
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == fSurface)
-        fHistory->NoteSurfaceInput(*event);
+        History().NoteSurfaceInput(*event);
     if (event->type() == QEvent::Wheel && fScrollBox &&
         (watched == fScrollBox->viewport() || watched == fSurface)) {
         auto *wheel = static_cast<QWheelEvent *>(event);
@@ -920,505 +772,24 @@ void TMainForm::ShowDemoKeys()
     showMessage(text, TMsgKind::mkInformation);
 }
 
-// ---- Placement and selection -----------------------------------------------------------
-
-TBaseDisplay *TMainForm::CurrentControl() const
-{
-    return fStretchHandle.ChildCount() == 1 ? fStretchHandle.GetChildControl(0) : nullptr;
-}
-
-void TMainForm::SelectElementState(TBaseDisplay *element, TDisplayState state)
-{
-    // The element's own lock mark is part of the layout: selecting must not drop it.
-    element->SetDisplayState(TDisplayState(state | (element->DisplayState() & dsLocked)));
-}
-
-void TMainForm::SetCurrentControl(TBaseDisplay *control)
-{
-    if (!control) {
-        fStretchHandle.Detach();
-        return;
-    }
-    if (TBaseDisplay *previous = CurrentControl())
-        previous->SetDisplayState(DisplayPanel()->DisplayState());
-    fStretchHandle.Detach();
-    fStretchHandle.Attach(control);
-    FrameLockFollows();
-    SelectElementState(control, dsLayout);
-}
-
-TPlacement TMainForm::CheckedPlacement() const
-{
-    for (int i = 0; i < plCount; ++i)
-        if (fPlacement[i]->isChecked())
-            return static_cast<TPlacement>(i);
-    return plPointer;
-}
-
-QString TMainForm::GetEditorControl() const
-{
-    for (int i = plTime; i < plCount; ++i)
-        if (fPlacement[i]->isChecked())
-            return QString::fromLatin1(kPlacements[i].className);
-    return QString();
-}
-
-void TMainForm::ClickPlacement(TPlacement placement) { fPlacement[placement]->trigger(); }
-
-void TMainForm::PlacementClick(TPlacement placement)
-{
-    fSurface->SetSurfaceCursor(Qt::PointingHandCursor);
-    if (!Locked() && InLayoutState()) {
-        SetCurrentControl(nullptr);
-        fPlacement[placement]->setChecked(true);
-    } else {
-        fPlacement[plPointer]->setChecked(true);
-        fSurface->SetSurfaceCursor(Qt::ArrowCursor);
-        EditingAllowed();
-    }
-}
-
-void TMainForm::PointerBtnClick()
-{
-    fSurface->SetSurfaceCursor(Qt::ArrowCursor);
-    fPlacement[plPointer]->setChecked(true);
-}
+// ---- The design's events ---------------------------------------------------------------
 
 void TMainForm::SurfaceMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)
 {
-    // View state has no selection: the band is a layout tool.
-    if (button != Qt::LeftButton || !InLayoutState())
-        return;
-    if (!(shift & Qt::ShiftModifier))
-        SetCurrentControl(nullptr);
-    fBandingBox.StartBandingBox(DisplayPanel(), pos.x(), pos.y());
-}
-
-TBaseDisplay *TMainForm::PlaceElement(const QString &className, const QRect &band)
-{
-    return DisplayPanel()->PlaceElement(className, band);
-}
-
-void TMainForm::BandMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift)
-{
-    const QRect band = fBandingBox.Bounds();
-    const QString className = GetEditorControl();
-    if (!className.isEmpty()) {
-        TBaseDisplay *element = nullptr;
-        try {
-            element = PlaceElement(className, band);
-        } catch (...) {
-            PointerBtnClick();
-            throw;
-        }
-        PointerBtnClick();
-        const int place = DisplayPanel()->IndexOf(element);
-        fHistory->RecordAdded(QStringLiteral("Place"), place, place + 1);
-        SetCurrentControl(element);
-        UpdateButtons();
-        return;
-    }
-    if (!(shift & Qt::ShiftModifier))
-        SetCurrentControl(nullptr);
-    for (int i = 0; i < DisplayPanel()->ChildCount(); ++i) {
-        TBaseDisplay *e = DisplayPanel()->Child(i);
-        const bool inside = e->GetLeft() >= band.left() && e->GetTop() >= band.top() &&
-                            e->GetLeft() + e->GetWidth() <= band.left() + band.width() &&
-                            e->GetTop() + e->GetHeight() <= band.top() + band.height();
-        if (!inside)
-            continue;
-        if ((shift & Qt::ShiftModifier) && fStretchHandle.IndexOf(e) >= 0)
-            fStretchHandle.ReleaseChild(e);
-        else
-            fStretchHandle.Attach(e);
-    }
-    FrameLockFollows();
-    fSurface->update();
+    fSelection->SurfaceMouseDown(button, shift, pos);
 }
 
 void TMainForm::ElementMouseDown(TBaseDisplay *element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                  QPoint pos)
 {
-    if (!GetEditorControl().isEmpty()) {
-        SurfaceMouseDown(button, shift, pos); // a band can start over an element
-        return;
-    }
-    if (!InLayoutState() || (button != Qt::LeftButton && button != Qt::RightButton))
-        return;
-    Guard([&]() {
-        if (shift & Qt::ShiftModifier) {
-            if (fStretchHandle.IndexOf(element) >= 0)
-                fStretchHandle.ReleaseChild(element);
-            else
-                fStretchHandle.Attach(element);
-            fStretchHandle.SetLocked(Locked());
-        } else if ((shift & Qt::ControlModifier) && button == Qt::LeftButton) {
-            if (TBaseDisplay *choice = ShowSelectControlPopup(pos))
-                SetCurrentControl(choice);
-        } else {
-            SetCurrentControl(element);
-        }
-    });
-}
-
-void TMainForm::FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y)
-{
-    const QPoint pos(fStretchHandle.Left() + X, fStretchHandle.Top() + Y);
-    if (!GetEditorControl().isEmpty()) {
-        SurfaceMouseDown(button, shift, pos);
-        return;
-    }
-    const bool plainCursor = fStretchHandle.Locked() || fStretchHandle.HitTest(X, Y) == TDragStyle::dsMove;
-    if (button == Qt::LeftButton && (shift & Qt::ControlModifier) && plainCursor) {
-        TBaseDisplay *choice = ShowSelectControlPopup(pos);
-        if (choice && choice != CurrentControl() && fStretchHandle.IndexOf(choice) < 0)
-            SetCurrentControl(choice);
-    } else if (button == Qt::RightButton) {
-        if (fStretchHandle.ChildCount() == 1) {
-            ShowElementPopup(CurrentControl());
-        } else if (fStretchHandle.ChildCount() > 1) {
-            QMenu popup(this);
-            QAction *alignment = popup.addAction(QStringLiteral("Alignment"));
-            QAction *position = popup.addAction(QStringLiteral("Position"));
-            QAction *chosen = PopupExec(popup, QCursor::pos());
-            if (chosen == alignment)
-                Alignment1Click();
-            else if (chosen == position)
-                Position1Click();
-        }
-    }
+    fSelection->ElementMouseDown(element, button, shift, pos);
 }
 
 void TMainForm::FrameDoubleClick() { EditCurrentControl(); }
 
-void TMainForm::EditCurrentControl() { EditCurrentControlWith(TEditCommand::ecEdit); }
-
-void TMainForm::EditCurrentControlWith(TEditCommand command)
-{
-    if (fStretchHandle.ChildCount() != 1 || !CurrentControl())
-        return;
-    TBaseDisplay *element = CurrentControl();
-    Guard([this, element, command]() { EditElement(*this, element, command); });
-}
-
 void TMainForm::SurfaceHover(TBaseDisplay *element)
 {
-    if (!element) {
-        SetHintText(QString());
-        return;
-    }
-    QString hint = element->ElementName();
-    for (int i = plTime; i <= plStockTicker; ++i)
-        if (element->ClassName() == QLatin1String(kPlacements[i].className))
-            hint = placementKind(kPlacements[i]).Hint;
-    SetHintText(hint);
-}
-
-QString TMainForm::SelectPopupCaption(const TBaseDisplay *element)
-{
-    return element->ElementName() + QStringLiteral("  L = ") + QString::number(element->Layer()) +
-           QStringLiteral(" ML = ") + element->HideLayers() + QStringLiteral(" ");
-}
-
-TBaseDisplay *TMainForm::ShowSelectControlPopup(QPoint pos)
-{
-    QMenu popup(this);
-    std::vector<TBaseDisplay *> found;
-    for (int i = DisplayPanel()->ChildCount() - 1; i >= 0; --i) {
-        TBaseDisplay *e = DisplayPanel()->Child(i);
-        if (e->Visible() && e->BoundsRect().contains(pos)) {
-            auto *item = new TBaseDMenuItem(EscapeAmpersands(SelectPopupCaption(e)), e, &popup);
-            popup.addAction(item);
-            found.push_back(e);
-        }
-    }
-    if (found.empty())
-        return nullptr;
-    if (found.size() == 1)
-        return found.front();
-    auto *chosen = qobject_cast<TBaseDMenuItem *>(PopupExec(popup, fSurface->mapToGlobal(fSurface->ToWidget(pos))));
-    return chosen ? chosen->BaseDisplay() : nullptr;
-}
-
-void TMainForm::ShowElementPopup(TBaseDisplay *element)
-{
-    if (!element)
-        return;
-    const TElementClass *kind = TElementClasses::Instance().Find(element->ClassName());
-    const TElementPopup menu = kind ? kind->Popup : TElementPopup::epElement;
-    const bool messages = menu == TElementPopup::epMessages;
-    const bool destinations = menu == TElementPopup::epDestinations;
-    QMenu popup(this);
-    // The editors this kind offers, each with the command it runs.
-    std::vector<std::pair<QAction *, TEditCommand>> edits;
-    auto addEdit = [&](const QString &text, TEditCommand command) {
-        edits.emplace_back(popup.addAction(text), command);
-    };
-    if (messages) {
-        addEdit(QStringLiteral("Edit &Priority Messages"), TEditCommand::ecPriorityMessages);
-        addEdit(QStringLiteral("Edit &Floor Messages"), TEditCommand::ecFloorMessages);
-        addEdit(QStringLiteral("Edit &Scheduled Messages"), TEditCommand::ecScheduledMessages);
-    } else if (destinations) {
-        addEdit(QStringLiteral("Edit Active &Destinations"), TEditCommand::ecActiveDestinations);
-        addEdit(QStringLiteral("Edit &NonActive Destinations"), TEditCommand::ecNonActiveDestinations);
-    } else {
-        addEdit(QStringLiteral("&Edit"), TEditCommand::ecEdit);
-    }
-    QAction *del = popup.addAction(QStringLiteral("Delete"));
-    del->setEnabled(!Locked());
-    QAction *properties = popup.addAction(QStringLiteral("&Properties"));
-    QAction *front = nullptr, *back = nullptr, *hide = nullptr;
-    if (messages || destinations) {
-        back = popup.addAction(QStringLiteral("Send To &Back"));
-        front = popup.addAction(QStringLiteral("Bring To &Front"));
-        if (messages)
-            hide = popup.addAction(QStringLiteral("&Hide"));
-    } else {
-        front = popup.addAction(QStringLiteral("Bring To &Front"));
-        back = popup.addAction(QStringLiteral("Send To &Back"));
-        hide = popup.addAction(QStringLiteral("&Hide"));
-    }
-    QAction *chosen = PopupExec(popup, QCursor::pos());
-    if (!chosen)
-        return;
-    for (const auto &[action, command] : edits)
-        if (chosen == action) {
-            EditCurrentControlWith(command);
-            return;
-        }
-    if (chosen == properties)
-        PropertiesClick();
-    else if (chosen == del)
-        DeleteCurrentControl();
-    else if (chosen == front)
-        BringToFront1Click();
-    else if (chosen == back)
-        SendToBack1Click();
-    else if (chosen == hide)
-        Hide1Click();
-}
-
-void TMainForm::DeleteCurrentControl()
-{
-    if (fStretchHandle.ChildCount() != 1)
-        return;
-    if (showMessage(QStringLiteral("Delete this item?"), TMsgKind::mkConfirmation, TMsgButtons::mbOKCancel) !=
-        TMsgResult::mrOK)
-        return;
-    TBaseDisplay *element = CurrentControl();
-    std::vector<TElementRecord> deleted = CaptureElements(*DisplayPanel(), {element});
-    SetCurrentControl(nullptr);
-    DisplayPanel()->DeleteChild(element);
-    fHistory->RecordDeleted(QStringLiteral("Delete"), std::move(deleted));
-    UpdateButtons();
-}
-
-// ---- Clipboard -------------------------------------------------------------------------
-
-void TMainForm::CopyBtnClick()
-{
-    if (!fStretchHandle.Attached()) {
-        fDocument->SaveSnapshot();
-        return;
-    }
-    QGuiApplication::clipboard()->setText(ElementsToClipboardText(fStretchHandle.Children()));
-}
-
-void TMainForm::CutBtnClick()
-{
-    if (!EditingAllowed())
-        return;
-    if (!fStretchHandle.Attached()) {
-        showMessage(QStringLiteral("Error no elements to Cut"), TMsgKind::mkError);
-        return;
-    }
-    CopyBtnClick();
-    const std::vector<TBaseDisplay *> selected = fStretchHandle.Children();
-    std::vector<TElementRecord> cut = CaptureElements(*DisplayPanel(), selected);
-    for (TBaseDisplay *e : selected) {
-        fStretchHandle.ReleaseChild(e);
-        DisplayPanel()->DeleteChild(e);
-    }
-    fHistory->RecordDeleted(QStringLiteral("Cut"), std::move(cut));
-    SetCurrentControl(nullptr);
-    UpdateButtons();
-}
-
-void TMainForm::PasteBtnClick()
-{
-    if (!EditingAllowed())
-        return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!ClipboardTextHoldsElements(text)) {
-        showMessage(QStringLiteral("Warning no elements to Paste"), TMsgKind::mkWarning);
-        return;
-    }
-    SetCurrentControl(nullptr);
-    // Also after an error: the elements pasted before it stay, as one step.
-    struct TUpdateAfter {
-        TMainForm *form;
-        int first;
-        ~TUpdateAfter()
-        {
-            form->fHistory->RecordAdded(QStringLiteral("Paste"), first, form->DisplayPanel()->ChildCount());
-            form->UpdateButtons();
-        }
-    } updateAfter{this, DisplayPanel()->ChildCount()};
-    PasteClipboardElements(*DisplayPanel(), text, [this](TBaseDisplay *element) {
-        fStretchHandle.Attach(element);
-        fStretchHandle.SetLocked(Locked());
-    });
-}
-
-// ---- Ordering and visibility -----------------------------------------------------------
-
-void TMainForm::BringToFront1Click()
-{
-    if (TBaseDisplay *e = CurrentControl()) {
-        const std::vector<TBaseDisplay *> before = fHistory->Order();
-        DisplayPanel()->BringToFront(e);
-        fHistory->RecordReorder(QStringLiteral("Bring To Front"), before);
-        fSurface->update();
-    }
-}
-
-void TMainForm::SendToBack1Click()
-{
-    if (TBaseDisplay *e = CurrentControl()) {
-        const std::vector<TBaseDisplay *> before = fHistory->Order();
-        DisplayPanel()->SendToBack(e);
-        fHistory->RecordReorder(QStringLiteral("Send To Back"), before);
-        fSurface->update();
-    }
-}
-
-void TMainForm::Hide1Click()
-{
-    if (TBaseDisplay *e = CurrentControl()) {
-        const std::vector<bool> before = fHistory->HiddenFlags();
-        SelectElementState(e, dsLayout | dsHidden);
-        SetCurrentControl(nullptr);
-        fHistory->RecordHidden(QStringLiteral("Hide"), before);
-    }
-}
-
-void TMainForm::ShowAllClick()
-{
-    const std::vector<bool> before = fHistory->HiddenFlags();
-    DisplayPanel()->SetDisplayState(ExcludeStates(dsHidden));
-    fHistory->RecordHidden(QStringLiteral("Show All"), before);
-    // The panel keeps the last value it was given; new and pasted elements
-    // take it, so it must go on meaning "layout state".
-    if (InLayoutState())
-        DisplayPanel()->SetDisplayState(dsLayoutState);
-}
-
-QString TMainForm::ElementListLine(const TBaseDisplay *element)
-{
-    return element->ElementName() + QStringLiteral("  L = ") + QString::number(element->Layer()) +
-           QStringLiteral(" ML = ") + element->HideLayers() + QStringLiteral(" F = ") +
-           element->ControlFlagsText();
-}
-
-void TMainForm::ElementsClick()
-{
-    const bool layout = InLayoutState();
-    fShowAllAct->setEnabled(layout);
-    fChangeOrderAct->setEnabled(layout);
-    for (QAction *a : fElementsMenu->actions())
-        if (a != fShowAllAct && a != fChangeOrderAct) {
-            fElementsMenu->removeAction(a);
-            a->deleteLater();
-        }
-    if (DisplayPanel()->ChildCount() == 0) {
-        fElementsMenu->addAction(new TBaseDMenuItem(QStringLiteral("NO Elements"), nullptr, fElementsMenu));
-        return;
-    }
-    for (int i = DisplayPanel()->ChildCount() - 1; i >= 0; --i) {
-        TBaseDisplay *e = DisplayPanel()->Child(i);
-        auto *item = new TBaseDMenuItem(EscapeAmpersands(ElementListLine(e)), e, fElementsMenu);
-        item->setCheckable(true);
-        item->setChecked(e->Visible());
-        item->setEnabled(layout);
-        connect(item, &QAction::triggered, this, [this, e]() {
-            if (DisplayPanel()->IndexOf(e) < 0)
-                return;
-            const bool visible = e->Visible();
-            SetCurrentControl(nullptr);
-            const std::vector<bool> before = fHistory->HiddenFlags();
-            e->SetDisplayState(visible ? IncludeStates(dsHidden) : ExcludeStates(dsHidden));
-            fHistory->RecordHidden(visible ? QStringLiteral("Hide") : QStringLiteral("Show"), before);
-        });
-        fElementsMenu->addAction(item);
-    }
-}
-
-void TMainForm::ChangeOrderClick()
-{
-    std::vector<TBaseDisplay *> elements;
-    QStringList lines;
-    for (int i = DisplayPanel()->ChildCount() - 1; i >= 0; --i) {
-        elements.push_back(DisplayPanel()->Child(i));
-        lines << TOrderDialog::OrderLine(static_cast<int>(elements.size()), elements.back()->ElementName());
-    }
-    TOrderDialog dialog(this);
-    dialog.SetElements(lines);
-    if (!OrderDialogExec(dialog))
-        return;
-    const std::vector<TBaseDisplay *> before = fHistory->Order();
-    // Each line in turn goes to the back: the first line ends up in front.
-    for (const QString &line : dialog.GetElements()) {
-        const int n = TOrderDialog::LineNumber(line);
-        if (n >= 1 && n <= static_cast<int>(elements.size()))
-            DisplayPanel()->SendToBack(elements[std::size_t(n - 1)]);
-    }
-    fHistory->RecordReorder(QStringLiteral("Change Order"), before);
-    fSurface->update();
-}
-
-void TMainForm::PropertiesClick()
-{
-    TBaseDisplay *element = CurrentControl();
-    if (!element || fStretchHandle.ChildCount() != 1)
-        return;
-    fHistory->RecordChange(QStringLiteral("Properties"), [this, element]() {
-        TPropDialog dialog(this);
-        dialog.ReadElement(*DisplayPanel(), element);
-        connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
-        if (PropDialogExec(dialog))
-            dialog.WriteElement(element);
-        SetCurrentControl(element); // the frame takes the element's new bounds
-    }, element);
-    fSurface->update();
-}
-
-void TMainForm::Position1Click()
-{
-    if (fStretchHandle.ChildCount() < 2)
-        return;
-    TPropDialog dialog(this);
-    dialog.SetSizeable(false);
-    dialog.SetCarNumber(-1);
-    dialog.SetSelectedFrame(&fStretchHandle);
-    connect(&dialog, &TPropDialog::controlMoved, fSurface, qOverload<>(&QWidget::update));
-    const std::vector<TElementBounds> before = fHistory->Bounds(fStretchHandle.Children());
-    PropDialogExec(dialog);
-    fHistory->RecordMove(QStringLiteral("Position"), before);
-    fSurface->update();
-}
-
-void TMainForm::Alignment1Click()
-{
-    // The dialog moves the elements itself, past the frame's lock.
-    if (fStretchHandle.ChildCount() < 2 || !EditingAllowed())
-        return;
-    TAlignmentDialog dialog(this);
-    dialog.SetFrame(&fStretchHandle);
-    connect(&dialog, &TAlignmentDialog::elementsMoved, fSurface, qOverload<>(&QWidget::update));
-    const std::vector<TElementBounds> before = fHistory->Bounds(fStretchHandle.Children());
-    AlignmentDialogExec(dialog);
-    fHistory->RecordMove(QStringLiteral("Alignment"), before);
-    fSurface->update();
+    SetHintText(element ? TSelectionController::HoverHint(element) : QString());
 }
 
 // ---- Packaging commands ----------------------------------------------------------------
@@ -1431,26 +802,42 @@ void TMainForm::ConvertCollectiontoDesign1Click() { fDocument->MakeDesignSet(); 
 
 void TMainForm::Options1Click()
 {
+    if (!EditingAllowed())
+        return;
     TOptionsDialog dialog(this);
     dialog.LoadFromPanel(*DisplayPanel());
-    if (!OptionsDialogExec(dialog))
+    if (!DialogAccepted(dialog))
         return;
-    if (dialog.GetDesignRes() != DisplayPanel()->Size())
-        SetCurrentControl(nullptr);
-    fHistory->RecordChange(QStringLiteral("Design Setup"), [&]() {
-        ApplyDesignSetup(dialog, *DisplayPanel());
-        AttachDemo();
-        ApplyDesignLiveData(dialog, *DisplayPanel());
-    });
+    const TDesignSetup setup = dialog.Result();
+    if (setup.DesignRes != DisplayPanel()->Size())
+        SetCurrentControl(nullptr); // a design of another size starts without a selection
+    fDocument->ChangeDesignSetup(setup);
     fSurface->UpdateSize(); // the scroll box centres the design at its new size
     fSurface->update();
     UpdateButtons();
 }
 
-void TMainForm::SelectBackground()
+void TMainForm::DemoPropertiesClick()
 {
-    if (EditingAllowed())
-        fHistory->RecordChange(QStringLiteral("Background"), [this]() { fDocument->SelectBackground(); });
+    const TMasterPanel &panel = *DisplayPanel();
+    if (panel.DemoSettings().MultiCar || (panel.ComputedLiveDataType() & ldtMultiCar)) {
+        TDemoPrMultiDlg dialog(panel, this);
+        if (DialogAccepted(dialog))
+            fDocument->SetDemoSettings(dialog.Result());
+    } else {
+        TDemoProperDlg dialog(panel, this);
+        if (DialogAccepted(dialog))
+            fDocument->SetDemoSettings(dialog.Result());
+    }
 }
+
+void TMainForm::SampleDataClick()
+{
+    TSampDialog dialog(*DisplayPanel(), this);
+    if (DialogAccepted(dialog))
+        fDocument->SetSampleData(dialog.Result());
+}
+
+void TMainForm::SelectBackground() { fDocument->SelectBackground(); }
 
 } // namespace zp

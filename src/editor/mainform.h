@@ -1,13 +1,16 @@
 #pragma once
-// The main window: shows the design document on the design surface, owns the
-// selection frame and rubber band, the simulator of view state, the menus,
-// tool bar and status line, and dispatches the commands. Every message goes
-// through the user-interface seam.
+// The main window: window chrome and dispatch. It shows the design document
+// on the design surface, owns the simulator of view state, the menus, tool
+// bar and status line, and hands the design's mouse and keys to the
+// selection controller (placement, band, frame, popups) and the arrange
+// controller (clipboard, order, visibility). Every change of the design is a
+// document operation; every message goes through the user-interface seam.
 #include "demo/demodataprocess.h"
 #include "editor/designdocument.h"
 #include "editor/designsurface.h"
+#include "editor/arrangecontroller.h"
 #include "editor/elementeditors.h"
-#include "editor/stretchhandle.h"
+#include "editor/selectioncontroller.h"
 #include "media/displaystate.h"
 
 #include <QAction>
@@ -16,9 +19,9 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QActionGroup;
 class QDialog;
@@ -33,39 +36,8 @@ namespace zp {
 class TBaseDisplay;
 class TZoomControl;
 class TMasterPanel;
-class TOptionsDialog;
-class TOrderDialog;
-class TAlignmentDialog;
-class TPropDialog;
 class TRecentFiles;
 class TUndoHistory;
-
-// The placement buttons, Pointer first, then in the order GetEditorControl tests them.
-enum TPlacement {
-    plPointer,
-    plTime,
-    plTemperature,
-    plFloor,
-    plDirection,
-    plMessages,
-    plStockTicker,
-    plDestination,
-    plGeneric,
-    plRealTime,
-    plCount
-};
-
-// A menu item that stands for an element (none for an informational item).
-class TBaseDMenuItem : public QAction {
-    Q_OBJECT
-public:
-    TBaseDMenuItem(const QString &text, TBaseDisplay *element, QObject *parent)
-        : QAction(text, parent), FBaseDisplay(element) {}
-    TBaseDisplay *BaseDisplay() const { return FBaseDisplay; }
-
-private:
-    TBaseDisplay *FBaseDisplay;
-};
 
 class TMainForm : public QMainWindow, public ISurfaceEvents {
     Q_OBJECT
@@ -85,7 +57,10 @@ public:
     // ---- The document ----
     TDesignDocument &Document() { return *fDocument; }
     // The changes made to it, for undo and redo.
-    TUndoHistory &History() { return *fHistory; }
+    TUndoHistory &History() { return fDocument->History(); }
+    // What the mouse and keys do on the design, and the clipboard and arrange commands.
+    TSelectionController &Selection() { return *fSelection; }
+    TArrangeController &Arrange() { return *fArrange; }
 
     // Menu and tool bar commands.
     void FileNew();
@@ -99,7 +74,7 @@ public:
     void DropFiles(const QStringList &paths);
     bool FormCloseQuery();
     void UpdateButtons();
-    bool EditingAllowed();
+    bool EditingAllowed() { return fDocument->EditingAllowed(); }
 
     // ---- Packaging commands ----
     void CollectForTransfer1Click();
@@ -123,57 +98,45 @@ public:
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void ShowDemoKeys();
 
-    // ---- Placement and selection ----
-    TBaseDisplay *CurrentControl() const;
-    void SetCurrentControl(TBaseDisplay *control);
-    // Class name of the placement button that is down; empty for the Pointer.
-    QString GetEditorControl() const;
-    TPlacement CheckedPlacement() const;
-    // A click on a placement button (it goes down first).
-    void ClickPlacement(TPlacement placement);
-    void PlacementClick(TPlacement placement);
-    void PointerBtnClick();
-    void DeleteCurrentControl();
-    // The editor of the one selected element ("&Edit", double click on the frame).
-    void EditCurrentControl();
-    // The editor the popup entry chose for the one selected element.
-    void EditCurrentControlWith(TEditCommand command);
-    TBaseDisplay *ShowSelectControlPopup(QPoint pos);
-    void BandMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
-    void FrameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    // The properties of the one selected element; a group's position and alignment.
-    void PropertiesClick();
-    void Position1Click();
-    void Alignment1Click();
-
-    // ---- Clipboard, ordering and visibility ----
-    void CopyBtnClick();
-    void CutBtnClick();
-    void PasteBtnClick();
-    void BringToFront1Click();
-    void SendToBack1Click();
-    void Hide1Click();
-    void ShowAllClick();
-    void ElementsClick();
-    void ChangeOrderClick();
-    // "Name  L = 1 ML =  F = D"
-    static QString ElementListLine(const TBaseDisplay *element);
-    // The caption of an element in the select popup.
-    static QString SelectPopupCaption(const TBaseDisplay *element);
+    // ---- Placement, selection and arrangement (the controllers') ----
+    TBaseDisplay *CurrentControl() const { return fSelection->CurrentControl(); }
+    void SetCurrentControl(TBaseDisplay *control) { fSelection->SetCurrentControl(control); }
+    QString GetEditorControl() const { return fSelection->GetEditorControl(); }
+    TPlacement CheckedPlacement() const { return fSelection->CheckedPlacement(); }
+    void ClickPlacement(TPlacement placement) { fSelection->ClickPlacement(placement); }
+    void PointerBtnClick() { fSelection->PointerBtnClick(); }
+    void DeleteCurrentControl() { fSelection->DeleteCurrentControl(); }
+    void EditCurrentControl() { fSelection->EditCurrentControl(); }
+    void EditCurrentControlWith(TEditCommand command) { fSelection->EditCurrentControlWith(command); }
+    void PropertiesClick() { fSelection->PropertiesClick(); }
+    void Position1Click() { fSelection->Position1Click(); }
+    void Alignment1Click() { fSelection->Alignment1Click(); }
+    void CopyBtnClick() { fArrange->CopyBtnClick(); }
+    void CutBtnClick() { fArrange->CutBtnClick(); }
+    void PasteBtnClick() { fArrange->PasteBtnClick(); }
+    void BringToFront1Click() { fArrange->BringToFront1Click(); }
+    void SendToBack1Click() { fArrange->SendToBack1Click(); }
+    void Hide1Click() { fArrange->Hide1Click(); }
+    void ShowAllClick() { fArrange->ShowAllClick(); }
+    void ElementsClick() { fArrange->ElementsClick(*fElementsMenu); }
+    void ChangeOrderClick() { fArrange->ChangeOrderClick(); }
+    // "&Demo Properties" and "&Sample Traffic/Intercomm Data".
+    void DemoPropertiesClick();
+    void SampleDataClick();
 
     // ---- Window pieces, for the tests and the program's main ----
     TMasterPanel *DisplayPanel() const { return fDocument->Panel(); }
     TDesignSurface *Surface() const { return fSurface; }
     QScrollArea *ScrollBox() const { return fScrollBox; }
     TZoomControl *Zoom() const { return fZoom; }
-    TStretchHandle &StretchHandle() { return fStretchHandle; }
-    TBandingBox &BandingBox() { return fBandingBox; }
+    TStretchHandle &StretchHandle() { return fSelection->Frame(); }
+    TBandingBox &BandingBox() { return fSelection->Band(); }
     TDemoDataProcess &Demo() { return *fDemo; }
     QTimer &Timer() { return fTimer; }
     QLabel *StatusLabel() const { return fStatusLb; }
     QLabel *HintLabel() const { return fHintLb; }
     QProgressBar *ProgressBar() const { return fProgressBar; }
-    QAction *PlacementAction(TPlacement placement) const { return fPlacement[placement]; }
+    QAction *PlacementAction(TPlacement placement) const { return fSelection->PlacementAction(placement); }
     QAction *LayoutStateAction() const { return fLayoutStateAct; }
     QAction *LockAction() const { return fLockAct; }
     QAction *SaveAsAction() const { return fSaveAsAct; }
@@ -189,19 +152,6 @@ public:
     const TRecentFiles &RecentFiles() const { return *fRecentFiles; }
     // The status text shown (the simulator's state in view state).
     QString StatusText() const;
-
-    // How a popup menu is shown and answered: the chosen action or none.
-    // Tests replace it; the program shows the menu at the cursor.
-    std::function<QAction *(QMenu &, QPoint)> PopupExec;
-    // How the order dialog is run: true for "Apply".
-    std::function<bool(TOrderDialog &)> OrderDialogExec;
-    // How Design Setup is run: true for OK.
-    std::function<bool(TOptionsDialog &)> OptionsDialogExec;
-    // How the properties and alignment dialogs are run: true for OK.
-    std::function<bool(TPropDialog &)> PropDialogExec;
-    std::function<bool(TAlignmentDialog &)> AlignmentDialogExec;
-    // How the element editors are run: true for OK.
-    std::function<bool(QDialog &)> EditorDialogExec;
 
 signals:
     // Once, after the design was painted for the first time.
@@ -238,23 +188,18 @@ private:
     void SetStatusText(const QString &text);
     void SetHintText(const QString &text);
     void SetCaptionFor(const QString &path);
-    void FrameLockFollows();
-    void SelectElementState(TBaseDisplay *element, TDisplayState state);
-    void ShowElementPopup(TBaseDisplay *element);
-    TBaseDisplay *PlaceElement(const QString &className, const QRect &band);
     void RestoreSettings();
     void StoreSettings();
-    // Runs a command; an error it raises is shown in an error box.
-    void Guard(const std::function<void()> &command);
-    // The history's hooks: the selection around an undone or redone step.
+    // The history's hooks: the selection around a step.
     void ConnectHistory();
 
     QString fBaseTitle;
     // Declared first: the design outlives the frame and the simulator pointing into it.
     std::unique_ptr<TDesignDocument> fDocument;
-    std::unique_ptr<TUndoHistory> fHistory;
-    TStretchHandle fStretchHandle;
-    TBandingBox fBandingBox;
+    TSelectionController *fSelection = nullptr;
+    TArrangeController *fArrange = nullptr;
+    // The selection around a step that makes no element of its own.
+    std::vector<TBaseDisplay *> fSelectedBefore;
     std::unique_ptr<TDemoDataProcess> fDemo;
     std::unique_ptr<TRecentFiles> fRecentFiles;
     QTimer fTimer;
@@ -281,21 +226,14 @@ private:
     QAction *fExitAct = nullptr;
     QAction *fRecentSeparator = nullptr;
     QList<QAction *> fRecentActs;
-    QAction *fCutAct = nullptr;
-    QAction *fCopyAct = nullptr;
-    QAction *fPasteAct = nullptr;
     QAction *fLayoutStateAct = nullptr;
     QAction *fLockAct = nullptr;
     QAction *fBackgroundAct = nullptr;
-    std::array<QAction *, plCount> fPlacement{};
-    QActionGroup *fPlacementGroup = nullptr;
     QAction *fOptionsAct = nullptr;
     QAction *fDemoPropAct = nullptr;
     QAction *fSimTimeAct = nullptr;
     QAction *fSampleDataAct = nullptr;
     QAction *fShowTempAct = nullptr;
-    QAction *fShowAllAct = nullptr;
-    QAction *fChangeOrderAct = nullptr;
     QMenu *fFileMenu = nullptr;
     QMenu *fEditMenu = nullptr;
     QMenu *fConfigMenu = nullptr;

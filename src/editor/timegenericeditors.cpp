@@ -4,7 +4,7 @@
 #include "editor/dialogs/timeeditdialog.h"
 #include "editor/elementeditors.h"
 #include "editor/listeditors.h"
-#include "editor/mainform.h"
+#include "editor/designdocument.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
 #include "storage/timeperiods.h"
@@ -52,7 +52,7 @@ void Prepare(TListEditDialog &dialog, const TEditRequest &request)
     dialog.SetEditHeight(element.GetHeight());
     dialog.SetEditFont(element.GetFont());
     dialog.SetImageBkgnd(request.Background);
-    const QString design = request.Form.Document().DesignFilename();
+    const QString design = request.Document.DesignFilename();
     if (!design.isEmpty()) dialog.SetCollectionDir(QFileInfo(design).absolutePath());
     dialog.SetInitialDir(LastPictureDir());
 }

@@ -1,33 +1,38 @@
 #pragma once
-// The history of changes to the design, for undo and redo: the undo stack,
-// the window's Undo and Redo actions, and the helpers with which the window
-// records each change it makes (the change is made first, then recorded).
+// The document's history of changes, for undo and redo: the undo stack, the
+// Undo and Redo actions, runs of moves that merge into one step, and the
+// hooks the window puts around a step. Only the document pushes commands.
 // A design that is opened, made new or read again starts a fresh history.
-#include "editor/commands/elementrecord.h"
-#include "editor/commands/moveelements.h"
-
 #include <QObject>
 #include <QUndoStack>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
 class QAction;
+class QEvent;
 
 namespace zp {
 
 class TBaseDisplay;
 class TDesignDocument;
 class TMasterPanel;
-class TStretchHandle;
+
+// Thrown by a step that failed part way: what it did stays done (Places are
+// selected as usual) and Cause is shown.
+struct EPartialChange {
+    std::vector<int> Places;
+    std::exception_ptr Cause;
+};
 
 class TUndoHistory : public QObject {
     Q_OBJECT
 public:
-    // Steps kept: a step of the whole design holds its layout text twice.
+    // Steps kept: a Design Setup step holds the layout text of before.
     static constexpr int StepLimit = 200;
 
-    TUndoHistory(TDesignDocument &document, QObject *parent = nullptr);
+    explicit TUndoHistory(TDesignDocument &document, QObject *parent = nullptr);
     ~TUndoHistory() override;
 
     QUndoStack &Stack() { return fStack; }
@@ -40,53 +45,38 @@ public:
     void UpdateActions();
 
     // ---- The window's side ----
-    // Before a step is undone or redone: nothing may point at an element then.
+    // Before a step is done, undone or redone: nothing may point at an element then.
     std::function<void()> BeforeChange;
     // After: the elements the step touched (to select), the window updates.
     std::function<void(const std::vector<TBaseDisplay *> &)> AfterChange;
     // Undo and redo are offered only while this holds (layout state).
     std::function<bool()> Allowed;
 
-    // ---- Recording ----
-    // Runs change and records what it did to the saved layout: only element's
-    // section changed, or the design as a whole. Nothing when nothing changed.
-    void RecordChange(const QString &text, const std::function<void()> &change, TBaseDisplay *element = nullptr);
-    std::vector<TElementBounds> Bounds(const std::vector<TBaseDisplay *> &elements) const;
-    // The elements of before have moved since; moves of one non-zero run merge.
-    // True when something moved.
-    bool RecordMove(const QString &text, const std::vector<TElementBounds> &before, int run = 0);
+    // ---- Runs of moves ----
     int NewRun() { return ++fLastRun; }
+    // The run of arrow keys going on (a new one when none is).
+    int NudgeRun();
+    // The run of arrow keys going on, 0 when none is.
+    int CurrentNudgeRun() const { return fNudgeRun; }
     // The next arrow key starts a new step.
     void EndRun() { fNudgeRun = 0; }
     // An event on the design: a click or a key other than an arrow ends a run.
     void NoteSurfaceInput(const QEvent &event);
-    // A drag of the frame: its elements as it starts, recorded as one step as it ends.
-    void BeginDrag(const std::vector<TBaseDisplay *> &elements);
-    // True when the elements moved.
-    bool EndDrag(const QString &text);
-    // The elements at places [first, end) are new.
-    void RecordAdded(const QString &text, int first, int end);
-    void RecordDeleted(const QString &text, std::vector<TElementRecord> records);
-    std::vector<TBaseDisplay *> Order() const;
-    void RecordReorder(const QString &text, const std::vector<TBaseDisplay *> &before);
-    std::vector<bool> HiddenFlags() const;
-    void RecordHidden(const QString &text, const std::vector<bool> &before);
-    // An arrow key on the selection: 1 pixel, 10 with Shift, one step per
-    // run of keys. status gets the selection's place and size. False when the
-    // key is not for the selection.
-    bool Nudge(TStretchHandle &frame, int key, Qt::KeyboardModifiers modifiers, QString &status);
-    // "Left 20  Top 30  Width 100  Height 40" of the elements together.
-    static QString BoundsText(const std::vector<TBaseDisplay *> &elements);
 
-    // ---- For the commands ----
-    // Runs an undo or redo between the window's two hooks; errors are shown.
+    // ---- For the document and the commands ----
+    // Pushes a command: its redo makes the change (nudge: a step of the arrow
+    // keys' run, which does not end it).
+    void Push(QUndoCommand *command, bool nudge = false);
+    // Runs a step between the window's two hooks; errors are shown.
     void Apply(const std::function<std::vector<int>()> &change);
     // The design read again from its layout text, keeping the history.
     void RestoreDesign(const QByteArray &layout);
 
-private:
-    void Push(QUndoCommand *command, bool nudge = false);
+signals:
+    // The demo settings changed: the simulator is built on them again.
+    void demoSettingsChanged();
 
+private:
     TDesignDocument &fDocument;
     QUndoStack fStack;
     QAction *fUndoAct = nullptr;
@@ -94,8 +84,6 @@ private:
     bool fRestoring = false;
     int fLastRun = 0;
     int fNudgeRun = 0;
-    std::vector<TElementBounds> fDragStart;
-    int fDragRun = 0;
 };
 
 } // namespace zp

@@ -16,6 +16,8 @@ struct TDemoSettings {
     QString ValidMessages;        // priority numbers 1..63 as a floor translation string
     bool MultiCar = false;
     bool UseAscii = true;
+
+    bool operator==(const TDemoSettings &) const = default;
 };
 
 } // namespace zp

@@ -57,8 +57,6 @@ TMasterPanel::TMasterPanel()
       fTrafficData(std::make_unique<TTrafficData>()),
       fMCRedirectData(std::make_unique<TMCRedirectData>())
 {
-    // Flash movies' kept state belongs to the design that was shown.
-    ClearFlashSavedState();
     fTrafficData->SetBroadcastTo([this](const TTrafficData *check) {
         TLiveDataMessage m(wmTrafficHook);
         if (check) {
@@ -176,6 +174,22 @@ TBaseDisplay *TMasterPanel::PlaceElement(const QString &className, const QRect &
     if (classes.Find(className)->Timed)
         AddToTimerList(element);
     return element;
+}
+
+std::unique_ptr<TBaseDisplay> TMasterPanel::DetachedCopy(TBaseDisplay &element)
+{
+    TLargeIniFile store{QString()};
+    store.SetCurSubKey(QStringLiteral("0"));
+    element.SaveConfigData(store);
+    std::unique_ptr<TBaseDisplay> copy = TElementClasses::Instance().Create(element.ClassName());
+    const TLiveDataType type = fLiveDataType;
+    copy->fPanel = this; // relative pictures resolve in the design's folder
+    copy->LoadConfigData(store);
+    RemoveFromTimerList(copy.get());
+    fLiveDataType = type;
+    copy->SetMagnifier(fMagnifier);
+    copy->SetDisplayState(element.DisplayState());
+    return copy;
 }
 
 void TMasterPanel::AddToTimerList(TBaseDisplay *element)
@@ -319,6 +333,12 @@ void TMasterPanel::ApplyTrafficHook(bool hook) { fTrafficData->BroadcastNow(hook
 
 TLiveDataType TMasterPanel::GetLiveDataType()
 {
+    fLiveDataType = ComputedLiveDataType();
+    return fLiveDataType;
+}
+
+TLiveDataType TMasterPanel::ComputedLiveDataType() const
+{
     TLiveDataType type = TLiveDataType(fLiveDataType & ~ldtDestForced);
     TLiveDataType added = 0;
     for (const auto &c : fChildren)
@@ -328,7 +348,6 @@ TLiveDataType TMasterPanel::GetLiveDataType()
         type |= ldtForced;
     else
         type &= TLiveDataType(~ldtForced);
-    fLiveDataType = type;
     return type;
 }
 

@@ -77,6 +77,10 @@ public:
     // its own), in the panel's display state. A timed kind joins the timer
     // list at once, as it would when loaded. Throws for an unknown class.
     TBaseDisplay *PlaceElement(const QString &className, const QRect &band);
+    // A copy of element made from its saved section, for an editor to change:
+    // it reads this design's folder and names but is none of its elements
+    // (not drawn, not timed, the design's live-data type untouched).
+    std::unique_ptr<TBaseDisplay> DetachedCopy(TBaseDisplay &element);
 
     // Elements with timed behaviour register when they load or are placed.
     void AddToTimerList(TBaseDisplay *element);
@@ -144,12 +148,16 @@ public:
     void SetLiveDataType(TLiveDataType Value);
     // Recomputes the members the elements decide, stores and returns the set.
     TLiveDataType GetLiveDataType();
+    // The same set, computed without storing it.
+    TLiveDataType ComputedLiveDataType() const;
 
     const TFloorNames &FloorNames() const { return *fFloorNames; }
     // Copies the table, then takes MinScanSlot/MaxScanSlot from car 0.
     void SetFloorNames(const TFloorNames &Value);
     TTrafficData &TrafficData() { return *fTrafficData; }
+    const TTrafficData &TrafficData() const { return *fTrafficData; }
     TMCRedirectData &MCRedirectData() { return *fMCRedirectData; }
+    const TMCRedirectData &MCRedirectData() const { return *fMCRedirectData; }
     // The design's secondary inputs: the simulator switches them, generic
     // displays show by them.
     TSecondaryIOSets &SecondaryIOSets() { return fSecondaryIOSets; }

@@ -1,5 +1,4 @@
 // The multi-car demo properties photographed in a real X server.
-#include "demo/demodataprocess.h"
 #include "dialogshot.h"
 #include "editor/dialogs/demoprmultidlg.h"
 #include "surface/masterpanel.h"
@@ -15,8 +14,7 @@ TEST(DialogScreenshot, DemoPrMultiDlg)
     s.ValidFloors = QStringLiteral("L    A5    10    T");
     s.ValidMessages = QStringLiteral("4,9");
     panel.SetDemoSettings(s);
-    TDemoDataProcess demo;
-    TDemoPrMultiDlg dialog(panel, demo);
+    TDemoPrMultiDlg dialog(panel);
     screenshotDialog(dialog, QStringLiteral("demoprmultidlg"));
 }
 

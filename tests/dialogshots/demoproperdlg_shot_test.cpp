@@ -1,5 +1,4 @@
 // The single-car demo properties photographed in a real X server.
-#include "demo/demodataprocess.h"
 #include "dialogshot.h"
 #include "editor/dialogs/demoproperdlg.h"
 #include "surface/masterpanel.h"
@@ -14,8 +13,7 @@ TEST(DialogScreenshot, DemoProperDlg)
     s.ValidFloors = QStringLiteral("L, 1 - 12");
     s.ValidMessages = QStringLiteral("1-5");
     panel.SetDemoSettings(s);
-    TDemoDataProcess demo;
-    TDemoProperDlg dialog(panel, demo);
+    TDemoProperDlg dialog(panel);
     screenshotDialog(dialog, QStringLiteral("demoproperdlg"));
 }
 

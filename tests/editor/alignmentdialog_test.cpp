@@ -2,6 +2,7 @@
 // selection frame on its first element; Cancel puts them back.
 #include "editor/dialogs/alignmentdialog.h"
 #include "editor/stretchhandle.h"
+#include "editor/undohistory.h"
 #include "editortestutil.h"
 
 #include <QDialogButtonBox>
@@ -51,7 +52,7 @@ TEST_F(AlignmentTest, ChoicesFromTheGroupPopupLineUpOnTheFirstElement)
     for (const Case &c : cases) {
         OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
         SelectBoth();
-        form->AlignmentDialogExec = [&](TAlignmentDialog &dialog) {
+        dialogs.On<TAlignmentDialog>([&](TAlignmentDialog &dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Group Alignment"));
             EXPECT_EQ(dialog.HorzChoice(), TAD::haNoChange);
             EXPECT_EQ(dialog.VertChoice(), TAD::vaNoChange);
@@ -59,7 +60,7 @@ TEST_F(AlignmentTest, ChoicesFromTheGroupPopupLineUpOnTheFirstElement)
             dialog.SetVertChoice(c.vert);
             PressButton(dialog, QDialogButtonBox::Ok);
             return dialog.result() == QDialog::Accepted;
-        };
+        });
         RightClickGroup(QStringLiteral("Alignment"));
         EXPECT_EQ(Element(0)->BoundsRect().topLeft(), c.arrow) << c.horz << "/" << c.vert;
         EXPECT_EQ(Element(1)->BoundsRect().topLeft(), c.floor) << c.horz << "/" << c.vert;
@@ -80,7 +81,7 @@ TEST_F(AlignmentTest, ALockedDesignIsNotAligned)
     SelectBoth();
     form->SetLock(true);
     bool opened = false;
-    form->AlignmentDialogExec = [&](TAlignmentDialog &) { return opened = true; };
+    dialogs.On<TAlignmentDialog>([&](TAlignmentDialog &) { return opened = true; });
     ui.messages.clear();
     RightClickGroup(QStringLiteral("Alignment"));
     EXPECT_FALSE(opened);
@@ -98,20 +99,15 @@ TEST_F(AlignmentTest, RightSidesLinesUpEveryElementOfALargeGroup)
         e->SetBounds(5 * i, 4 * i, 10 + i, 12);
     }
     ASSERT_EQ(Panel().ChildCount(), 40);
-    TStretchHandle &frame = form->StretchHandle();
+    std::vector<TBaseDisplay *> group;
     for (int i = 0; i < Panel().ChildCount(); ++i)
-        frame.Attach(Element(i));
-    ASSERT_EQ(frame.ChildCount(), 40);
-    TAlignmentDialog dialog;
-    dialog.SetFrame(&frame);
-    dialog.SetHorzChoice(TAD::haRightSides);
-    dialog.SetVertChoice(TAD::vaTops);
-    dialog.accept();
+        group.push_back(Element(i));
+    ASSERT_TRUE(form->Document().AlignElements(group, haRightSides, vaTops));
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(Element(i)->GetLeft() + Element(i)->GetWidth(), 120) << i;
         EXPECT_EQ(Element(i)->GetTop(), 20) << i;
     }
-    EXPECT_EQ(frame.ChildCount(), 40);
+    EXPECT_EQ(form->History().Stack().count(), 1); // one step for the whole group
 }
 
 TEST_F(AlignmentTest, CancelAfterPreviewPutsEveryElementBack)
@@ -121,7 +117,7 @@ TEST_F(AlignmentTest, CancelAfterPreviewPutsEveryElementBack)
     const QRect arrow = Element(0)->BoundsRect(), floor = Element(1)->BoundsRect();
     const QRect frame = form->StretchHandle().Bounds();
     ASSERT_FALSE(form->Document().IsDesignModified());
-    form->AlignmentDialogExec = [&](TAlignmentDialog &dialog) {
+    dialogs.On<TAlignmentDialog>([&](TAlignmentDialog &dialog) {
         dialog.SetHorzChoice(TAD::haCenterGroup);
         dialog.SetVertChoice(TAD::vaBottoms);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("PreviewButton")), Qt::LeftButton);
@@ -131,7 +127,7 @@ TEST_F(AlignmentTest, CancelAfterPreviewPutsEveryElementBack)
         EXPECT_EQ(Element(0)->GetLeft(), 129);
         PressButton(dialog, QDialogButtonBox::Cancel);
         return dialog.result() == QDialog::Accepted;
-    };
+    });
     RightClickGroup(QStringLiteral("Alignment"));
     EXPECT_EQ(Element(0)->BoundsRect(), arrow);
     EXPECT_EQ(Element(1)->BoundsRect(), floor);

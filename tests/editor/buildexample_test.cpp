@@ -53,27 +53,12 @@ protected:
     // that opens must be a D, which run drives. The editor must close with OK.
     template <class D> void EditFromPopup(QPoint at, const QString &entry, const std::function<void(D &)> &run)
     {
-        int opened = 0;
         bool accepted = false;
-        form->EditorDialogExec = [&](QDialog &dialog) {
-            auto *d = dynamic_cast<D *>(&dialog);
-            EXPECT_NE(d, nullptr) << entry.toStdString() << ": " << dialog.windowTitle().toStdString();
-            if (!d)
-                return false;
-            ++opened;
-            d->show(); // as exec shows it
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-            run(*d);
-            d->hide();
-            accepted = d->result() == QDialog::Accepted;
-            return accepted;
-        };
-        Click(at);
-        popupChoice = entry;
-        Press(at, Qt::NoModifier, Qt::RightButton);
-        Release(at, Qt::NoModifier, Qt::RightButton);
-        form->EditorDialogExec = nullptr;
-        EXPECT_EQ(opened, 1) << entry.toStdString() << " not in " << popupTexts.join(u'|').toStdString();
+        const bool opened = EditorFixture::EditFromPopup<D>(at, entry, [&](D &d) {
+            run(d);
+            accepted = d.result() == QDialog::Accepted;
+        });
+        EXPECT_TRUE(opened) << entry.toStdString() << " not in " << popupTexts.join(u'|').toStdString();
         EXPECT_TRUE(accepted) << entry.toStdString();
     }
 
@@ -102,17 +87,18 @@ protected:
         bar->ColourAction(TFontToolBar::ckFont)->trigger();
     }
     // Fill with the element's own list ("Insert List" in "Fill Range").
-    static void FillWithList(TItemEditDialog &d, const QString &expectedList)
+    void FillWithList(TItemEditDialog &d, const QString &expectedList)
     {
-        d.RangeDialogExec = [&](TRangeDialog &range) {
+        const int handler = dialogs.On<TRangeDialog>([&](TRangeDialog &range) {
             QTest::mouseClick(range.InsertListButton(), Qt::LeftButton);
             EXPECT_EQ(range.Field()->text(), expectedList);
             range.accept();
             return range.result() == QDialog::Accepted;
-        };
+        });
         for (QAction *a : d.EditMenu()->actions())
             if (a->text() == QStringLiteral("&Fill"))
                 a->trigger();
+        dialogs.Remove(handler);
     }
     QAction *Command(const char *objectName)
     {
@@ -133,7 +119,7 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
     // ---- File -> New, Design Setup, the background ----
     Command("New1")->trigger();
     ASSERT_EQ(Panel().ChildCount(), 0);
-    form->OptionsDialogExec = [&](TOptionsDialog &d) {
+    dialogs.On<TOptionsDialog>([&](TOptionsDialog &d) {
         d.show();
         d.ResolutionButton(QStringLiteral("800 x 600"))->click();
         d.FloorList()->LineEdit()->clear();
@@ -143,7 +129,7 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
         d.GenericBox()->click();
         PressOk(d.Buttons());
         return d.result() == QDialog::Accepted;
-    };
+    });
     Command("Options1")->trigger();
     ASSERT_EQ(Panel().Size(), QSize(800, 600));
     ASSERT_EQ(Panel().LiveDataType() & (ldtStock | ldtDestination | ldtGenericCar), ldtStock | ldtDestination | ldtGenericCar);
@@ -165,14 +151,13 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
              EditFromPopup<TTimeDspDialog>(at, QStringLiteral("&Edit"), [&](TTimeDspDialog &d) {
                  d.FirstLineList()->setCurrentRow(int(TTimeDspDialog::StandardPatterns().indexOf(QStringLiteral("h:mm AM/PM"))));
                  // Not a standard pattern: typed in "Customize Time Display".
-                 const auto customize = TCustLineDlg::Exec;
-                 TCustLineDlg::Exec = [](TCustLineDlg &c) {
+                 const int customize = dialogs.On<TCustLineDlg>([](TCustLineDlg &c) {
                      c.MaskEdit()->clear();
                      QTest::keyClicks(c.MaskEdit(), QStringLiteral("mmm d, yyyy"));
                      return true;
-                 };
+                 });
                  QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("SecondCustomize")), Qt::LeftButton);
-                 TCustLineDlg::Exec = customize;
+                 dialogs.Remove(customize);
                  d.ToolBar()->BoldAction()->trigger();
                  PressOk(d.ButtonBox());
              });
@@ -204,7 +189,7 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
              // The edit command as the Elements menu and a double click run it.
              Click(at);
              int opened = 0;
-             form->EditorDialogExec = [&](QDialog &dialog) {
+             const int handler = dialogs.On<QDialog>([&](QDialog &dialog) {
                  auto *d = dynamic_cast<TTemperatureDspDialog *>(&dialog);
                  EXPECT_NE(d, nullptr);
                  if (!d)
@@ -218,15 +203,15 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
                  PressOk(d->ButtonBox());
                  d->hide();
                  return d->result() == QDialog::Accepted;
-             };
+             });
              form->EditCurrentControl();
-             form->EditorDialogExec = nullptr;
+             dialogs.Remove(handler);
              EXPECT_EQ(opened, 1);
          }},
         {plDestination, {500, 30, 270, 120}, "TDestinationDisplay",
          [&](QPoint at) {
              // Its floors and cells in Properties, then both lists filled with those floors.
-             form->PropDialogExec = [&](TPropDialog &d) {
+             const int handler = dialogs.On<TPropDialog>([&](TPropDialog &d) {
                  d.show();
                  d.findChild<QSpinBox *>(QStringLiteral("RowsSpin"))->setValue(2);
                  d.findChild<QSpinBox *>(QStringLiteral("ColsSpin"))->setValue(3);
@@ -234,12 +219,12 @@ TEST_F(BuildExampleTest, TheLobbyBuiltWithTheDesignersCommandsPassesCheck)
                  PressOk(d.findChild<QDialogButtonBox *>());
                  d.hide();
                  return d.result() == QDialog::Accepted;
-             };
+             });
              Click(at);
              popupChoice = QStringLiteral("&Properties");
              Press(at, Qt::NoModifier, Qt::RightButton);
              Release(at, Qt::NoModifier, Qt::RightButton);
-             form->PropDialogExec = nullptr;
+             dialogs.Remove(handler);
              for (const char *entry : {"Edit Active &Destinations", "Edit &NonActive Destinations"})
                  EditFromPopup<TItemEditDialog>(at, QLatin1String(entry), [&](TItemEditDialog &d) {
                      EXPECT_EQ(d.Selector()->count(), 6) << entry;

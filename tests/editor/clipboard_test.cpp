@@ -229,12 +229,12 @@ TEST_F(ClipboardTest, OrderDialogMovingTheLastLineToTheTopBringsItToTheFront)
     OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
     TBaseDisplay *arrow = Element(0);
     QStringList shown;
-    form->OrderDialogExec = [&](TOrderDialog &dialog) {
+    dialogs.On<TOrderDialog>([&](TOrderDialog &dialog) {
         shown = dialog.GetElements();
         dialog.ListBox()->item(1)->setSelected(true);
         dialog.ListBox()->DropAt(0);
         return true;
-    };
+    });
     form->ChangeOrderClick();
     EXPECT_EQ(shown, QStringList({QStringLiteral("1 -  Floor Position"), QStringLiteral("2 -  Direction Display")}));
     EXPECT_EQ(Panel().IndexOf(arrow), 1);

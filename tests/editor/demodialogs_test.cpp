@@ -49,16 +49,15 @@ protected:
         auto *action = form->findChild<QAction *>(QLatin1String(objectName));
         ASSERT_NE(action, nullptr) << objectName;
         bool handled = false;
-        QTimer::singleShot(0, form.get(), [&]() {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        const int handler = dialogs.On<QDialog>([&](QDialog &dialog) {
             handled = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
+            dialog.show();
+            act(dialog);
+            dialog.hide();
+            return dialog.result() == QDialog::Accepted;
         });
         action->trigger();
+        dialogs.Remove(handler);
         EXPECT_TRUE(handled) << objectName;
     }
 };
@@ -94,7 +93,7 @@ TEST_F(DemoDialogsTest, SlidersStoreTheirSettingsAndLabelTheirValue)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.label << " at " << c.position);
-        TDemoProperDlg dialog(Panel(), form->Demo(), form.get());
+        TDemoProperDlg dialog(Panel(), form.get());
         TSliderWithLabel *slider = (dialog.*c.slider)();
         slider->Slider()->setFocus();
         // Moved as the user moves it: one key step away and the rest by value.
@@ -105,7 +104,7 @@ TEST_F(DemoDialogsTest, SlidersStoreTheirSettingsAndLabelTheirValue)
         EXPECT_EQ(slider->ValueText(), QLatin1String(c.label));
         PressOk(dialog);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(Panel().DemoSettings().*c.setting, c.stored);
+        EXPECT_EQ(dialog.Result().*c.setting, c.stored);
     }
 }
 
@@ -124,7 +123,7 @@ TEST_F(DemoDialogsTest, OpeningPlacesTheSlidersByTheInverseFormulas)
     s.ValidMessages = QStringLiteral("2,5");
     Panel().SetDemoSettings(s);
 
-    TDemoProperDlg dialog(Panel(), form->Demo(), form.get());
+    TDemoProperDlg dialog(Panel(), form.get());
     EXPECT_EQ(dialog.SpeedSlider()->Position(), 88);
     EXPECT_EQ(dialog.AcDcSlider()->Position(), 3);
     EXPECT_EQ(dialog.StopSlider()->Position(), 80);
@@ -168,7 +167,7 @@ TEST_F(DemoDialogsTest, OkChecksFloorsThenPrioritiesBeforeStoring)
         ui.answers.clear();
         ui.answers.enqueue(c.answer);
 
-        TDemoProperDlg dialog(Panel(), form->Demo(), form.get());
+        TDemoProperDlg dialog(Panel(), form.get());
         dialog.show();
         dialog.SpeedSlider()->SetPosition(100);
         dialog.ValidFloorsEdit()->setText(QLatin1String(c.floors));
@@ -184,7 +183,8 @@ TEST_F(DemoDialogsTest, OkChecksFloorsThenPrioritiesBeforeStoring)
             EXPECT_EQ(ui.messages.first().buttons, TMsgButtons::mbOKCancel);
         }
         EXPECT_EQ(dialog.isVisible(), !c.stored);
-        const TDemoSettings &after = Panel().DemoSettings();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.stored);
+        const TDemoSettings after = c.stored ? dialog.Result() : Panel().DemoSettings();
         EXPECT_EQ(after.ValidFloors, c.stored ? QLatin1String(c.floors) : QStringLiteral("L"));
         EXPECT_EQ(after.ValidMessages, c.stored ? QLatin1String(c.messages) : QStringLiteral("1"));
         EXPECT_EQ(after.FloorRunTime, c.stored ? 300 : before.FloorRunTime);
@@ -198,7 +198,7 @@ TEST_F(DemoDialogsTest, MultiCarSequencesAreKeptPerCarAndJoined)
     s.ValidFloors = QStringLiteral("1    2DCAR03L    5");
     Panel().SetDemoSettings(s);
 
-    TDemoPrMultiDlg dialog(Panel(), form->Demo(), form.get());
+    TDemoPrMultiDlg dialog(Panel(), form.get());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Demo Properties"));
     EXPECT_EQ(dialog.CarNumber()->maximum(), 8);
@@ -233,6 +233,8 @@ TEST_F(DemoDialogsTest, MultiCarSequencesAreKeptPerCarAndJoined)
     PressOk(dialog);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // What the menu command does with OK: the design takes them.
+    ASSERT_TRUE(form->Document().SetDemoSettings(dialog.Result()));
     const TDemoSettings &after = Panel().DemoSettings();
     EXPECT_EQ(after.ValidFloors, QStringLiteral("L    A5    10DCAR023    TDCAR03P4    D7"));
     EXPECT_EQ(after.ValidMessages, QStringLiteral("4,9"));
@@ -251,7 +253,7 @@ TEST_F(DemoDialogsTest, MultiCarRefusesPrioritiesOutsideTheRangeAndOffersAllCars
 {
     Panel().SetLiveDataType(ldtMultiCar);
     const TDemoSettings before = Panel().DemoSettings();
-    TDemoPrMultiDlg dialog(Panel(), form->Demo(), form.get());
+    TDemoPrMultiDlg dialog(Panel(), form.get());
     dialog.show();
     EXPECT_EQ(dialog.CarNumber()->maximum(), 24);
     dialog.SequenceEdit()->setPlainText(QStringLiteral("1\n5"));

@@ -271,16 +271,16 @@ TEST_F(EditingFrameWindowTest, AnElementWithoutAnEditorIsLeftAlone)
     const QByteArray saved = ReadBytes(path);
     TBaseDisplay *floor = Element(1);
     ASSERT_EQ(FindElementEditor(QStringLiteral("TBaseDisplay"), TEditCommand::ecEdit), nullptr);
-    int dialogs = 0;
-    form->EditorDialogExec = [&](QDialog &) {
-        ++dialogs;
+    int opened = 0;
+    dialogs.On<QDialog>([&](QDialog &) {
+        ++opened;
         return false;
-    };
+    });
     Click(QPoint(300, 200));
     ASSERT_EQ(form->CurrentControl(), floor);
-    EXPECT_FALSE(EditElement(*form, nullptr));
+    EXPECT_FALSE(EditElement(form->Document(), form.get(), nullptr, TEditCommand::ecEdit, QImage()));
     form->EditCurrentControlWith(TEditCommand::ecActiveDestinations); // not a destination display
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(form->CurrentControl(), floor);
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_FALSE(form->Document().IsDesignModified());

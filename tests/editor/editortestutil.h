@@ -3,6 +3,7 @@
 // by a script, the drag clock driven by hand and the settings file in a
 // temporary folder.
 #include "common/scripteduserinterface.h"
+#include "dialogscript.h"
 #include "common/testsupport.h"
 #include "editor/mainform.h"
 #include "platform/clock.h"
@@ -55,14 +56,15 @@ public:
 inline QByteArray ReadBytes(const QString &path) { return readBytes(path); }
 inline void WriteBytes(const QString &path, const QByteArray &bytes) { writeBytes(path, bytes); }
 
-// Makes the window run `run` on the next editor it opens, shown as exec
-// shows it, instead of a modal loop; OK is whatever `run` closed it with.
+// Makes the window run `run` on the editors it opens, shown as exec shows
+// them, instead of a modal loop; OK is whatever `run` closed it with.
 // `opened` counts the editors of class Dialog that came.
+// Returns the handler's number: remove it before opened goes.
 template <class Dialog>
-void RunEditorWith(TMainForm &form, int &opened, std::function<void(Dialog &)> run)
+int RunEditorWith(TDialogScript &dialogs, int &opened, std::function<void(Dialog &)> run)
 {
     opened = 0;
-    form.EditorDialogExec = [&opened, run = std::move(run)](QDialog &d) {
+    return dialogs.On<QDialog>([&opened, run = std::move(run)](QDialog &d) {
         auto *dialog = dynamic_cast<Dialog *>(&d);
         EXPECT_NE(dialog, nullptr);
         if (!dialog)
@@ -73,7 +75,7 @@ void RunEditorWith(TMainForm &form, int &opened, std::function<void(Dialog &)> r
         run(*dialog);
         dialog->hide();
         return dialog->result() == QDialog::Accepted;
-    };
+    });
 }
 
 // A small design of our own: a direction display at (20, 20) 100 x 100 and a
@@ -118,7 +120,7 @@ protected:
         setSettings(fSettings.get());
         QGuiApplication::clipboard()->clear();
         form = std::make_unique<TMainForm>();
-        form->PopupExec = [this](QMenu &menu, QPoint) -> QAction * {
+        form->Selection().PopupExec = [this](QMenu &menu, QPoint) -> QAction * {
             popupTexts.clear();
             popupEnabled.clear();
             for (QAction *a : menu.actions()) {
@@ -197,11 +199,28 @@ protected:
         Release(pos, mods);
         Move(pos, Qt::NoButton, mods); // the hover after a click ends the frame's capture
     }
+    // Selects the element at pos and chooses entry from its popup ("&Edit",
+    // "Edit &Scheduled Messages" ...); run drives the editor of class Dialog.
+    // True when one such editor came. An editor's OK makes the element anew
+    // from its edited section: pointers to it must be taken again.
+    template <class Dialog>
+    bool EditFromPopup(QPoint pos, const QString &entry, std::function<void(Dialog &)> run)
+    {
+        int opened = 0;
+        const int handler = RunEditorWith<Dialog>(dialogs, opened, std::move(run));
+        Click(pos);
+        popupChoice = entry;
+        Press(pos, Qt::NoModifier, Qt::RightButton);
+        Release(pos, Qt::NoModifier, Qt::RightButton);
+        dialogs.Remove(handler);
+        return opened == 1;
+    }
 
     QTemporaryDir fDir;
     std::unique_ptr<TSettings> fSettings;
     TClockScope fClock{QDateTime(QDate(2026, 1, 1), QTime(12, 0))}; // drives drags, for the fixture's life
     TRecordingUserInterface ui;
+    TDialogScript dialogs;
     std::unique_ptr<TMainForm> form;
     QStringList popupTexts;
     QList<bool> popupEnabled;

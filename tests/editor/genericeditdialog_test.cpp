@@ -214,13 +214,9 @@ protected:
     }
     bool Edit(const std::function<void(TGenericEditDialog &)> &run)
     {
-        int opened = 0;
-        RunEditorWith<TGenericEditDialog>(*form, opened, run);
-        Click(QPoint(100, 80));
-        popupChoice = QStringLiteral("&Edit");
-        Press(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
-        Release(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
-        return opened == 1;
+        const bool opened = EditFromPopup<TGenericEditDialog>(QPoint(100, 80), QStringLiteral("&Edit"), run);
+        display = dynamic_cast<TGenericDisplay *>(Element(0));
+        return opened;
     }
     QString path;
     QByteArray saved;

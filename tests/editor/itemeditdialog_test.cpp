@@ -2,6 +2,7 @@
 // Fill and "Fill Range", picture insertion with the size check, the closing
 // questions and change detection beside the program's clipboard.
 #include "common/scripteduserinterface.h"
+#include "dialogscript.h"
 #include "editor/dialogs/itemeditdialog.h"
 #include "editor/dialogs/rangedialog.h"
 #include "editor/widgets/fonttoolbar.h"
@@ -64,6 +65,7 @@ protected:
     }
 
     TScriptedUserInterface ui;
+    TDialogScript dialogs;
     TItemEditDialog dialog;
 };
 
@@ -256,13 +258,13 @@ TEST_F(ItemEditTest, FillPutsTheRangeIntoCopiesOfTheActiveItem)
             list.SetDataItem(7, nullptr);
         SetPrivateClipboardText(QStringLiteral("unrelated"));
         QString preset;
-        dialog.RangeDialogExec = [&](TRangeDialog &range) {
+        dialogs.On<TRangeDialog>([&](TRangeDialog &range) {
             preset = range.RangeList();
             range.SetRangeList(QString::fromLatin1(c.field));
             range.SetOverwrite(c.overwrite);
             range.accept();
             return range.result() == QDialog::Accepted;
-        };
+        });
         Open(list, 5);
         dialog.Fill();
         EXPECT_EQ(preset, QStringLiteral("A,")) << "the field starts with the memo's first line";
@@ -301,12 +303,12 @@ TEST_F(ItemEditTest, FillSaysWhatItCannotKeep)
         list.SetDataItem(5, Item(QStringLiteral("A"), 30));
         list.SetDataItem(6, Item(QStringLiteral("B"), 14));
         list.SetDataItem(7, Item(QStringLiteral("C"), 15));
-        dialog.RangeDialogExec = [&](TRangeDialog &range) {
+        dialogs.On<TRangeDialog>([&](TRangeDialog &range) {
             range.SetRangeList(QString::fromLatin1(c.field));
             range.SetOverwrite(c.overwrite);
             range.accept();
             return range.result() == QDialog::Accepted;
-        };
+        });
         ui.messages.clear();
         ui.answers.clear();
         ui.answers.enqueue(c.answer);

@@ -39,13 +39,7 @@ protected:
     // the item editor. False when no item editor opened.
     bool OpenEditor(QPoint pos, const QString &choice, const std::function<void(TItemEditDialog &)> &run)
     {
-        int opened = 0;
-        RunEditorWith<TItemEditDialog>(*form, opened, run);
-        Click(pos);
-        popupChoice = choice;
-        Press(pos, Qt::NoModifier, Qt::RightButton);
-        Release(pos, Qt::NoModifier, Qt::RightButton);
-        return opened == 1;
+        return EditFromPopup<TItemEditDialog>(pos, choice, run);
     }
     static void SetFontSize(TItemEditDialog &d, int size)
     {
@@ -77,6 +71,7 @@ TEST_F(ListEditorsTest, NewFloorDisplayIsFilledWithItsFloorsOnFirstOk)
         d.SaveAndExit();
     });
     ASSERT_TRUE(opened);
+    floor = dynamic_cast<TFloorDisplay *>(Element(2)); // made anew from its edited section
     EXPECT_FALSE(floor->ControlFlags() & cfFloorListUnedited);
     const TDispDataList &list = floor->FloorList();
     EXPECT_EQ(list.GetShortStr(1), QStringLiteral("B"));
@@ -118,8 +113,11 @@ TEST_F(ListEditorsTest, OkIsOneModificationAndCancelLeavesTheDesign)
 
 TEST_F(ListEditorsTest, MessageAndDestinationListsOpenFromTheirPopups)
 {
-    auto *messages = static_cast<TFMTDisplay *>(AddElement("TFMTDisplay", QRect(450, 300, 160, 60)));
+    AddElement("TFMTDisplay", QRect(450, 300, 160, 60));
     auto *destinations = static_cast<TDestinationDisplay *>(AddElement("TDestinationDisplay", QRect(450, 20, 120, 90)));
+    // Each OK makes the element anew: they are found by place.
+    auto Messages = [this]() -> TFMTDisplay & { return static_cast<TFMTDisplay &>(*Element(2)); };
+    auto Destinations = [this]() -> TDestinationDisplay & { return static_cast<TDestinationDisplay &>(*Element(3)); };
     destinations->SetValidFloors(QStringLiteral("G, 1 - 9"));
     struct Case {
         QPoint at;
@@ -129,13 +127,13 @@ TEST_F(ListEditorsTest, MessageAndDestinationListsOpenFromTheirPopups)
         std::function<const TDispDataList &()> list;
     } cases[] = {
         {{500, 330}, "Edit &Priority Messages", "Priority Message Edit", "Priority Number:", 63, {160, 60},
-         [&]() -> const TDispDataList & { return messages->PriorityMessages(); }},
+         [&]() -> const TDispDataList & { return Messages().PriorityMessages(); }},
         {{500, 330}, "Edit &Floor Messages", "Floor Message Edit", "Floor:", 33, {160, 60},
-         [&]() -> const TDispDataList & { return messages->FloorMessages(); }},
+         [&]() -> const TDispDataList & { return Messages().FloorMessages(); }},
         {{500, 50}, "Edit Active &Destinations", "Active Destinations Edit", "Floor:", 10, {120, 30},
-         [&]() -> const TDispDataList & { return destinations->SelectedList(); }},
+         [&]() -> const TDispDataList & { return Destinations().SelectedList(); }},
         {{500, 50}, "Edit &NonActive Destinations", "NON-Active Destinations Edit", "Floor:", 10, {120, 30},
-         [&]() -> const TDispDataList & { return destinations->NotSelectedList(); }},
+         [&]() -> const TDispDataList & { return Destinations().NotSelectedList(); }},
     };
     for (const Case &c : cases) {
         const bool opened = OpenEditor(c.at, QString::fromLatin1(c.choice), [&](TItemEditDialog &d) {
@@ -176,6 +174,7 @@ TEST_F(ListEditorsTest, RealTimeDisplayEditsItsItemAndNoDisplaySlots)
         d.SaveAndExit();
     });
     ASSERT_TRUE(opened);
+    rt = static_cast<TRealTimeDisplay *>(Element(2));
     EXPECT_EQ(rt->BaseText(), QStringLiteral("Evacuate {1}"));
     EXPECT_EQ(rt->NoDisplayText(), QStringLiteral("7,"));
     EXPECT_TRUE(rt->HalfScreen());

@@ -62,13 +62,13 @@ protected:
     bool RunSetup(const std::function<void(TOptionsDialog &)> &edit)
     {
         bool accepted = false;
-        form->OptionsDialogExec = [&](TOptionsDialog &dialog) {
+        dialogs.On<TOptionsDialog>([&](TOptionsDialog &dialog) {
             dialog.show();
             edit(dialog);
             QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
             accepted = dialog.result() == QDialog::Accepted;
             return accepted;
-        };
+        });
         form->Options1Click();
         return accepted;
     }
@@ -381,7 +381,7 @@ TEST_F(OptionsDialogTest, AnInvalidFloorListOnOkKeepsTheDialogOpen)
 {
     OpenForEditing(WriteLayout(QStringLiteral("bad.zyn"), Layout(640, 480)));
     bool stillOpen = false;
-    form->OptionsDialogExec = [&](TOptionsDialog &dialog) {
+    dialogs.On<TOptionsDialog>([&](TOptionsDialog &dialog) {
         dialog.show();
         dialog.FloorList()->SetText(QStringLiteral("1, 1"));
         QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -389,7 +389,7 @@ TEST_F(OptionsDialogTest, AnInvalidFloorListOnOkKeepsTheDialogOpen)
         dialog.FloorList()->SetText(QStringLiteral("1 - 5"));
         QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         return dialog.result() == QDialog::Accepted;
-    };
+    });
     form->Options1Click();
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(ui.messages.size(), 1);
@@ -504,14 +504,14 @@ TEST_F(OptionsDialogTest, TheConfigurationMenuOpensDesignSetup)
                     entry = a;
     ASSERT_NE(entry, nullptr);
     QString title;
-    form->OptionsDialogExec = [&](TOptionsDialog &dialog) {
+    dialogs.On<TOptionsDialog>([&](TOptionsDialog &dialog) {
         title = dialog.windowTitle();
         // Changes made and then cancelled reach nothing.
         dialog.ResolutionButton(QStringLiteral("1024 x 768"))->click();
         dialog.FloorList()->SetText(QStringLiteral("1 - 5"));
         dialog.TwoWayEvac()->click();
         return false;
-    };
+    });
     entry->trigger();
     EXPECT_EQ(title, QStringLiteral("Design Setup"));
     EXPECT_EQ(Panel().Size(), QSize(640, 480));

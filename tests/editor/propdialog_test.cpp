@@ -2,6 +2,7 @@
 // from the group popup ("Position"), applied to the element or the frame.
 #include "editor/dialogs/propdialog.h"
 #include "editor/stretchhandle.h"
+#include "editor/undohistory.h"
 #include "editortestutil.h"
 #include "surface/destinationdisplay.h"
 
@@ -30,13 +31,13 @@ protected:
     void OpenProperties(QPoint pos, const std::function<void(TPropDialog &)> &run,
                         const QString &choice = QStringLiteral("&Properties"))
     {
-        form->PropDialogExec = [&](TPropDialog &dialog) {
+        dialogs.On<TPropDialog>([&](TPropDialog &dialog) {
             dialog.show(); // as exec shows it
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             run(dialog);
             dialog.hide();
             return dialog.result() == QDialog::Accepted;
-        };
+        });
         popupChoice = choice;
         Press(pos, Qt::NoModifier, Qt::RightButton);
         Release(pos, Qt::NoModifier, Qt::RightButton);
@@ -86,9 +87,10 @@ TEST_F(PropertiesTest, CarNumberIsShownAndStoredByTheCarMapping)
         int stored, shown, chosen, storedAfter;
     } cases[] = {{9, 9, 9, 9}, {9, 9, 17, 18}, {9, 9, 8, 7}, {0, 1, 24, 25}, {18, 17, 16, 16}};
     Panel().SetLiveDataType(TLiveDataType(Panel().LiveDataType() | ldtMultiCar));
-    TBaseDisplay *floor = Element(1);
+    // Each OK makes the element anew from its edited section: found by place.
+    auto floor = [this]() { return Element(1); };
     for (const Case &c : cases) {
-        floor->SetCarNumber(c.stored);
+        floor()->SetCarNumber(c.stored);
         Click(QPoint(300, 200));
         OpenProperties(QPoint(300, 200), [&](TPropDialog &d) {
             EXPECT_TRUE(d.TabShown(QStringLiteral("MultiCar")));
@@ -99,7 +101,7 @@ TEST_F(PropertiesTest, CarNumberIsShownAndStoredByTheCarMapping)
             car->setValue(c.chosen);
             Ok(d);
         });
-        EXPECT_EQ(floor->CarNumber(), c.storedAfter) << c.chosen;
+        EXPECT_EQ(floor()->CarNumber(), c.storedAfter) << c.chosen;
     }
 }
 
@@ -155,18 +157,19 @@ TEST_F(PropertiesTest, OkKeepsOnlyTheControlFlagsTheDialogShows)
         {0x2000 | 0x4, true, 0x2000},
         {0x1000 | 0x400, false, 0}, // the chosen bit without the offer is not shown
     };
-    TBaseDisplay *floor = Element(1);
+    // Each OK makes the element anew from its edited section: found by place.
+    auto floor = [this]() { return Element(1); };
     for (const Case &c : cases) {
-        floor->SetControlFlags(c.before);
+        floor()->SetControlFlags(c.before);
         Click(QPoint(300, 200));
         OpenProperties(QPoint(300, 200), [&](TPropDialog &d) {
             EXPECT_EQ(!Find<QCheckBox>(d, "HallIO")->isHidden(), c.hallIOShown);
             Ok(d);
         });
-        EXPECT_EQ(floor->ControlFlags(), c.after) << std::hex << c.before;
+        EXPECT_EQ(floor()->ControlFlags(), c.after) << std::hex << c.before;
     }
     // The check boxes set their bits.
-    floor->SetControlFlags(0x2000);
+    floor()->SetControlFlags(0x2000);
     Click(QPoint(300, 200));
     OpenProperties(QPoint(300, 200), [&](TPropDialog &d) {
         Find<QCheckBox>(d, "HideDBD")->setChecked(true);
@@ -174,7 +177,7 @@ TEST_F(PropertiesTest, OkKeepsOnlyTheControlFlagsTheDialogShows)
         Find<QCheckBox>(d, "HallIO")->setChecked(true);
         Ok(d);
     });
-    EXPECT_EQ(floor->ControlFlags(), 0x2000u | 0x1000u | 0x200u | 0x100u);
+    EXPECT_EQ(floor()->ControlFlags(), 0x2000u | 0x1000u | 0x200u | 0x100u);
 }
 
 TEST_F(PropertiesTest, PositionEditsAndCentringMoveTheElement)
@@ -185,24 +188,25 @@ TEST_F(PropertiesTest, PositionEditsAndCentringMoveTheElement)
         QRect after;
         bool cancel;
     } cases[] = {
-        // Centring works to 640 x 480 and shows the value in its edit.
+        // Centring works to the design's size (640 x 480 here) and shows the value in its edit.
         {"CenterHorzButton", {}, {}, {}, {}, QRect(270, 150, 100, 100), false},
         {"CenterVertButton", {}, {}, {}, {}, QRect(200, 190, 100, 100), false},
         {"PreviewButton", QStringLiteral(" 33 "), QStringLiteral("44"), QStringLiteral("55"), QStringLiteral("66"),
          QRect(44, 33, 55, 66), false},
-        // Text that is not a whole number counts as -1.
+        // Text that is not a whole number counts as -1 (a height the layout keeps as 0).
         {"PreviewButton", QStringLiteral("abc"), QStringLiteral("12x"), QStringLiteral("55"), QStringLiteral(""),
-         QRect(-1, -1, 55, -1), false},
+         QRect(-1, -1, 55, 0), false},
         // Cancel after a preview or a centring puts the element back.
         {"PreviewButton", QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
          QRect(200, 150, 100, 100), true},
         {"CenterHorzButton", {}, {}, {}, {}, QRect(200, 150, 100, 100), true},
     };
-    TBaseDisplay *floor = Element(1);
+    // Each OK makes the element anew from its edited section: found by place.
+    auto floor = [this]() { return Element(1); };
     for (const Case &c : cases) {
-        floor->SetBounds(200, 150, 100, 100);
+        floor()->SetBounds(200, 150, 100, 100);
         Click(QPoint(250, 200));
-        ASSERT_EQ(form->CurrentControl(), floor);
+        ASSERT_EQ(form->CurrentControl(), floor());
         OpenProperties(QPoint(250, 200), [&](TPropDialog &d) {
             EXPECT_EQ(Find<QLineEdit>(d, "TopEdit")->text(), QStringLiteral("150"));
             EXPECT_EQ(Find<QLineEdit>(d, "LeftEdit")->text(), QStringLiteral("200"));
@@ -219,23 +223,24 @@ TEST_F(PropertiesTest, PositionEditsAndCentringMoveTheElement)
             if (QLatin1String(c.button) == QLatin1String("CenterVertButton")) {
                 EXPECT_EQ(Find<QLineEdit>(d, "TopEdit")->text(), QStringLiteral("190"));
             }
-            EXPECT_NE(floor->BoundsRect(), QRect(200, 150, 100, 100)); // applied at once
+            EXPECT_NE(floor()->BoundsRect(), QRect(200, 150, 100, 100)); // applied at once
             if (c.cancel)
                 Cancel(d);
             else
                 Ok(d);
         });
-        EXPECT_EQ(floor->BoundsRect(), c.after) << c.button << " " << c.top.toStdString();
-        EXPECT_EQ(form->CurrentControl(), floor); // selected again
+        EXPECT_EQ(floor()->BoundsRect(), c.after) << c.button << " " << c.top.toStdString();
+        EXPECT_EQ(form->CurrentControl(), floor()); // selected again
     }
 }
 
 TEST_F(PropertiesTest, DestinationSettingsCellSizeAndFloorListCheck)
 {
-    auto *dest = static_cast<TDestinationDisplay *>(AddElement("TDestinationDisplay", QRect(300, 300, 300, 90)));
-    dest->SetDestInfo(9, dfFixed, 50, 0, 3, 3, 5);
+    AddElement("TDestinationDisplay", QRect(300, 300, 300, 90));
+    auto dest = [this]() { return static_cast<TDestinationDisplay *>(Element(2)); };
+    dest()->SetDestInfo(9, dfFixed, 50, 0, 3, 3, 5);
     Click(QPoint(400, 340));
-    ASSERT_EQ(form->CurrentControl(), dest);
+    ASSERT_EQ(form->CurrentControl(), dest());
     int okPresses = 0;
     OpenProperties(QPoint(400, 340), [&](TPropDialog &d) {
         auto *cell = Find<QLabel>(d, "CellSizeLabel");
@@ -263,18 +268,19 @@ TEST_F(PropertiesTest, DestinationSettingsCellSizeAndFloorListCheck)
         ++okPresses;
     });
     EXPECT_EQ(okPresses, 2);
-    EXPECT_EQ(dest->NumRows(), 5);
-    EXPECT_EQ(dest->NumCols(), 2);
-    EXPECT_EQ(dest->NumCells(), 10);
-    EXPECT_EQ(dest->DestFlags(), dfFixed | dfReversed);
-    EXPECT_EQ(dest->ScrollDelay(), 120);
-    EXPECT_EQ(dest->FlashRate(), 9);
-    EXPECT_EQ(dest->ValidFloors(), QStringLiteral("B, L, 1 - 31"));
+    EXPECT_EQ(dest()->NumRows(), 5);
+    EXPECT_EQ(dest()->NumCols(), 2);
+    EXPECT_EQ(dest()->NumCells(), 10);
+    EXPECT_EQ(dest()->DestFlags(), dfFixed | dfReversed);
+    EXPECT_EQ(dest()->ScrollDelay(), 120);
+    EXPECT_EQ(dest()->FlashRate(), 9);
+    EXPECT_EQ(dest()->ValidFloors(), QStringLiteral("B, L, 1 - 31"));
 }
 
 TEST_F(PropertiesTest, AppliedChangesAreModificationsAndSavingWritesThem)
 {
-    TBaseDisplay *floor = Element(1);
+    // Each OK makes the element anew from its edited section: found by place.
+    auto floor = [this]() { return Element(1); };
     ASSERT_FALSE(form->Document().IsDesignModified());
     Click(QPoint(300, 200));
     OpenProperties(QPoint(300, 200), [&](TPropDialog &d) {
@@ -284,8 +290,8 @@ TEST_F(PropertiesTest, AppliedChangesAreModificationsAndSavingWritesThem)
         Find<QLineEdit>(d, "LeftEdit")->setText(QStringLiteral("210"));
         Ok(d);
     });
-    EXPECT_EQ(floor->Layer(), 5);
-    EXPECT_EQ(floor->ElementName(), QStringLiteral("Lobby Floor"));
+    EXPECT_EQ(floor()->Layer(), 5);
+    EXPECT_EQ(floor()->ElementName(), QStringLiteral("Lobby Floor"));
     EXPECT_TRUE(form->Document().IsDesignModified());
     ASSERT_TRUE(form->Document().FileSave());
     EXPECT_FALSE(form->Document().IsDesignModified());
@@ -331,7 +337,9 @@ TEST_F(PropertiesTest, GroupPositionMovesTheSelectionFrame)
             EXPECT_FALSE(Find<QLineEdit>(d, "HeightEdit")->isEnabled());
             EXPECT_FALSE(d.TabShown(QStringLiteral("Background")));
             EXPECT_FALSE(d.TabShown(QStringLiteral("MultiCar")));
-            EXPECT_TRUE(d.TabShown(QStringLiteral("Layer")));
+            // Names and layers are each element's own: a group's position does not offer them.
+            EXPECT_FALSE(d.TabShown(QStringLiteral("Layer")));
+            EXPECT_FALSE(Find<QLineEdit>(d, "NameEdit")->isVisible());
             EXPECT_EQ(Find<QLineEdit>(d, "LeftEdit")->text(), QStringLiteral("18"));
             Find<QLineEdit>(d, "LeftEdit")->setText(QStringLiteral("100"));
             Find<QLineEdit>(d, "TopEdit")->setText(QStringLiteral("8"));
@@ -343,6 +351,44 @@ TEST_F(PropertiesTest, GroupPositionMovesTheSelectionFrame)
     EXPECT_EQ(Element(1)->BoundsRect(), QRect(282, 140, 200, 100));
     EXPECT_EQ(Element(0)->CarNumber(), 0); // the group form leaves the elements' settings alone
     EXPECT_TRUE(form->Document().IsDesignModified());
+}
+
+// On a locked design Properties and a group's Position give the warning
+// every locked edit gives, open nothing and move nothing; the same on an
+// unlocked design in view state is refused for view state.
+TEST_F(PropertiesTest, ALockedDesignRefusesPropertiesAndGroupPosition)
+{
+    struct Case {
+        const char *entry;
+        bool group;
+    } cases[] = {{"&Properties", false}, {"Position", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        form->SetCurrentControl(nullptr);
+        Click(QPoint(50, 50));
+        if (c.group)
+            Click(QPoint(300, 200), Qt::ShiftModifier);
+        form->SetLock(true);
+        bool opened = false;
+        OpenProperties(
+            c.group ? QPoint(300, 200) : QPoint(50, 50),
+            [&](TPropDialog &d) {
+                opened = true;
+                Find<QLineEdit>(d, "LeftEdit")->setText(QStringLiteral("300"));
+                Ok(d);
+            },
+            QLatin1String(c.entry));
+        // Selected while unlocked, the frame is the right one; the popup ran.
+        EXPECT_TRUE(popupTexts.contains(QLatin1String(c.entry))) << popupTexts.join('|').toStdString();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Operation not allowed on a locked design")});
+        EXPECT_EQ(Element(0)->BoundsRect(), QRect(20, 20, 100, 100));
+        EXPECT_EQ(Element(1)->BoundsRect(), QRect(200, 150, 200, 100));
+        EXPECT_FALSE(form->Document().IsDesignModified());
+        EXPECT_EQ(form->History().Stack().count(), 0);
+        ui.messages.clear();
+        form->SetLock(false);
+    }
 }
 
 } // namespace

@@ -36,14 +36,9 @@ protected:
     }
     void Edit(const std::function<void(TStockTickerEditDialog &)> &run)
     {
-        int opened = 0;
-        RunEditorWith<TStockTickerEditDialog>(*form, opened, run);
-        Click(QPoint(100, 330));
-        ASSERT_EQ(form->CurrentControl(), ticker);
-        popupChoice = QStringLiteral("&Edit");
-        Press(QPoint(100, 330), Qt::NoModifier, Qt::RightButton);
-        Release(QPoint(100, 330), Qt::NoModifier, Qt::RightButton);
-        EXPECT_EQ(opened, 1);
+        const int index = Panel().IndexOf(ticker);
+        EXPECT_TRUE(EditFromPopup<TStockTickerEditDialog>(QPoint(100, 330), QStringLiteral("&Edit"), run));
+        ticker = dynamic_cast<TStockTickerDisplay *>(Element(index));
     }
     QString Saved()
     {

@@ -36,11 +36,14 @@ protected:
     void Edit(const std::function<void(TTemperatureDspDialog &)> &run)
     {
         int opened = 0;
-        RunEditorWith<TTemperatureDspDialog>(*form, opened, run);
+        const int handler = RunEditorWith<TTemperatureDspDialog>(dialogs, opened, run);
         Click(QPoint(500, 50));
         ASSERT_EQ(form->CurrentControl(), temp);
+        const int index = Panel().IndexOf(temp);
         form->EditCurrentControl();
+        dialogs.Remove(handler);
         EXPECT_EQ(opened, 1);
+        temp = dynamic_cast<TTempDisplay *>(Element(index));
     }
     static void PressButton(TTemperatureDspDialog &d, QDialogButtonBox::StandardButton which)
     {

@@ -23,16 +23,13 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 2), QTime(14, 5, 9));
 
-// Replaces a dialog's run for a scope; the run before it comes back after.
+// Runs the dialogs of class D by run for a scope.
 template <class D> class TExecScope {
 public:
-    explicit TExecScope(std::function<bool(D &)> run) : fPrevious(D::Exec) { D::Exec = std::move(run); }
-    ~TExecScope() { D::Exec = fPrevious; }
-    TExecScope(const TExecScope &) = delete;
-    TExecScope &operator=(const TExecScope &) = delete;
+    explicit TExecScope(std::function<bool(D &)> run) { fScript.On<D>(std::move(run)); }
 
 private:
-    std::function<bool(D &)> fPrevious;
+    TDialogScript fScript;
 };
 
 class TimeDspDialogTest : public ::testing::Test {
@@ -231,15 +228,10 @@ protected:
     // whether the element was edited.
     bool Edit(const std::function<void(TTimeDspDialog &)> &run)
     {
-        int opened = 0;
-        RunEditorWith<TTimeDspDialog>(*form, opened, run);
-        Click(QPoint(200, 140));
-        EXPECT_EQ(form->CurrentControl(), element);
-        popupChoice = QStringLiteral("&Edit");
-        Press(QPoint(200, 140), Qt::NoModifier, Qt::RightButton);
-        Release(QPoint(200, 140), Qt::NoModifier, Qt::RightButton);
-        EXPECT_EQ(opened, 1) << popupTexts.join(QLatin1Char('|')).toStdString();
-        return opened == 1;
+        const bool opened = EditFromPopup<TTimeDspDialog>(QPoint(200, 140), QStringLiteral("&Edit"), run);
+        EXPECT_TRUE(opened) << popupTexts.join(QLatin1Char('|')).toStdString();
+        element = dynamic_cast<TTimeDateDisplay *>(Element(0));
+        return opened;
     }
     static void Ok(TTimeDspDialog &d) { QTest::mouseClick(d.ButtonBox()->button(QDialogButtonBox::Ok), Qt::LeftButton); }
     static void Cancel(TTimeDspDialog &d)

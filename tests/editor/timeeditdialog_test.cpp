@@ -420,13 +420,10 @@ protected:
     // Opens the editor from the element's popup; run drives it.
     bool Edit(const std::function<void(TTimeEditDialog &)> &run)
     {
-        int opened = 0;
-        RunEditorWith<TTimeEditDialog>(*form, opened, run);
-        Click(QPoint(100, 80));
-        popupChoice = QStringLiteral("Edit &Scheduled Messages");
-        Press(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
-        Release(QPoint(100, 80), Qt::NoModifier, Qt::RightButton);
-        return opened == 1;
+        const bool opened =
+            EditFromPopup<TTimeEditDialog>(QPoint(100, 80), QStringLiteral("Edit &Scheduled Messages"), run);
+        display = dynamic_cast<TFMTDisplay *>(Element(0));
+        return opened;
     }
     QString path;
     QByteArray saved;

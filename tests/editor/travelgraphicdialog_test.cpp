@@ -37,11 +37,13 @@ protected:
     // Double-clicks the direction display and runs the dialog with run; true when it closed with OK.
     bool Edit(const std::function<void(TTravelGraphicDialog &)> &run)
     {
-        RunEditorWith<TTravelGraphicDialog>(*form, opened, run);
+        RunEditorWith<TTravelGraphicDialog>(dialogs, opened, run);
         Click(QPoint(50, 50));
         EXPECT_EQ(form->CurrentControl(), arrow);
+        const int index = Panel().IndexOf(arrow);
         Send(QEvent::MouseButtonDblClick, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         Release(QPoint(50, 50));
+        arrow = dynamic_cast<TArrowDisplay *>(Element(index));
         return opened == 1;
     }
     static void PressButton(TTravelGraphicDialog &d, QDialogButtonBox::StandardButton which)
@@ -74,7 +76,6 @@ TEST_F(TravelGraphicTest, PictureInTheUpSlotIsSavedUnderDwnDirection)
     }));
     EXPECT_EQ(arrow->ImageNames()[2], QLatin1Char('~') + up);
     EXPECT_TRUE(arrow->ImageNames()[1].isEmpty());
-    EXPECT_EQ(arrow->Direction(), 1); // directions 0 then 1 repaint it
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(form->Document().IsDesignModified());
     const QString saved = Saved();
@@ -199,14 +200,14 @@ TEST_F(TravelGraphicTest, PopupEditOpensTheDialog)
 {
     Click(QPoint(50, 50));
     popupChoice = QStringLiteral("&Edit");
-    int dialogs = 0;
-    form->EditorDialogExec = [&](QDialog &d) {
-        dialogs += dynamic_cast<TTravelGraphicDialog *>(&d) != nullptr;
+    int opened = 0;
+    dialogs.On<QDialog>([&](QDialog &d) {
+        opened += dynamic_cast<TTravelGraphicDialog *>(&d) != nullptr;
         return false;
-    };
+    });
     Press(QPoint(50, 50), Qt::NoModifier, Qt::RightButton);
     Release(QPoint(50, 50), Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(form->CurrentControl(), arrow); // selected again afterwards
     EXPECT_FALSE(form->Document().IsDesignModified());
 }

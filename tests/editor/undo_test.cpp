@@ -95,34 +95,30 @@ protected:
         return path;
     }
 
-    // Runs a menu item whose dialog is shown modally; act handles it.
+    // Runs a menu item whose dialog act handles (it closes it with OK or not).
     void RunModal(QAction *action, const std::function<void(QDialog &)> &act)
     {
         bool handled = false;
-        QTimer::singleShot(0, form.get(), [&]() {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        const int handler = dialogs.On<QDialog>([&](QDialog &dialog) {
             handled = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
+            dialog.show();
+            act(dialog);
+            dialog.hide();
+            return dialog.result() == QDialog::Accepted;
         });
         action->trigger();
+        dialogs.Remove(handler);
         EXPECT_TRUE(handled);
-        // Without a window manager nothing gives the window back its activation.
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     void RunSetup(const std::function<void(TOptionsDialog &)> &edit)
     {
-        form->OptionsDialogExec = [&](TOptionsDialog &dialog) {
+        dialogs.On<TOptionsDialog>([&](TOptionsDialog &dialog) {
             dialog.show();
             edit(dialog);
             QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
             return dialog.result() == QDialog::Accepted;
-        };
+        });
         form->Options1Click();
     }
 
@@ -137,6 +133,7 @@ protected:
     {
         for (const TChangeCase &c : ChangeCases())
             if (qstrcmp(c.name, name) == 0) {
+                dialogs.Clear(); // each change answers its own dialogs
                 c.change();
                 return;
             }
@@ -165,33 +162,33 @@ protected:
         {"properties dialog", "Properties",
          [this]() {
              form->SetCurrentControl(Element(1));
-             form->PropDialogExec = [](TPropDialog &d) {
+             dialogs.On<TPropDialog>([](TPropDialog &d) {
                  d.findChild<QLineEdit *>(QStringLiteral("WidthEdit"))->setText(QStringLiteral("150"));
                  d.findChild<QLineEdit *>(QStringLiteral("TopEdit"))->setText(QStringLiteral("170"));
                  PressOk(d);
                  return d.result() == QDialog::Accepted;
-             };
+             });
              form->PropertiesClick();
          }},
         {"group position dialog", "Position",
          [this]() {
              SelectBoth();
-             form->PropDialogExec = [](TPropDialog &d) {
+             dialogs.On<TPropDialog>([](TPropDialog &d) {
                  d.findChild<QLineEdit *>(QStringLiteral("LeftEdit"))->setText(QStringLiteral("40"));
                  PressOk(d);
                  return d.result() == QDialog::Accepted;
-             };
+             });
              form->Position1Click();
          }},
         {"alignment", "Alignment",
          [this]() {
              SelectBoth();
-             form->AlignmentDialogExec = [](TAlignmentDialog &d) {
+             dialogs.On<TAlignmentDialog>([](TAlignmentDialog &d) {
                  d.SetHorzChoice(TAlignmentDialog::haLeftSides);
                  d.SetVertChoice(TAlignmentDialog::vaBottoms);
                  PressOk(d);
                  return d.result() == QDialog::Accepted;
-             };
+             });
              form->Alignment1Click();
          }},
         {"place", "Place",
@@ -228,12 +225,12 @@ protected:
          }},
         {"change order", "Change Order",
          [this]() {
-             form->OrderDialogExec = [](TOrderDialog &d) {
+             dialogs.On<TOrderDialog>([](TOrderDialog &d) {
                  QStringList lines = d.GetElements();
                  std::reverse(lines.begin(), lines.end());
                  d.SetElements(lines);
                  return true;
-             };
+             });
              form->ChangeOrderClick();
          }},
         {"hide", "Hide",
@@ -247,14 +244,14 @@ protected:
              const QString up = Picture(QStringLiteral("up.png"), QSize(40, 20));
              if (!form->CurrentControl())
                  form->SetCurrentControl(Element(0)); // the direction display
-             form->EditorDialogExec = [up](QDialog &d) {
+             dialogs.On<QDialog>([up](QDialog &d) {
                  auto *dialog = dynamic_cast<TTravelGraphicDialog *>(&d);
                  if (!dialog)
                      return false;
                  dialog->LoadSlot(2, up);
                  PressOk(d);
                  return d.result() == QDialog::Accepted;
-             };
+             });
              form->EditCurrentControl();
          }},
         {"design setup", "Design Setup",
@@ -300,6 +297,7 @@ TEST_F(UndoTest, EveryChangeUndoneGivesTheFileOfBeforeAndRedoneTheFileOfAfter)
         ui.messages.clear();
         const QByteArray before = Saved();
 
+        dialogs.Clear();
         c.change();
         const QByteArray after = Saved();
         ASSERT_NE(after, before);

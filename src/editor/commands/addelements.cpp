@@ -1,9 +1,12 @@
 #include "editor/commands/addelements.h"
 
+#include "editor/undohistory.h"
+#include "surface/masterpanel.h"
+
 namespace zp {
 
-TAddElements::TAddElements(TUndoHistory &history, const QString &text, std::vector<TElementRecord> records)
-    : TDesignCommand(history, text), fRecords(std::move(records))
+TAddElements::TAddElements(TUndoHistory &history, const QString &text, TMaker make)
+    : TDesignCommand(history, text), fMake(std::move(make))
 {
 }
 
@@ -17,6 +20,26 @@ std::vector<int> TAddElements::Undo()
 std::vector<int> TAddElements::Redo()
 {
     std::vector<int> added;
+    if (fMake) {
+        TMasterPanel &panel = Panel();
+        const int first = panel.ChildCount();
+        auto keep = [&]() {
+            fMake = nullptr;
+            for (int i = first; i < panel.ChildCount(); ++i) {
+                fRecords.push_back(CaptureElement(panel, panel.Child(i)));
+                added.push_back(i);
+            }
+            setObsolete(fRecords.empty());
+        };
+        try {
+            fMake(panel);
+        } catch (...) {
+            keep();
+            throw EPartialChange{added, std::current_exception()};
+        }
+        keep();
+        return added;
+    }
     for (const TElementRecord &r : fRecords) {
         InsertElement(Panel(), r);
         added.push_back(r.Index);

@@ -13,10 +13,6 @@ void TDesignCommand::undo()
 
 void TDesignCommand::redo()
 {
-    if (fDone) {
-        fDone = false;
-        return;
-    }
     fHistory.Apply([this]() { return Redo(); });
 }
 

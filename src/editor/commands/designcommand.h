@@ -1,8 +1,9 @@
 #pragma once
-// The base of every undoable change of the design. A command is pushed after
-// its change was made, so its first redo does nothing; later ones make the
-// change again. Commands name elements by their place in the drawing order,
-// never by pointer: an undone delete makes a new element object.
+// The base of every undoable change of the design. The document pushes a
+// command and its redo() makes the change; undo() takes it back. Commands
+// name elements by their place in the drawing order, never by pointer: an
+// undone delete makes a new element object. A command whose first redo
+// changed nothing marks itself obsolete, and the stack drops it.
 #include <QUndoCommand>
 
 #include <vector>
@@ -28,7 +29,6 @@ protected:
 
 private:
     TUndoHistory &fHistory;
-    bool fDone = true; // the change was made before the push
 };
 
 } // namespace zp

@@ -11,13 +11,18 @@ namespace {
 const QString kSection = QStringLiteral("0");
 }
 
-TElementRecord CaptureElement(TMasterPanel &panel, TBaseDisplay *element)
+TElementRecord CaptureElementAt(TBaseDisplay &element, int index)
 {
     TLargeIniFile store{QString()};
     store.SetCurSubKey(kSection);
-    store.WriteString(TElementClasses::Instance().FramingKey(element->ClassName()), element->ClassName());
-    element->SaveConfigData(store);
-    return TElementRecord{panel.IndexOf(element), element->ClassName(), store.Text()};
+    store.WriteString(TElementClasses::Instance().FramingKey(element.ClassName()), element.ClassName());
+    element.SaveConfigData(store);
+    return TElementRecord{index, element.ClassName(), store.Text()};
+}
+
+TElementRecord CaptureElement(TMasterPanel &panel, TBaseDisplay *element)
+{
+    return CaptureElementAt(*element, panel.IndexOf(element));
 }
 
 std::vector<TElementRecord> CaptureElements(TMasterPanel &panel, const std::vector<TBaseDisplay *> &elements)

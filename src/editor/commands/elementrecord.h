@@ -17,6 +17,8 @@ struct TElementRecord {
 };
 
 TElementRecord CaptureElement(TMasterPanel &panel, TBaseDisplay *element);
+// The element's section as the record of place index (an editor's copy).
+TElementRecord CaptureElementAt(TBaseDisplay &element, int index);
 std::vector<TElementRecord> CaptureElements(TMasterPanel &panel, const std::vector<TBaseDisplay *> &elements);
 // Makes the element again at record.Index, as loading a layout would.
 TBaseDisplay *InsertElement(TMasterPanel &panel, const TElementRecord &record);

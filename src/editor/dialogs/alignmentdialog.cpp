@@ -1,6 +1,5 @@
 #include "editor/dialogs/alignmentdialog.h"
 
-#include "editor/stretchhandle.h"
 #include "surface/basedisplay.h"
 
 #include <QDialogButtonBox>
@@ -10,15 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <climits>
-
 namespace zp {
 
 namespace {
-
-// The design size the centring works to, whatever the design's own size.
-constexpr int kCenterWidth = 640;
-constexpr int kCenterHeight = 480;
 
 QGroupBox *choiceBox(const QString &title, const QStringList &texts, const QString &prefix,
                      std::vector<QRadioButton *> &buttons, QWidget *parent)
@@ -70,14 +63,12 @@ TAlignmentDialog::TAlignmentDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-void TAlignmentDialog::SetFrame(TStretchHandle *frame)
+void TAlignmentDialog::SetElements(const std::vector<TBaseDisplay *> &elements, QSize design)
 {
-    fFrame = frame;
+    fDesign = design;
     fRecorded.clear();
-    if (!frame)
-        return;
-    for (TBaseDisplay *e : frame->Children())
-        fRecorded.push_back({e, e->GetLeft(), e->GetTop()});
+    for (TBaseDisplay *e : elements)
+        fRecorded.push_back({e, e->BoundsRect()});
 }
 
 int TAlignmentDialog::HorzChoice() const { return checkedIndex(fHorz); }
@@ -85,113 +76,38 @@ void TAlignmentDialog::SetHorzChoice(int choice) { fHorz.at(std::size_t(choice))
 int TAlignmentDialog::VertChoice() const { return checkedIndex(fVert); }
 void TAlignmentDialog::SetVertChoice(int choice) { fVert.at(std::size_t(choice))->setChecked(true); }
 
-void TAlignmentDialog::ApplyHorizontal()
+void TAlignmentDialog::Show(bool aligned)
 {
-    if (fRecorded.empty())
-        return;
-    const TBaseDisplay *r = fRecorded.front().Element;
-    const int choice = HorzChoice();
-    if (choice == haCenterGroup) {
-        // The frame is 2 pixels left of the leftmost element and 5 wider
-        // than the elements' extent; the whole group moves with it.
-        int minLeft = INT_MAX, maxRight = INT_MIN;
-        for (const TRecorded &rec : fRecorded) {
-            minLeft = std::min(minLeft, rec.Element->GetLeft());
-            maxRight = std::max(maxRight, rec.Element->GetLeft() + rec.Element->GetWidth());
-        }
-        const int frameWidth = maxRight - minLeft + 5;
-        const int delta = (kCenterWidth - frameWidth) / 2 - (minLeft - 2);
-        for (const TRecorded &rec : fRecorded) {
-            TBaseDisplay *e = rec.Element;
-            e->SetBounds(e->GetLeft() + delta, e->GetTop(), e->GetWidth(), e->GetHeight());
-        }
-        return;
-    }
+    std::vector<QRect> rects;
+    for (const TRecorded &rec : fRecorded)
+        rects.push_back(rec.Bounds);
+    if (aligned)
+        rects = AlignRects(std::move(rects), THorzAlign(HorzChoice()), TVertAlign(VertChoice()), fDesign);
+    bool moved = false;
     for (std::size_t i = 0; i < fRecorded.size(); ++i) {
         TBaseDisplay *e = fRecorded[i].Element;
-        int left = fRecorded[i].Left;
-        if (i > 0 && choice == haLeftSides)
-            left = r->GetLeft();
-        else if (i > 0 && choice == haCenters)
-            left = r->GetLeft() + r->GetWidth() / 2 - e->GetWidth() / 2;
-        else if (i > 0 && choice == haRightSides)
-            left = r->GetLeft() + r->GetWidth() - e->GetWidth();
-        e->SetBounds(left, e->GetTop(), e->GetWidth(), e->GetHeight());
-    }
-}
-
-void TAlignmentDialog::ApplyVertical()
-{
-    if (fRecorded.empty())
-        return;
-    const TBaseDisplay *r = fRecorded.front().Element;
-    const int choice = VertChoice();
-    if (choice == vaCenterGroup) {
-        int minTop = INT_MAX, maxBottom = INT_MIN;
-        for (const TRecorded &rec : fRecorded) {
-            minTop = std::min(minTop, rec.Element->GetTop());
-            maxBottom = std::max(maxBottom, rec.Element->GetTop() + rec.Element->GetHeight());
+        if (e->BoundsRect() != rects[i]) {
+            e->SetBounds(rects[i].left(), rects[i].top(), rects[i].width(), rects[i].height());
+            moved = true;
         }
-        const int frameHeight = maxBottom - minTop + 5;
-        const int delta = (kCenterHeight - frameHeight) / 2 - (minTop - 2);
-        for (const TRecorded &rec : fRecorded) {
-            TBaseDisplay *e = rec.Element;
-            e->SetBounds(e->GetLeft(), e->GetTop() + delta, e->GetWidth(), e->GetHeight());
-        }
-        return;
     }
-    for (std::size_t i = 0; i < fRecorded.size(); ++i) {
-        TBaseDisplay *e = fRecorded[i].Element;
-        int top = fRecorded[i].Top;
-        if (i > 0 && choice == vaTops)
-            top = r->GetTop();
-        else if (i > 0 && choice == vaCenters)
-            top = r->GetTop() + r->GetHeight() / 2 - e->GetHeight() / 2;
-        else if (i > 0 && choice == vaBottoms)
-            top = r->GetTop() + r->GetHeight() - e->GetHeight();
-        e->SetBounds(e->GetLeft(), top, e->GetWidth(), e->GetHeight());
-    }
+    if (moved)
+        emit elementsMoved();
 }
 
-void TAlignmentDialog::Preview()
-{
-    // A choice applies to the recorded places, so previews do not add up.
-    // The reference element may itself have been moved by Center Group.
-    Restore();
-    ApplyHorizontal();
-    ApplyVertical();
-    FollowElements();
-    emit elementsMoved();
-}
+void TAlignmentDialog::Preview() { Show(true); }
 
-void TAlignmentDialog::Restore()
-{
-    for (const TRecorded &rec : fRecorded)
-        rec.Element->SetBounds(rec.Left, rec.Top, rec.Element->GetWidth(), rec.Element->GetHeight());
-}
-
-void TAlignmentDialog::FollowElements()
-{
-    if (!fFrame || fRecorded.empty())
-        return;
-    const bool locked = fFrame->Locked();
-    fFrame->Detach();
-    for (const TRecorded &rec : fRecorded)
-        fFrame->Attach(rec.Element);
-    fFrame->SetLocked(locked);
-}
+void TAlignmentDialog::EndPreview() { Show(false); }
 
 void TAlignmentDialog::accept()
 {
-    Preview();
+    EndPreview();
     QDialog::accept();
 }
 
 void TAlignmentDialog::reject()
 {
-    Restore();
-    FollowElements();
-    emit elementsMoved();
+    EndPreview();
     QDialog::reject();
 }
 

@@ -1,7 +1,13 @@
 #pragma once
-// "Group Alignment": lines up the elements of the selection frame on its
-// first element, horizontally and vertically.
+// "Group Alignment": lines up a group of elements on its first element, or
+// centres it on the design, horizontally and vertically. Preview shows the
+// result on the design; when the dialog closes the elements are back where
+// they were, and the choices are what the user chose.
+#include "surface/alignment.h"
+
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 #include <vector>
 
@@ -10,7 +16,6 @@ class QRadioButton;
 namespace zp {
 
 class TBaseDisplay;
-class TStretchHandle;
 
 class TAlignmentDialog : public QDialog {
     Q_OBJECT
@@ -20,16 +25,18 @@ public:
 
     explicit TAlignmentDialog(QWidget *parent = nullptr);
 
-    // Records the top and left of every element of frame (any number of them).
-    void SetFrame(TStretchHandle *frame);
+    // The group, first element first, on a design of size design.
+    void SetElements(const std::vector<TBaseDisplay *> &elements, QSize design);
 
     int HorzChoice() const;
     void SetHorzChoice(int choice);
     int VertChoice() const;
     void SetVertChoice(int choice);
 
-    // Applies both choices to the elements ("&Preview").
+    // Shows both choices on the elements ("&Preview").
     void Preview();
+    // The elements back where the dialog found them.
+    void EndPreview();
 
     void accept() override;
     void reject() override;
@@ -41,16 +48,12 @@ signals:
 private:
     struct TRecorded {
         TBaseDisplay *Element;
-        int Left;
-        int Top;
+        QRect Bounds;
     };
-    void ApplyHorizontal();
-    void ApplyVertical();
-    void Restore();
-    // The frame takes the elements' new bounds, keeping their order.
-    void FollowElements();
+    // The elements aligned, or where they were.
+    void Show(bool aligned);
 
-    TStretchHandle *fFrame = nullptr;
+    QSize fDesign;
     std::vector<TRecorded> fRecorded;
     std::vector<QRadioButton *> fHorz;
     std::vector<QRadioButton *> fVert;

@@ -12,10 +12,6 @@
 
 namespace zp {
 
-std::function<bool(TCustLineDlg &)> TCustLineDlg::Exec = [](TCustLineDlg &dialog) {
-    return dialog.exec() == QDialog::Accepted;
-};
-
 TCustLineDlg::TCustLineDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CustLineDlg"));

@@ -25,9 +25,6 @@ public:
     QLineEdit *MaskEdit() const { return fMask; }
     QLabel *SampleLabel() const { return fSample; }
 
-    // How the dialog is run; tests replace it to drive the dialog.
-    static std::function<bool(TCustLineDlg &)> Exec;
-
 private:
     void MaskChanged();
 

@@ -44,15 +44,14 @@ QStringList TDemoPrMultiDlg::ModifierLines()
     };
 }
 
-TDemoPrMultiDlg::TDemoPrMultiDlg(TMasterPanel &panel, TDemoDataProcess &demo, QWidget *parent)
-    : QDialog(parent), fPanel(panel), fDemo(demo)
+TDemoPrMultiDlg::TDemoPrMultiDlg(const TMasterPanel &panel, QWidget *parent) : QDialog(parent), fPanel(panel)
 {
     setObjectName(QStringLiteral("DemoPrMultiDlg"));
     setWindowTitle(QStringLiteral("Demo Properties"));
     fFloors.SetTransString(panel.DemoSettings().ValidFloors);
 
     fCar = new QSpinBox(this);
-    fCar->setRange(1, (panel.GetLiveDataType() & ldtMultiCar) ? TDemoFloors::CarCount : 8);
+    fCar->setRange(1, (panel.ComputedLiveDataType() & ldtMultiCar) ? TDemoFloors::CarCount : 8);
     fCar->installEventFilter(this);
 
     fSequence = new QPlainTextEdit(this);
@@ -169,6 +168,11 @@ void TDemoPrMultiDlg::accept()
 {
     if (!CheckPriorityList(fValidMessages->text()))
         return;
+    QDialog::accept();
+}
+
+TDemoSettings TDemoPrMultiDlg::Result()
+{
     storeSequence(fShownCar);
     TDemoSettings s = fPanel.DemoSettings();
     // The cars of a multi-car demo follow their sequences step by step.
@@ -180,9 +184,7 @@ void TDemoPrMultiDlg::accept()
     s.PriorityOnTime = 100;
     s.ValidFloors = fFloors.GetTransString();
     s.ValidMessages = fValidMessages->text();
-    fPanel.SetDemoSettings(s);
-    fDemo.SetDisplayPanel(&fPanel);
-    QDialog::accept();
+    return s;
 }
 
 } // namespace zp

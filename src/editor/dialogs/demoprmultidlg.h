@@ -1,9 +1,10 @@
 #pragma once
 // "Demo Properties" of a multi-car design: each car's demo sequence, one
-// entry per line with its modifiers, and the priority messages. OK stores
-// the sequences of all cars in the panel's demo settings with the fixed
-// multi-car timings and rebuilds the simulator.
+// entry per line with its modifiers, and the priority messages. Result() is
+// the design's demo settings with the sequences of all cars and the fixed
+// multi-car timings.
 #include "storage/livedatarecords.h"
+#include "surface/demosettings.h"
 
 #include <QDialog>
 
@@ -14,13 +15,15 @@ class QSpinBox;
 
 namespace zp {
 
-class TDemoDataProcess;
 class TMasterPanel;
 
 class TDemoPrMultiDlg : public QDialog {
     Q_OBJECT
 public:
-    TDemoPrMultiDlg(TMasterPanel &panel, TDemoDataProcess &demo, QWidget *parent = nullptr);
+    explicit TDemoPrMultiDlg(const TMasterPanel &panel, QWidget *parent = nullptr);
+
+    // Takes the shown car's sequence first.
+    TDemoSettings Result();
 
     // The special modifiers as the read-only box lists them.
     static QStringList ModifierLines();
@@ -40,8 +43,7 @@ private:
     void storeSequence(int car);
     void loadSequence(int car);
 
-    TMasterPanel &fPanel;
-    TDemoDataProcess &fDemo;
+    const TMasterPanel &fPanel;
     TDemoFloors fFloors;
     int fShownCar = 0; // 0-based car whose sequence the box holds
     QSpinBox *fCar = nullptr;

@@ -60,8 +60,7 @@ bool CheckPriorityList(const QString &validMessages)
     return false;
 }
 
-TDemoProperDlg::TDemoProperDlg(TMasterPanel &panel, TDemoDataProcess &demo, QWidget *parent)
-    : QDialog(parent), fPanel(panel), fDemo(demo)
+TDemoProperDlg::TDemoProperDlg(const TMasterPanel &panel, QWidget *parent) : QDialog(parent), fPanel(panel)
 {
     setObjectName(QStringLiteral("DemoProperDlg"));
     setWindowTitle(QStringLiteral("Demo Properties"));
@@ -144,7 +143,11 @@ void TDemoProperDlg::accept()
         return;
     if (!CheckPriorityList(fValidMessages->text()))
         return;
+    QDialog::accept();
+}
 
+TDemoSettings TDemoProperDlg::Result() const
+{
     TDemoSettings s = fPanel.DemoSettings();
     s.FloorRunTime = (103 - fSpeed->Position()) * 100;
     s.FloorAcDcTime = (103 - fAcDc->Position()) * 100;
@@ -154,9 +157,7 @@ void TDemoProperDlg::accept()
     s.PriorityOnTime = fDuration->Position() * 100;
     s.ValidFloors = fValidFloors->text();
     s.ValidMessages = fValidMessages->text();
-    fPanel.SetDemoSettings(s);
-    fDemo.SetDisplayPanel(&fPanel);
-    QDialog::accept();
+    return s;
 }
 
 } // namespace zp

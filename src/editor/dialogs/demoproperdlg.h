@@ -1,7 +1,9 @@
 #pragma once
 // "Demo Properties" of a single-car design: the simulator's timings as
-// sliders, the floors it stops at and the priority messages it shows. OK
-// stores them in the panel's demo settings and rebuilds the simulator.
+// sliders, the floors it stops at and the priority messages it shows.
+// Result() is the design's demo settings with what the user chose.
+#include "surface/demosettings.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,6 @@ class QPushButton;
 
 namespace zp {
 
-class TDemoDataProcess;
 class TMasterPanel;
 class TSliderWithLabel;
 
@@ -27,7 +28,9 @@ bool CheckPriorityList(const QString &validMessages);
 class TDemoProperDlg : public QDialog {
     Q_OBJECT
 public:
-    TDemoProperDlg(TMasterPanel &panel, TDemoDataProcess &demo, QWidget *parent = nullptr);
+    explicit TDemoProperDlg(const TMasterPanel &panel, QWidget *parent = nullptr);
+
+    TDemoSettings Result() const;
 
     TSliderWithLabel *SpeedSlider() const { return fSpeed; }
     TSliderWithLabel *AcDcSlider() const { return fAcDc; }
@@ -44,8 +47,7 @@ public:
 private:
     int scanRange() const;
 
-    TMasterPanel &fPanel;
-    TDemoDataProcess &fDemo;
+    const TMasterPanel &fPanel;
     TSliderWithLabel *fSpeed = nullptr;
     TSliderWithLabel *fAcDc = nullptr;
     TSliderWithLabel *fStop = nullptr;

@@ -134,8 +134,6 @@ TTimeZoneInformation SystemZoneRecord(const QByteArray &id, const QDateTime &ref
 
 // ---- The dialog ------------------------------------------------------------------
 
-std::function<bool(TEdTzDlg &)> TEdTzDlg::Exec = [](TEdTzDlg &dialog) { return dialog.exec() == QDialog::Accepted; };
-
 TEdTzDlg::TEdTzDlg(QWidget *parent) : QDialog(parent), fReference(clock().now())
 {
     setObjectName(QStringLiteral("EdTzDlg"));

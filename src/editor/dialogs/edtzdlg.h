@@ -59,9 +59,6 @@ public:
     QCheckBox *DaylightBox() const { return fDaylight; }
     QSpinBox *DaylightBiasBox() const { return fDaylightBias; }
 
-    // How the dialog is run; tests replace it to drive the dialog.
-    static std::function<bool(TEdTzDlg &)> Exec;
-
 private:
     struct TRuleControls {
         QComboBox *Occurrence;

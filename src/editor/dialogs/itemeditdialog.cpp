@@ -1,5 +1,6 @@
 #include "editor/dialogs/itemeditdialog.h"
 
+#include "editor/modaldialog.h"
 #include "editor/dialogs/rangedialog.h"
 #include "platform/userinterface.h"
 #include "editor/widgets/fonttoolbar.h"
@@ -20,7 +21,6 @@ namespace zp {
 
 TItemEditDialog::TItemEditDialog(QWidget *parent) : TListEditDialog(TDispDataList::MaxCount, parent)
 {
-    RangeDialogExec = [](TRangeDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
     FontBar()->SetSizeRange(8, 100);
 
     QAction *fill = EditMenu()->addAction(QStringLiteral("&Fill"), this, &TItemEditDialog::Fill);
@@ -102,7 +102,7 @@ void TItemEditDialog::Fill()
     TRangeDialog dialog(this);
     dialog.SetRangeList(MemoText().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) + u',');
     dialog.SetFillList(fFillList);
-    if (!RangeDialogExec(dialog))
+    if (!DialogAccepted(dialog))
         return;
     FillItems(dialog.Items(), dialog.Overwrite(), dialog.TotalTexts());
 }

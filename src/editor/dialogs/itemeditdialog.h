@@ -20,9 +20,6 @@ class TItemEditDialog : public TListEditDialog {
 public:
     explicit TItemEditDialog(QWidget *parent = nullptr);
 
-    // How "Fill Range" is run: true for OK. Tests replace it.
-    std::function<bool(TRangeDialog &)> RangeDialogExec;
-
     // The taken list: the shown item stored; with a first-time list every
     // empty slot becomes item 0 labelled; linked items become item 0
     // labelled; items without text or flags removed.

@@ -4,7 +4,6 @@
 #include "platform/userinterface.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
-#include "surface/realtimedisplay.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,7 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace zp {
 
@@ -243,7 +241,7 @@ QWidget *TOptionsDialog::MakeTimeoutPage()
     return page;
 }
 
-void TOptionsDialog::LoadFromPanel(TMasterPanel &panel)
+void TOptionsDialog::LoadFromPanel(const TMasterPanel &panel)
 {
     SetUseAscii(panel.DemoSettings().UseAscii);
     SetMultiCar(panel.DemoSettings().MultiCar);
@@ -251,6 +249,18 @@ void TOptionsDialog::LoadFromPanel(TMasterPanel &panel)
     SetLiveDataType(panel.LiveDataType());
     SetDesignRes(panel.Size());
     SetMCRedirectData(panel.MCRedirectData());
+}
+
+TDesignSetup TOptionsDialog::Result() const
+{
+    TDesignSetup s;
+    s.UseAscii = GetUseAscii();
+    s.MultiCar = GetMultiCar();
+    s.FloorNames.Assign(GetFloorNames());
+    s.Redirect.Assign(GetMCRedirectData());
+    s.DesignRes = GetDesignRes();
+    s.LiveDataType = GetLiveDataType();
+    return s;
 }
 
 // ---- Values in and out -------------------------------------------------------------------
@@ -528,43 +538,5 @@ void TOptionsDialog::accept()
 }
 
 // ---- Applying --------------------------------------------------------------------------------
-
-void ApplyDesignSetup(const TOptionsDialog &dialog, TMasterPanel &panel)
-{
-    panel.DemoSettings().UseAscii = dialog.GetUseAscii();
-    panel.DemoSettings().MultiCar = dialog.GetMultiCar();
-    panel.SetFloorNames(dialog.GetFloorNames());
-    panel.MCRedirectData().Assign(dialog.GetMCRedirectData());
-
-    const QSize res = dialog.GetDesignRes();
-    if (res == panel.Size())
-        return;
-    if (panel.ChildCount() > 0 && panel.Width() > 0 &&
-        showMessage(QStringLiteral("Do you want to rezise the controls also?"), TMsgKind::mkConfirmation,
-                    TMsgButtons::mbYesNo) == TMsgResult::mrYes) {
-        const int percent = int(std::lround(res.width() * 100.0 / panel.Width()));
-        panel.SetMagnifier(percent);
-        panel.SetMagnifier(100); // the scaled design is the new 100 %
-    }
-    panel.SetBounds(panel.Left(), panel.Top(), res.width(), res.height());
-}
-
-void ApplyDesignLiveData(const TOptionsDialog &dialog, TMasterPanel &panel)
-{
-    const TLiveDataType type = dialog.GetLiveDataType();
-    if (type != panel.LiveDataType()) {
-        const bool half = (type & ldtEms) && !(type & ldtIntercom);
-        bool anyRealTime = false;
-        for (int i = 0; i < panel.ChildCount(); ++i)
-            if (auto *rt = dynamic_cast<TRealTimeDisplay *>(panel.Child(i))) {
-                rt->SetHalfScreen(half);
-                anyRealTime = true;
-            }
-        if (!(type & (ldtEms | ldtIntercom)) && anyRealTime)
-            showMessage(QStringLiteral("Design is set for no 2 Way but still has control so please remove the control"),
-                        TMsgKind::mkInformation);
-    }
-    panel.SetLiveDataType(type);
-}
 
 } // namespace zp

@@ -2,9 +2,10 @@
 // "Design Setup": the design-wide settings of the master panel - floor names
 // per car, the display controller's data options, the live-data type, the
 // design resolution and the multi-car input timeout rules. The dialog edits
-// copies; the window applies them after OK.
+// copies; Result() is what the user chose, for the document to apply.
 #include "storage/floornames.h"
 #include "storage/livedatarecords.h"
+#include "surface/designsetup.h"
 #include "surface/livedata.h"
 
 #include <QDialog>
@@ -38,7 +39,8 @@ public:
     explicit TOptionsDialog(QWidget *parent = nullptr);
 
     // Everything the dialog shows of the panel, in the order the window sets it.
-    void LoadFromPanel(TMasterPanel &panel);
+    void LoadFromPanel(const TMasterPanel &panel);
+    TDesignSetup Result() const;
 
     void SetUseAscii(bool value);
     bool GetUseAscii() const;
@@ -150,12 +152,5 @@ private:
     QSpinBox *fMessNum = nullptr;
     QDialogButtonBox *fButtons = nullptr;
 };
-
-// After OK, in the window's order: the panel's data options, floor names
-// and redirect rules, then its size (asking whether the elements follow).
-void ApplyDesignSetup(const TOptionsDialog &dialog, TMasterPanel &panel);
-// Then, with the simulator attached again: the live-data type, with the
-// real-time elements' half-screen flag and the warning about them.
-void ApplyDesignLiveData(const TOptionsDialog &dialog, TMasterPanel &panel);
 
 } // namespace zp

@@ -31,9 +31,6 @@ namespace zp {
 
 namespace {
 
-// The design size the centring works to, whatever the design's own size.
-constexpr int kCenterWidth = 640;
-constexpr int kCenterHeight = 480;
 constexpr std::uint32_t kDialogFlags = cfHideDBD | cfHideETA | cfHallIOChosen | cfHallIOAvailable;
 
 QSpinBox *spin(QWidget *parent, const QString &name, int lo, int hi, int value)
@@ -137,6 +134,7 @@ TPropDialog::TPropDialog(QWidget *parent) : QDialog(parent)
         top->addLayout(side);
         auto *name = new QFormLayout;
         name->addRow(QStringLiteral("Element Name:"), fName);
+        fNameLabel = name->labelForField(fName);
         auto *page = new QVBoxLayout(fPositionTab);
         page->addLayout(top);
         page->addLayout(name);
@@ -351,6 +349,11 @@ void TPropDialog::UpdateTabs()
 {
     fTabs->setTabVisible(fTabs->indexOf(fBackgroundTab), fSizeable);
     fTabs->setTabVisible(fTabs->indexOf(fCarTab), fCarNumber >= 0 && fSizeable);
+    // A group's Position places the group; names and layers are each element's own.
+    fTabs->setTabVisible(fTabs->indexOf(fLayerTab), fSizeable);
+    fName->setVisible(fSizeable);
+    if (fNameLabel)
+        fNameLabel->setVisible(fSizeable);
     fTabs->setTabVisible(fTabs->indexOf(fDoorTab), fShowDoor);
     fTabs->setTabVisible(fTabs->indexOf(fSettingsTab), fShowSettings);
 }
@@ -377,6 +380,7 @@ void TPropDialog::ReadElement(TMasterPanel &panel, TBaseDisplay *element)
     SetSelectedControl(element);
     SetElementName(element->ElementName());
     SetFloorString(panel.FloorNames().GetFloorStr(0));
+    SetDesignSize(panel.Size());
     if (const auto *message = dynamic_cast<const TFMTDisplay *>(element)) {
         SetShowDoorTab(true);
         SetIgnoreDoorSignal(message->IgnoreDoorSignal());
@@ -393,22 +397,31 @@ void TPropDialog::ReadElement(TMasterPanel &panel, TBaseDisplay *element)
     }
 }
 
-void TPropDialog::WriteElement(TBaseDisplay *element) const
+TElementProperties TPropDialog::Result() const
 {
-    element->SetCarNumber(GetCarNumber());
-    element->SetElementName(GetElementName());
-    element->SetLayer(GetLayer());
-    element->SetHideLayers(GetHideLayers());
-    element->SetControlFlags(GetControlFlags());
-    if (auto *message = dynamic_cast<TFMTDisplay *>(element)) {
-        message->SetIgnoreDoorSignal(GetIgnoreDoorSignal());
-        message->SetInvertDoorSignal(GetInvertDoorSignal());
-    }
-    if (auto *dest = dynamic_cast<TDestinationDisplay *>(element)) {
-        dest->SetDestInfo(GetNumCells(), GetDestFlags(), GetScrollDelay(), dest->Offset(), GetNumRows(), GetNumCols(),
-                          GetFlashRate());
-        dest->SetValidFloors(GetValidFloors());
-    }
+    TElementProperties p;
+    p.Bounds = QRect(EditValue(fLeft->text()), EditValue(fTop->text()), EditValue(fWidth->text()),
+                     EditValue(fHeight->text()));
+    p.CarNumber = TabShown(QStringLiteral("MultiCar")) ? CarStored(fCar->value()) : GetCarNumber();
+    p.Name = GetElementName();
+    p.Layer = GetLayer();
+    p.HideLayers = GetHideLayers();
+    p.ControlFlags = GetControlFlags();
+    p.IgnoreDoorSignal = GetIgnoreDoorSignal();
+    p.InvertDoorSignal = GetInvertDoorSignal();
+    p.DestFlags = GetDestFlags();
+    p.NumRows = GetNumRows();
+    p.NumCols = GetNumCols();
+    p.ScrollDelay = GetScrollDelay();
+    p.FlashRate = GetFlashRate();
+    p.ValidFloors = GetValidFloors();
+    return p;
+}
+
+void TPropDialog::EndPreview()
+{
+    if (ControlBounds() != fStart)
+        SetControlBounds(fStart);
 }
 
 // ---- Values ----
@@ -506,7 +519,7 @@ void TPropDialog::Preview()
 void TPropDialog::CenterHorz()
 {
     QRect r = ControlBounds();
-    r.moveLeft((kCenterWidth - r.width()) / 2);
+    r.moveLeft((fDesignSize.width() - r.width()) / 2);
     SetControlBounds(r);
     fLeft->setText(QString::number(r.left()));
 }
@@ -514,7 +527,7 @@ void TPropDialog::CenterHorz()
 void TPropDialog::CenterVert()
 {
     QRect r = ControlBounds();
-    r.moveTop((kCenterHeight - r.height()) / 2);
+    r.moveTop((fDesignSize.height() - r.height()) / 2);
     SetControlBounds(r);
     fTop->setText(QString::number(r.top()));
 }
@@ -546,7 +559,6 @@ void TPropDialog::AllFloors() { fFloors->setText(fFloorString); }
 
 void TPropDialog::accept()
 {
-    Preview();
     const QString floors = fFloors->text();
     if (fShowSettings && !floors.isEmpty()) {
         TAsciiToScan check;
@@ -563,7 +575,7 @@ void TPropDialog::accept()
 
 void TPropDialog::reject()
 {
-    SetControlBounds(fStart);
+    EndPreview();
     QDialog::reject();
 }
 

@@ -2,7 +2,11 @@
 // "Properties": one element's place and size, name, layers, car number,
 // control flags, door-signal modifiers (message elements) and list settings
 // (destination elements), and the background piece behind it. Without the
-// sizeable flag it only moves the selection frame (a group's "Position").
+// sizeable flag it only places the selection frame (a group's "Position").
+// Preview and the centre buttons show the new place on the design; when the
+// dialog closes everything is as before, and Result() is what the user chose.
+#include "surface/elementproperties.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QRect>
@@ -48,8 +52,12 @@ public:
 
     // Fills the dialog from an element of panel, as the element popup opens it.
     void ReadElement(TMasterPanel &panel, TBaseDisplay *element);
-    // The element takes back what the dialog edits.
-    void WriteElement(TBaseDisplay *element) const;
+    // What the dialog holds: for a group, Bounds is the frame's new place.
+    TElementProperties Result() const;
+    // The element or frame back where the dialog found it (after a preview).
+    void EndPreview();
+    // The centre buttons centre on a design of this size.
+    void SetDesignSize(QSize size) { fDesignSize = size; }
 
     // ---- Values ----
     void SetCarNumber(int stored);
@@ -106,6 +114,8 @@ private:
     TBaseDisplay *fControl = nullptr;
     TStretchHandle *fFrame = nullptr;
     QRect fStart;
+    QSize fDesignSize{640, 480};
+    QWidget *fNameLabel = nullptr;
     bool fSizeable = true;
     bool fSingleCar = false;
     bool fShowDoor = false;

@@ -11,10 +11,10 @@
 
 namespace zp {
 
-TSampDialog::TSampDialog(TMasterPanel &panel, QWidget *parent) : QDialog(parent), fPanel(panel)
+TSampDialog::TSampDialog(const TMasterPanel &panel, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SampDialog"));
-    setWindowTitle((panel.GetLiveDataType() & ldtIntercom) ? QStringLiteral("Evac/Intercom Data")
+    setWindowTitle((panel.ComputedLiveDataType() & ldtIntercom) ? QStringLiteral("Evac/Intercom Data")
                                                            : QStringLiteral("Deze Data Entry"));
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
@@ -32,13 +32,12 @@ TSampDialog::TSampDialog(TMasterPanel &panel, QWidget *parent) : QDialog(parent)
     top->addWidget(buttons);
 }
 
-void TSampDialog::accept()
+QStringList TSampDialog::Result() const
 {
-    TTrafficData &traffic = fPanel.TrafficData();
-    for (int i = 1; i <= LineCount; ++i)
-        traffic.SetText(i, fLines[i - 1]->text());
-    traffic.BroadcastNow(true);
-    QDialog::accept();
+    QStringList texts;
+    for (const QLineEdit *line : fLines)
+        texts << line->text();
+    return texts;
 }
 
 } // namespace zp

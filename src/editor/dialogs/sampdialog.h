@@ -1,7 +1,8 @@
 #pragma once
 // The sample texts that stand in for traffic or intercom data "{1}".."{9}"
-// while the design is shown. OK stores them and broadcasts them at once.
+// while the design is shown; Result() is the nine texts.
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 
@@ -16,14 +17,13 @@ class TSampDialog : public QDialog {
 public:
     static constexpr int LineCount = 9;
 
-    explicit TSampDialog(TMasterPanel &panel, QWidget *parent = nullptr);
+    explicit TSampDialog(const TMasterPanel &panel, QWidget *parent = nullptr);
 
     QLineEdit *LineEdit(int line) const { return fLines.at(line - 1); } // 1..9
 
-    void accept() override;
+    QStringList Result() const;
 
 private:
-    TMasterPanel &fPanel;
     std::array<QLineEdit *, LineCount> fLines{};
 };
 

@@ -1,5 +1,6 @@
 #include "editor/dialogs/timedspdialog.h"
 
+#include "editor/modaldialog.h"
 #include "editor/dialogs/custlinedlg.h"
 #include "editor/dialogs/edtzdlg.h"
 #include "editor/elementeditors.h"
@@ -181,7 +182,7 @@ void TTimeDspDialog::Customize(bool firstLine)
 {
     TCustLineDlg dialog(this);
     dialog.SetMask(firstLine ? fSample->FirstLineFormat() : fSample->SecondLineFormat());
-    if (!TCustLineDlg::Exec(dialog))
+    if (!DialogAccepted(dialog))
         return;
     const QString pattern = dialog.Mask();
     if (firstLine)
@@ -200,7 +201,7 @@ void TTimeDspDialog::EditTimeZone()
 {
     TEdTzDlg dialog(this);
     dialog.SetTimeZone(fSample->TimeZoneInfo());
-    if (TEdTzDlg::Exec(dialog))
+    if (DialogAccepted(dialog))
         fSample->SetTimeZoneInfo(dialog.TimeZone());
 }
 
