@@ -120,14 +120,23 @@ void TDesignDocument::MakePanel()
 
 // ---- Names ---------------------------------------------------------------------------
 
-void TDesignDocument::NameChanged() { emit fileNameChanged(DesColFilename()); }
+void TDesignDocument::NameChanged()
+{
+    if (fQuietNames == 0)
+        emit fileNameChanged(DesColFilename());
+}
+
+void TDesignDocument::FileUsed(const QString &path)
+{
+    if (fQuietNames == 0 && !path.isEmpty() && QFileInfo(path).isFile())
+        emit fileUsed(path);
+}
 
 void TDesignDocument::SetCollectionFilename(const QString &path)
 {
     fCollectionFilename = LowerSuffix(path) == QLatin1String(".zip") ? path : QString();
     NameChanged();
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        emit fileUsed(path);
+    FileUsed(path);
 }
 
 bool TDesignDocument::CanSave() const
@@ -152,8 +161,7 @@ void TDesignDocument::SetDesColFilename(const QString &name)
         fDesignFilename = path;
         SetCollectionFilename(QString());
     }
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        emit fileUsed(path);
+    FileUsed(path);
     NameChanged();
 }
 
@@ -190,9 +198,11 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
     // empty design and be overwritten).
     if (!file.isEmpty() && !QFileInfo(file).isFile())
         throw EUserError(QStringLiteral("Configuration File not Found\n") + file);
+    // The layout is read once: the check here, then the design from the same text.
+    std::unique_ptr<TLargeIniFile> layout;
     if (LowerSuffix(file) != QLatin1String(".zip") && QFileInfo(file).isFile()) {
-        const TLargeIniFile probe(file);
-        if (!HoldsLayout(probe))
+        layout = std::make_unique<TLargeIniFile>(file);
+        if (!HoldsLayout(*layout))
             throw EUserError(file + QStringLiteral(": ") + NotALayoutReason());
     }
     if (askToSave && !CloseQuery())
@@ -202,9 +212,18 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
         if (!inner.isEmpty())
             file = inner;
     }
-    SetDesColFilename(file);
-    ResetDesign();
-    OpenDesignFile(file);
+    {
+        // The names are told once, when they are all set.
+        ++fQuietNames;
+        struct TLoud {
+            int &quiet;
+            ~TLoud() { --quiet; }
+        } loud{fQuietNames};
+        ResetDesign();
+        OpenDesignFileFrom(file, layout.get());
+    }
+    NameChanged();
+    FileUsed(DesColFilename());
     SetInitialDir(kOpenDir, FolderOf(file));
     SendOpeningPreset(*fPanel, clock().now());
     emit opened();
@@ -241,7 +260,9 @@ void TDesignDocument::ResetDesign()
     emit panelChanged();
 }
 
-void TDesignDocument::OpenDesignFile(const QString &path)
+void TDesignDocument::OpenDesignFile(const QString &path) { OpenDesignFileFrom(path, nullptr); }
+
+void TDesignDocument::OpenDesignFileFrom(const QString &path, TLargeIniFile *layout)
 {
     if (!QFileInfo(path).isFile())
         throw EUserError(QStringLiteral("Configuration File not Found\n") + QFileInfo(path).absoluteFilePath());
@@ -251,7 +272,7 @@ void TDesignDocument::OpenDesignFile(const QString &path)
         fDesignFilename = fFolders.OpenCollection(path);
         LoadLayout(fDesignFilename);
     } else {
-        LoadLayout(path);
+        LoadLayoutFrom(path, QFileInfo(path).absolutePath(), layout);
     }
 }
 
@@ -261,17 +282,21 @@ void TDesignDocument::LoadLayout(const QString &path)
     LoadLayoutFrom(path, QFileInfo(path).absolutePath());
 }
 
-void TDesignDocument::LoadLayoutFrom(const QString &path, const QString &pictureFolder)
+void TDesignDocument::LoadLayoutFrom(const QString &path, const QString &pictureFolder, TLargeIniFile *layout)
 {
     const QFileInfo info(path);
     if (!info.isFile())
         throw EUserError(QStringLiteral("Configuration File not Found\n") + info.absoluteFilePath());
     fPanel->SetPictureFolder(pictureFolder);
-    TLargeIniFile store(info.absoluteFilePath());
+    std::unique_ptr<TLargeIniFile> read;
+    if (!layout) {
+        read = std::make_unique<TLargeIniFile>(info.absoluteFilePath());
+        layout = read.get();
+    }
     fPanel->SetDisplayState(dsLayout);
     if (ViewSize)
         fPanel->SetParentClientSize(ViewSize());
-    fPanel->LoadConfigData(store);
+    fPanel->LoadConfigData(*layout);
     emit layoutLoaded();
 }
 

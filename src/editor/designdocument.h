@@ -22,6 +22,7 @@
 namespace zp {
 
 class TBaseDisplay;
+class TLargeIniFile;
 class TMasterPanel;
 class TUndoHistory;
 struct TDemoSettings;
@@ -179,13 +180,17 @@ private:
     // The design read again from path, in layout state, keeping its names.
     void ReloadLayout(const QString &path);
     void NameChanged();
-    void LoadLayoutFrom(const QString &path, const QString &pictureFolder);
+    // layout: the file's text when it was read already.
+    void LoadLayoutFrom(const QString &path, const QString &pictureFolder, TLargeIniFile *layout = nullptr);
+    void OpenDesignFileFrom(const QString &path, TLargeIniFile *layout);
+    void FileUsed(const QString &path);
     bool EditElementIn(TEditScope scope, const QString &text, const TElementRecord &after);
 
     QString fDesignFilename;
     QString fCollectionFilename;
     std::unique_ptr<TMasterPanel> fPanel;
     TCollectionFolders fFolders;
+    int fQuietNames = 0; // while above 0 the names are not told
     bool fLocked = false;
     bool fLayoutState = true;
     // Declared last: it goes first, with commands that point into the panel.

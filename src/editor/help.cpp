@@ -52,4 +52,48 @@ QAction *AddHelpContentsAction(QMenu *helpMenu, QWidget *owner)
     return contents;
 }
 
+namespace {
+
+const char *const kDemoKeyLines[] = {
+    " O - Open Door ",
+    " C - Close Door ",
+    " Up Arrow Key  - Go up a floor ",
+    " Down Arrow Key  - Go down a floor ",
+    " G - Start Simulation ",
+    " S - Stop Simulation ",
+    " Page Down - Down one priority message",
+    " Page Up - Up one priority message ",
+    " Space - Go to next valid schedule message ",
+    " Right Arrow - Next Schedule message ",
+    " Left Arrow - Previous Schedule message ",
+    " End Key - Decrease Temperature ",
+    " Home Key - Increase Temperature ",
+    " A - Toggle Arrival Mask",
+    " R - Real Time Full Screen toggle on/off ",
+    " H - Real Time Half Screen toggle on/off ",
+    " D - Destination floor toggle on/off ",
+    " E - Erase / Clear Active Destinations ",
+    " F - Flash Destination Floor Toggle On/Off ",
+    " 0 - Make all channels change the same (MultiChannel)",
+    " 1 - 8 - Set 1 - 8 channel to change (MultiChannel)",
+    " Shift 1 - 8 - Set 9 - 16 channel to change (MultiChannel)",
+    " Ctrl 1 - 8 - Set 17 - 24 channel to change (MultiChannel)",
+    " Shift Page Up/Down Priority and IO Messages",
+    " Ctrl Page Up/Down Priority and IO Messages (toggle)",
+    " Shift+Ctrl Page Up/Down Priority and Hall IO Messages",
+    " T - Message Flash Toggle On/Off ",
+    " M - Fire Main Toggle On/Off ",
+    " L - Fire Alt Toggle On/Off ",
+};
+
+} // namespace
+
+QString DemoKeysText()
+{
+    QString text;
+    for (const char *line : kDemoKeyLines)
+        text += QLatin1String(line) + QLatin1Char('\r');
+    return text;
+}
+
 } // namespace zp

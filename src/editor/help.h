@@ -18,6 +18,9 @@ QString HelpContentsUrl();
 // afterwards) and returns the window.
 QTextBrowser *ShowHelpContents(QWidget *owner);
 
+// "&Demo Keys": the simulator's keys in view state, one a line.
+QString DemoKeysText();
+
 // Adds "&Contents" with F1 to a Help menu; it shows the contents for owner.
 QAction *AddHelpContentsAction(QMenu *helpMenu, QWidget *owner);
 

@@ -52,38 +52,6 @@ namespace {
 // Keys of the settings file.
 constexpr const char *kMainFormSection = "MainForm";
 
-const char *const kDemoKeyLines[] = {
-    " O - Open Door ",
-    " C - Close Door ",
-    " Up Arrow Key  - Go up a floor ",
-    " Down Arrow Key  - Go down a floor ",
-    " G - Start Simulation ",
-    " S - Stop Simulation ",
-    " Page Down - Down one priority message",
-    " Page Up - Up one priority message ",
-    " Space - Go to next valid schedule message ",
-    " Right Arrow - Next Schedule message ",
-    " Left Arrow - Previous Schedule message ",
-    " End Key - Decrease Temperature ",
-    " Home Key - Increase Temperature ",
-    " A - Toggle Arrival Mask",
-    " R - Real Time Full Screen toggle on/off ",
-    " H - Real Time Half Screen toggle on/off ",
-    " D - Destination floor toggle on/off ",
-    " E - Erase / Clear Active Destinations ",
-    " F - Flash Destination Floor Toggle On/Off ",
-    " 0 - Make all channels change the same (MultiChannel)",
-    " 1 - 8 - Set 1 - 8 channel to change (MultiChannel)",
-    " Shift 1 - 8 - Set 9 - 16 channel to change (MultiChannel)",
-    " Ctrl 1 - 8 - Set 17 - 24 channel to change (MultiChannel)",
-    " Shift Page Up/Down Priority and IO Messages",
-    " Ctrl Page Up/Down Priority and IO Messages (toggle)",
-    " Shift+Ctrl Page Up/Down Priority and Hall IO Messages",
-    " T - Message Flash Toggle On/Off ",
-    " M - Fire Main Toggle On/Off ",
-    " L - Fire Alt Toggle On/Off ",
-};
-
 // "Short|Long": the tool tip shows the short part, the status line the long one.
 void SetHint(QAction *action, const QString &hint)
 {
@@ -586,18 +554,6 @@ void TMainForm::RebuildRecentMenu()
 
 // ---- Document commands -----------------------------------------------------------------
 
-void TMainForm::FileNew() { fDocument->FileNew(); }
-
-void TMainForm::FileOpenItemClick() { fDocument->FileOpen(); }
-
-bool TMainForm::FileSave() { return fDocument->FileSave(); }
-
-bool TMainForm::FileSaveAs() { return fDocument->FileSaveAs(); }
-
-void TMainForm::FileExitItemClick() { close(); }
-
-bool TMainForm::FormCloseQuery() { return fDocument->CloseQuery(); }
-
 void TMainForm::DropFiles(const QStringList &paths)
 {
     if (paths.size() != 1) {
@@ -764,13 +720,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::ShowDemoKeys()
-{
-    QString text;
-    for (const char *line : kDemoKeyLines)
-        text += QLatin1String(line) + QLatin1Char('\r');
-    showMessage(text, TMsgKind::mkInformation);
-}
+void TMainForm::ShowDemoKeys() { showMessage(DemoKeysText(), TMsgKind::mkInformation); }
 
 // ---- The design's events ---------------------------------------------------------------
 
@@ -793,12 +743,6 @@ void TMainForm::SurfaceHover(TBaseDisplay *element)
 }
 
 // ---- Packaging commands ----------------------------------------------------------------
-
-void TMainForm::CollectForTransfer1Click() { fDocument->CollectForTransfer(); }
-
-void TMainForm::MakeUSBInstaller1Click() { fDocument->MakeUsbInstaller(); }
-
-void TMainForm::ConvertCollectiontoDesign1Click() { fDocument->MakeDesignSet(); }
 
 void TMainForm::Options1Click()
 {
@@ -837,7 +781,5 @@ void TMainForm::SampleDataClick()
     if (DialogAccepted(dialog))
         fDocument->SetSampleData(dialog.Result());
 }
-
-void TMainForm::SelectBackground() { fDocument->SelectBackground(); }
 
 } // namespace zp

@@ -63,24 +63,24 @@ public:
     TArrangeController &Arrange() { return *fArrange; }
 
     // Menu and tool bar commands.
-    void FileNew();
-    void FileOpenItemClick();
+    void FileNew() { fDocument->FileNew(); }
+    void FileOpenItemClick() { fDocument->FileOpen(); }
     // True when the design was written (false: cancelled, read-only or failed
     // with the error shown).
-    bool FileSave();
-    bool FileSaveAs();
-    void FileExitItemClick();
+    bool FileSave() { return fDocument->FileSave(); }
+    bool FileSaveAs() { return fDocument->FileSaveAs(); }
+    void FileExitItemClick() { close(); }
     // The files dropped on the window.
     void DropFiles(const QStringList &paths);
-    bool FormCloseQuery();
+    bool FormCloseQuery() { return fDocument->CloseQuery(); }
     void UpdateButtons();
     bool EditingAllowed() { return fDocument->EditingAllowed(); }
 
     // ---- Packaging commands ----
-    void CollectForTransfer1Click();
-    void MakeUSBInstaller1Click();
-    void ConvertCollectiontoDesign1Click();
-    void SelectBackground();
+    void CollectForTransfer1Click() { fDocument->CollectForTransfer(); }
+    void MakeUSBInstaller1Click() { fDocument->MakeUsbInstaller(); }
+    void ConvertCollectiontoDesign1Click() { fDocument->MakeDesignSet(); }
+    void SelectBackground() { fDocument->SelectBackground(); }
     // "Design &Setup": the dialog, then its settings applied to the design.
     void Options1Click();
 

@@ -85,7 +85,8 @@ TFlashProblemHandler SetFlashProblemHandler(TFlashProblemHandler handler);
 // trace("saveVars=" + text); for a movie that never reports, the value it
 // was last given.
 TIniList &FlashSavedState();
-// A new design surface starts without any kept state.
+// Emptied when a design is made new or opened (not for a design read again
+// or a preview's panel).
 void ClearFlashSavedState();
 
 // Splits the reference's later lines into variables: a line "^a^1^b^2"

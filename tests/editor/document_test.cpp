@@ -58,39 +58,7 @@ TEST_F(DocumentTest, SaveOfANeverSavedDesignOpensSaveAs)
     EXPECT_TRUE(bytes.contains("type=TTimeDateDisplay\r\nLocation=100,100,200,60,"));
 }
 
-// The document on its own, without a window: the same settings, clock and
-// scripted answers as the window tests.
-class DesignDocumentTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fDir.isValid());
-        fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
-        setSettings(fSettings.get());
-        setClock(&fClock);
-    }
-    void TearDown() override
-    {
-        setClock(nullptr);
-        setSettings(nullptr);
-    }
-    QString TempPath(const QString &name) const { return fDir.filePath(name); }
-    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
-    {
-        const QString path = TempPath(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
-    void OpenForEditing(const QString &path) { doc.OpenDocument(path, false); }
-    TMasterPanel &Panel() { return *doc.Panel(); }
-    TBaseDisplay *Element(int i) { return Panel().Child(i); }
-
-    QTemporaryDir fDir;
-    std::unique_ptr<TSettings> fSettings;
-    TManualClock fClock;
-    TRecordingUserInterface ui;
-    TDesignDocument doc;
-};
+using DesignDocumentTest = DocumentFixture;
 
 TEST_F(DesignDocumentTest, SavedDesignReopensAndSavesToTheSameBytes)
 {
@@ -211,10 +179,10 @@ TEST_F(DesignDocumentTest, OpeningAndNewTellWhatChanged)
     doc.OpenDocument(path, false);
     EXPECT_EQ(before, first);
     ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.mid(events.indexOf(QStringLiteral("goes"))),
-              QStringList({QStringLiteral("goes"), QStringLiteral("new"), QStringLiteral("used ") + path,
-                           QStringLiteral("loaded 2"), QStringLiteral("opened")}));
-    EXPECT_EQ(names.last(), path);
+    // Each told once, the name when it is whole.
+    EXPECT_EQ(events, QStringList({QStringLiteral("goes"), QStringLiteral("new"), QStringLiteral("loaded 2"),
+                                   QStringLiteral("used ") + path, QStringLiteral("opened")}));
+    EXPECT_EQ(names, QStringList{path});
     EXPECT_EQ(doc.DesColFilename(), path);
     EXPECT_TRUE(doc.CanSave());
     EXPECT_TRUE(doc.CanCollect());

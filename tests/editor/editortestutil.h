@@ -6,6 +6,7 @@
 #include "dialogscript.h"
 #include "common/testsupport.h"
 #include "editor/mainform.h"
+#include "editor/designdocument.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "storage/configstore.h"
@@ -225,6 +226,40 @@ protected:
     QStringList popupTexts;
     QList<bool> popupEnabled;
     QString popupChoice;
+};
+
+// The document on its own, without a window: the same settings, clock and
+// scripted answers as the window tests.
+class DocumentFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
+        setSettings(fSettings.get());
+        setClock(&fClock);
+    }
+    void TearDown() override
+    {
+        setClock(nullptr);
+        setSettings(nullptr);
+    }
+    QString TempPath(const QString &name) const { return fDir.filePath(name); }
+    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
+    {
+        const QString path = TempPath(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    void OpenForEditing(const QString &path) { doc.OpenDocument(path, false); }
+    TMasterPanel &Panel() { return *doc.Panel(); }
+    TBaseDisplay *Element(int i) { return Panel().Child(i); }
+
+    QTemporaryDir fDir;
+    std::unique_ptr<TSettings> fSettings;
+    TManualClock fClock;
+    TRecordingUserInterface ui;
+    TDesignDocument doc;
 };
 
 } // namespace zp::test
