@@ -1,6 +1,7 @@
 // The built designer in a real X server: it starts on the example, switches
 // to view state, says it is ready, runs a few seconds while a screenshot is
 // taken, and closes normally. The screenshot stays in a temporary folder.
+#include "common/screenmatch.h"
 #include "common/testsupport.h"
 #include "surface/masterpanel.h"
 
@@ -18,23 +19,6 @@
 namespace {
 
 QString ExampleFolder() { return QStringLiteral(ZP_SOURCE_DIR "/examples/lobby"); }
-
-// Mean difference per channel between the screenshot at offset and the picture.
-double MeanDifference(const QImage &shot, const QImage &design, QPoint offset)
-{
-    double sum = 0;
-    int n = 0;
-    for (int y = 8; y < design.height(); y += 16)
-        for (int x = 8; x < design.width(); x += 16) {
-            const QPoint s = offset + QPoint(x, y);
-            if (!shot.rect().contains(s))
-                return std::numeric_limits<double>::max();
-            const QRgb a = shot.pixel(s), b = design.pixel(x, y);
-            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-            n += 3;
-        }
-    return n ? sum / n : std::numeric_limits<double>::max();
-}
 
 TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
 {
@@ -86,15 +70,12 @@ TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
     QImage background(dir.filePath(QStringLiteral("background.jpg")));
     ASSERT_FALSE(background.isNull());
     background = background.scaled(640, 480).convertToFormat(QImage::Format_RGB32);
-    double best = std::numeric_limits<double>::max();
-    for (int y = 0; y <= 200; ++y)
-        for (int x = 0; x <= 40; ++x)
-            best = std::min(best, MeanDifference(screen, background, QPoint(x, y)));
+    const double best = zp::test::FindPicture(screen, background, QRect(0, 0, 41, 201)).Difference;
     // Elements cover part of it; the rest matches closely, far closer than a
     // black screen would (the background is dark).
     QImage black(640, 480, QImage::Format_RGB32);
     black.fill(Qt::black);
-    const double blank = MeanDifference(black, background, QPoint(0, 0));
+    const double blank = zp::test::MeanDifference(black, background, QPoint(0, 0));
     EXPECT_LT(best, 10.0) << "closest match of the background: " << best;
     EXPECT_LT(best, blank / 2) << best << " against " << blank << " for a black screen";
 
