@@ -34,6 +34,8 @@ const std::vector<std::pair<QString, QString>> kFloors = {
     {"BM_ViewFrame24Cars", "BM_FloorBackgroundBlit"},
     {"BM_TickAndFrame24Cars", "BM_FloorBackgroundBlit"},
     {"BM_MovieFrameInViewFrame", "BM_FloorDecodeMovieFrames"},
+    {"BM_UndoDesignSetup2000Elements", "BM_FloorOpenLayout2000Elements"},
+    {"BM_UndoMoveAll2000Elements", "BM_FloorOpenLayout2000Elements"},
 };
 
 struct TResult {
