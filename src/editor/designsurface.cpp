@@ -249,8 +249,8 @@ void TDesignSurface::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TDesignSurface::keyPressEvent(QKeyEvent *event)
 {
-    if (fEvents.SurfaceKeyDown(event->key(), event->modifiers()) ||
-        (fHandle.Attached() && fHandle.KeyDown(event->key()))) {
+    // Arrow keys move the selection through the window's events (the document).
+    if (fEvents.SurfaceKeyDown(event->key(), event->modifiers())) {
         event->accept();
         return;
     }

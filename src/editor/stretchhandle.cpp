@@ -160,28 +160,6 @@ TBaseDisplay *TStretchHandle::GetChildControl(int index) const
     return fChildList[std::size_t(index)];
 }
 
-void TStretchHandle::BringToFront()
-{
-    if (!Attached() || fLocked || !fParent)
-        return;
-    for (TBaseDisplay *e : fChildList)
-        fParent->BringToFront(e);
-    Changed();
-    if (fHost)
-        fHost->FocusOverlay();
-}
-
-void TStretchHandle::SendToBack()
-{
-    if (!Attached() || fLocked || !fParent)
-        return;
-    for (TBaseDisplay *e : fChildList)
-        fParent->SendToBack(e);
-    Changed();
-    if (fHost)
-        fHost->FocusOverlay();
-}
-
 void TStretchHandle::SetBounds(int left, int top, int width, int height)
 {
     if (fLocked)
@@ -465,21 +443,6 @@ void TStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
     }
     if (OnMouseUp)
         OnMouseUp(button, shift, X, Y);
-}
-
-bool TStretchHandle::KeyDown(int key)
-{
-    int dx = 0, dy = 0;
-    switch (key) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
-    default: return false;
-    }
-    if (!fLocked && Attached())
-        SetBounds(fLeft + dx, fTop + dy, fWidth, fHeight);
-    return true;
 }
 
 // ---- TBandingBox ---------------------------------------------------------------------

@@ -77,12 +77,9 @@ public:
     bool Attached() const { return !fChildList.empty(); }
     const std::vector<TBaseDisplay *> &Children() const { return fChildList; }
 
-    // Every attached element to the top (bottom) of the drawing order.
-    void BringToFront();
-    void SendToBack();
-
     // Moves and sizes every attached element by the change of the frame's
-    // bounds; ignored while locked.
+    // bounds; ignored while locked. Only what a drag or a dialog's preview
+    // shows: the document's operation makes the step.
     void SetBounds(int left, int top, int width, int height);
     void SetColors(std::uint32_t primary, std::uint32_t secondary);
     std::uint32_t Color() const { return fPrimaryColor; }
@@ -116,8 +113,6 @@ public:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    // Arrow keys; true when the key was used.
-    bool KeyDown(int key);
     // The frame bounds a drag to (X, Y) would give.
     QRect NewBounds(int X, int Y) const;
 

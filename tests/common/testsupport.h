@@ -95,6 +95,14 @@ inline QImage patternImage(int w, int h, int seed, QImage::Format format = QImag
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())                                      \
         << tool << " is not installed (scripts/install-deps installs it)"
 
+// Copies the files of a folder (not its subfolders) into another.
+inline void copyFolderFiles(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    for (const QString &name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), QDir(to).filePath(name))) << name.toStdString();
+}
+
 struct ToolResult {
     int exitCode = -1;
     QString output;

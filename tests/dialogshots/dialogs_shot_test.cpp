@@ -111,7 +111,7 @@ const std::vector<TShot> &Shots()
         {"TAlignmentDialog",
          [](TShotData &) {
              auto d = std::make_unique<TAlignmentDialog>();
-             d->SetHorzChoice(TAlignmentDialog::haRightSides);
+             d->SetHorzChoice(haRightSides);
              return d;
          },
          {{"alignmentdialog", {}}}},

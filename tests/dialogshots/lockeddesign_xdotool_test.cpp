@@ -82,9 +82,7 @@ TEST(DesignerXdotool, GroupPositionOnALockedDesignWarnsAndChangesNothing)
     ZP_REQUIRE_TOOL("xdotool");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QDir source(ExampleFolder());
-    for (const QString &name : source.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+    copyFolderFiles(ExampleFolder(), dir.path());
     const QString layout = dir.filePath(QStringLiteral("lobby.zyn"));
     const QByteArray before = Sha(layout);
 

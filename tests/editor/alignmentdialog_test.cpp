@@ -11,8 +11,6 @@
 namespace zp::test {
 namespace {
 
-using TAD = TAlignmentDialog;
-
 class AlignmentTest : public EditorFixture {
 protected:
     // The arrow (20, 20, 100 x 100) first, then the floor (200, 150, 200 x 100).
@@ -42,20 +40,20 @@ TEST_F(AlignmentTest, ChoicesFromTheGroupPopupLineUpOnTheFirstElement)
         int horz, vert;
         QPoint arrow, floor; // top-left corners afterwards
     } cases[] = {
-        {TAD::haRightSides, TAD::vaNoChange, {20, 20}, {-80, 150}},
-        {TAD::haLeftSides, TAD::vaTops, {20, 20}, {20, 20}},
-        {TAD::haCenters, TAD::vaBottoms, {20, 20}, {-30, 20}},
-        {TAD::haNoChange, TAD::vaCenters, {20, 20}, {200, 20}},
+        {haRightSides, vaNoChange, {20, 20}, {-80, 150}},
+        {haLeftSides, vaTops, {20, 20}, {20, 20}},
+        {haCenters, vaBottoms, {20, 20}, {-30, 20}},
+        {haNoChange, vaCenters, {20, 20}, {200, 20}},
         // The frame (2 outside the elements, 5 larger) is centred on 640 x 480.
-        {TAD::haCenterGroup, TAD::vaCenterGroup, {129, 124}, {309, 254}},
+        {haCenterGroup, vaCenterGroup, {129, 124}, {309, 254}},
     };
     for (const Case &c : cases) {
         OpenForEditing(WriteLayout(QStringLiteral("a.zyn")));
         SelectBoth();
         dialogs.On<TAlignmentDialog>([&](TAlignmentDialog &dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Group Alignment"));
-            EXPECT_EQ(dialog.HorzChoice(), TAD::haNoChange);
-            EXPECT_EQ(dialog.VertChoice(), TAD::vaNoChange);
+            EXPECT_EQ(dialog.HorzChoice(), haNoChange);
+            EXPECT_EQ(dialog.VertChoice(), vaNoChange);
             dialog.SetHorzChoice(c.horz);
             dialog.SetVertChoice(c.vert);
             PressButton(dialog, QDialogButtonBox::Ok);
@@ -118,8 +116,8 @@ TEST_F(AlignmentTest, CancelAfterPreviewPutsEveryElementBack)
     const QRect frame = form->StretchHandle().Bounds();
     ASSERT_FALSE(form->Document().IsDesignModified());
     dialogs.On<TAlignmentDialog>([&](TAlignmentDialog &dialog) {
-        dialog.SetHorzChoice(TAD::haCenterGroup);
-        dialog.SetVertChoice(TAD::vaBottoms);
+        dialog.SetHorzChoice(haCenterGroup);
+        dialog.SetVertChoice(vaBottoms);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("PreviewButton")), Qt::LeftButton);
         EXPECT_NE(Element(1)->BoundsRect(), floor); // the preview moved it
         // A second preview starts again from the recorded places.

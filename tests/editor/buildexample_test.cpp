@@ -20,6 +20,7 @@
 #include "editor/widgets/timeperiodtabs.h"
 #include "editortestutil.h"
 
+#include <QColorDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -81,10 +82,14 @@ protected:
         bar->FontSizeBox()->setEditText(QString::number(size));
         EXPECT_TRUE(bar->TakeFontSize());
     }
-    static void SetFontColour(TFontToolBar *bar, TColor colour)
+    void SetFontColour(TFontToolBar *bar, TColor colour)
     {
-        bar->ColorExec = [colour](TColor, const QString &) { return std::optional<TColor>(colour); };
+        const int handler = dialogs.On<QColorDialog>([colour](QColorDialog &d) {
+            d.setCurrentColor(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
+            return true;
+        });
         bar->ColourAction(TFontToolBar::ckFont)->trigger();
+        dialogs.Remove(handler);
     }
     // Fill with the element's own list ("Insert List" in "Fill Range").
     void FillWithList(TItemEditDialog &d, const QString &expectedList)

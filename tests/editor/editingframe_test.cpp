@@ -8,6 +8,7 @@
 #include "editortestutil.h"
 #include "render/textpaint.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
@@ -138,10 +139,13 @@ TEST_F(EditingFrameTest, ToolBarChangesReachTheSampleAndTheBarFollowsIt)
     // Colours start at the current one; a cancelled picker changes nothing.
     QList<TColor> offered;
     std::optional<TColor> answer = TColor(0x000000FF);
-    toolbar.ColorExec = [&](TColor current, const QString &) {
-        offered << current;
-        return answer;
-    };
+    TDialogScript dialogs;
+    dialogs.On<QColorDialog>([&](QColorDialog &d) {
+        offered << TColor(d.currentColor().red() | d.currentColor().green() << 8 | d.currentColor().blue() << 16);
+        if (answer)
+            d.setCurrentColor(QColor(int(*answer & 0xFF), int((*answer >> 8) & 0xFF), int((*answer >> 16) & 0xFF)));
+        return answer.has_value();
+    });
     toolbar.ColourAction(TFontToolBar::ckFont)->trigger();
     EXPECT_EQ(sample->GetFont().colour, TColor(0x000000FF));
     answer = TColor(0x00123456);

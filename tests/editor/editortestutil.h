@@ -112,13 +112,34 @@ inline QByteArray SmallLayout()
 
 inline QString ExamplePath() { return QStringLiteral(ZP_SOURCE_DIR "/examples/lobby/lobby.zyn"); }
 
-class EditorFixture : public ::testing::Test {
+// A temporary folder for the test's files, with the settings file in it.
+class LayoutFilesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(fDir.isValid());
         fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
         setSettings(fSettings.get());
+    }
+    void TearDown() override { setSettings(nullptr); }
+
+    QString TempPath(const QString &name) const { return fDir.filePath(name); }
+    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
+    {
+        const QString path = TempPath(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir fDir;
+    std::unique_ptr<TSettings> fSettings;
+};
+
+class EditorFixture : public LayoutFilesFixture {
+protected:
+    void SetUp() override
+    {
+        LayoutFilesFixture::SetUp();
         QGuiApplication::clipboard()->clear();
         form = std::make_unique<TMainForm>();
         form->Selection().PopupExec = [this](QMenu &menu, QPoint) -> QAction * {
@@ -144,16 +165,7 @@ protected:
             ui.answers.clear();
             form.reset();
         }
-        setSettings(nullptr);
-    }
-
-    QString TempPath(const QString &name) const { return fDir.filePath(name); }
-
-    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
-    {
-        const QString path = TempPath(name);
-        WriteBytes(path, bytes);
-        return path;
+        LayoutFilesFixture::TearDown();
     }
 
     // Opens a design and unlocks it for editing.
@@ -217,8 +229,6 @@ protected:
         return opened == 1;
     }
 
-    QTemporaryDir fDir;
-    std::unique_ptr<TSettings> fSettings;
     TClockScope fClock{QDateTime(QDate(2026, 1, 1), QTime(12, 0))}; // drives drags, for the fixture's life
     TRecordingUserInterface ui;
     TDialogScript dialogs;
@@ -230,33 +240,22 @@ protected:
 
 // The document on its own, without a window: the same settings, clock and
 // scripted answers as the window tests.
-class DocumentFixture : public ::testing::Test {
+class DocumentFixture : public LayoutFilesFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fDir.isValid());
-        fSettings = std::make_unique<TSettings>(fDir.filePath(QStringLiteral("ZephrapiDesigner18.ini")));
-        setSettings(fSettings.get());
+        LayoutFilesFixture::SetUp();
         setClock(&fClock);
     }
     void TearDown() override
     {
         setClock(nullptr);
-        setSettings(nullptr);
-    }
-    QString TempPath(const QString &name) const { return fDir.filePath(name); }
-    QString WriteLayout(const QString &name, const QByteArray &bytes = SmallLayout())
-    {
-        const QString path = TempPath(name);
-        WriteBytes(path, bytes);
-        return path;
+        LayoutFilesFixture::TearDown();
     }
     void OpenForEditing(const QString &path) { doc.OpenDocument(path, false); }
     TMasterPanel &Panel() { return *doc.Panel(); }
     TBaseDisplay *Element(int i) { return Panel().Child(i); }
 
-    QTemporaryDir fDir;
-    std::unique_ptr<TSettings> fSettings;
     TManualClock fClock;
     TRecordingUserInterface ui;
     TDesignDocument doc;

@@ -145,7 +145,8 @@ TEST_F(HandleTest, DragPointStaysInsideTheSurface)
     EXPECT_EQ(e->BoundsRect(), QRect(100 - 148, 100 - 128, 100, 50));
 }
 
-TEST_F(HandleTest, GroupMovesTogetherAndArrowKeysMoveByOnePixel)
+// (Arrow keys move the selection through the document: the window tests.)
+TEST_F(HandleTest, GroupMovesTogetherAndALockedFrameMovesNothing)
 {
     TBaseDisplay *a = Add(100, 100, 100, 50);
     TBaseDisplay *b = Add(300, 200, 40, 40);
@@ -155,17 +156,10 @@ TEST_F(HandleTest, GroupMovesTogetherAndArrowKeysMoveByOnePixel)
     EXPECT_EQ(a->BoundsRect(), QRect(110, 120, 100, 50));
     EXPECT_EQ(b->BoundsRect(), QRect(310, 220, 40, 40));
 
-    EXPECT_TRUE(fHandle.KeyDown(Qt::Key_Left));
-    EXPECT_TRUE(fHandle.KeyDown(Qt::Key_Down));
-    EXPECT_EQ(a->BoundsRect(), QRect(109, 121, 100, 50));
-    EXPECT_EQ(b->BoundsRect(), QRect(309, 221, 40, 40));
-    EXPECT_FALSE(fHandle.KeyDown(Qt::Key_A));
-
     fHandle.SetLocked(true);
-    EXPECT_TRUE(fHandle.KeyDown(Qt::Key_Right));
     DragFrame({5, 5}, {55, 55});
     fHandle.SetBounds(0, 0, 10, 10);
-    EXPECT_EQ(a->BoundsRect(), QRect(109, 121, 100, 50));
+    EXPECT_EQ(a->BoundsRect(), QRect(110, 120, 100, 50));
     EXPECT_EQ(fHandle.Cursor(), Qt::ForbiddenCursor);
 }
 

@@ -30,14 +30,24 @@ TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QDir source(ExampleFolder());
-    for (const QString &name : source.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+    zp::test::copyFolderFiles(ExampleFolder(), dir.path());
     const QString layout = dir.filePath(QStringLiteral("lobby.zyn"));
     const QString shot = dir.filePath(QStringLiteral("screen.png"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X server, not offscreen
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZP_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZP_ADDRESS_SANITIZER)
+    // Mesa unloads its software driver before the leak check, which then
+    // cannot name the driver's own leak for the suppression file: keep it loaded.
+    const QString mesa = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
+    if (QFile::exists(mesa))
+        env.insert(QStringLiteral("LD_PRELOAD"), mesa);
+#endif
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
     QProcess run;

@@ -8,6 +8,7 @@
 #include "storage/privateclipboard.h"
 #include "surface/stocktickerdisplay.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
@@ -100,10 +101,11 @@ TEST_F(StockTickerEditTest, OkCopiesTextFontAndScrollSettingsAndSavingWritesThem
         d.StepBox()->setValue(9);
         d.DelayBox()->setValue(150);
         d.OffsetBox()->setValue(4);
-        d.ToolBar()->ColorExec = [](TColor, const QString &title) -> std::optional<TColor> {
-            EXPECT_EQ(title, QStringLiteral("BackGround Color"));
-            return TColor(0x00102030);
-        };
+        dialogs.On<QColorDialog>([](QColorDialog &colour) {
+            EXPECT_EQ(colour.windowTitle(), QStringLiteral("BackGround Color"));
+            colour.setCurrentColor(QColor(0x30, 0x20, 0x10));
+            return true;
+        });
         QTest::mouseClick(d.BackgroundButton(), Qt::LeftButton);
         EXPECT_EQ(d.TickerSample()->BackgroundColour(), TColor(0x00102030));
         d.ToolBar()->ItalicAction()->trigger();

@@ -200,14 +200,14 @@ TEST_F(TravelGraphicTest, PopupEditOpensTheDialog)
 {
     Click(QPoint(50, 50));
     popupChoice = QStringLiteral("&Edit");
-    int opened = 0;
+    int editors = 0;
     dialogs.On<QDialog>([&](QDialog &d) {
-        opened += dynamic_cast<TTravelGraphicDialog *>(&d) != nullptr;
+        editors += dynamic_cast<TTravelGraphicDialog *>(&d) != nullptr;
         return false;
     });
     Press(QPoint(50, 50), Qt::NoModifier, Qt::RightButton);
     Release(QPoint(50, 50), Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(editors, 1);
     EXPECT_EQ(form->CurrentControl(), arrow); // selected again afterwards
     EXPECT_FALSE(form->Document().IsDesignModified());
 }

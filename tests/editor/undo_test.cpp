@@ -184,8 +184,8 @@ protected:
          [this]() {
              SelectBoth();
              dialogs.On<TAlignmentDialog>([](TAlignmentDialog &d) {
-                 d.SetHorzChoice(TAlignmentDialog::haLeftSides);
-                 d.SetVertChoice(TAlignmentDialog::vaBottoms);
+                 d.SetHorzChoice(haLeftSides);
+                 d.SetVertChoice(vaBottoms);
                  PressOk(d);
                  return d.result() == QDialog::Accepted;
              });

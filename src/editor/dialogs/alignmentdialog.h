@@ -20,14 +20,12 @@ class TBaseDisplay;
 class TAlignmentDialog : public QDialog {
     Q_OBJECT
 public:
-    enum THorzChoice { haNoChange, haLeftSides, haCenters, haRightSides, haCenterGroup };
-    enum TVertChoice { vaNoChange, vaTops, vaCenters, vaBottoms, vaCenterGroup };
-
     explicit TAlignmentDialog(QWidget *parent = nullptr);
 
     // The group, first element first, on a design of size design.
     void SetElements(const std::vector<TBaseDisplay *> &elements, QSize design);
 
+    // THorzAlign and TVertAlign, in the order of their buttons.
     int HorzChoice() const;
     void SetHorzChoice(int choice);
     int VertChoice() const;

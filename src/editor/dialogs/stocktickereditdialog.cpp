@@ -91,7 +91,7 @@ TStockTickerEditDialog::TStockTickerEditDialog(QWidget *parent) : TFormatDialog(
     fBackground = new QPushButton(QStringLiteral("BackGround Color"), this);
     connect(fBackground, &QPushButton::clicked, this, [this]() {
         const std::optional<TColor> chosen =
-            ToolBar()->ColorExec(TickerSample()->BackgroundColour(), QStringLiteral("BackGround Color"));
+            ToolBar()->ChooseColour(TickerSample()->BackgroundColour(), QStringLiteral("BackGround Color"));
         if (!chosen)
             return;
         TickerSample()->SetBackgroundColour(*chosen);

@@ -1,5 +1,7 @@
 #include "editor/widgets/fonttoolbar.h"
 
+#include "editor/modaldialog.h"
+
 #include "packaging/userfonts.h"
 #include "platform/userinterface.h"
 #include "render/textpaint.h"
@@ -75,15 +77,17 @@ QAction *styleAction(QToolBar *bar, const QString &name, const QString &letter, 
 
 } // namespace
 
+std::optional<TColor> TFontToolBar::ChooseColour(TColor current, const QString &title)
+{
+    QColorDialog dialog(toQColor(current), this);
+    dialog.setWindowTitle(title);
+    if (!DialogAccepted(dialog) || !dialog.currentColor().isValid())
+        return std::nullopt;
+    return fromQColor(dialog.currentColor());
+}
+
 TFontToolBar::TFontToolBar(QWidget *parent) : QWidget(parent)
 {
-    ColorExec = [this](TColor current, const QString &title) -> std::optional<TColor> {
-        const QColor c = QColorDialog::getColor(toQColor(current), this, title);
-        if (!c.isValid())
-            return std::nullopt;
-        return fromQColor(c);
-    };
-
     fBar = new QToolBar(this);
     fBar->setObjectName(QStringLiteral("ToolBar"));
     fBar->setIconSize(QSize(16, 16));
@@ -324,7 +328,7 @@ void TFontToolBar::PickColour(TColourKind kind)
     const TColor current = kind == ckFont     ? fSample->GetFont().colour
                            : kind == ckShadow ? fSample->GetColourShadow()
                                               : fSample->GetColourHighlight();
-    const std::optional<TColor> chosen = ColorExec(current, ColourAction(kind)->text());
+    const std::optional<TColor> chosen = ChooseColour(current, ColourAction(kind)->text());
     if (!chosen)
         return;
     const TColor c = *chosen;

@@ -53,9 +53,9 @@ public:
     QAction *AlignAction(TAlignment alignment) const;
     QAction *ColourAction(TColourKind kind) const;
 
-    // How a colour is picked, starting at the current one: none when the user
-    // cancelled. Tests replace it; the program shows the colour dialog.
-    std::function<std::optional<TColor>(TColor current, const QString &title)> ColorExec;
+    // The colour dialog, starting at the current colour: none when the user
+    // cancelled. It runs as every modal dialog does (ExecDialog).
+    std::optional<TColor> ChooseColour(TColor current, const QString &title);
 
 signals:
     // After every change the controls made to the sample.
