@@ -46,6 +46,14 @@ QString WindowNamed(const QString &pattern)
     return r.exitCode == 0 ? r.output.split('\n', Qt::SkipEmptyParts).value(0) : QString();
 }
 
+// The designer's windows on the screen (a popup menu is one more).
+int VisibleWindows()
+{
+    const ToolResult r = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"),
+                                  QStringLiteral("^zephra-designer$")});
+    return r.exitCode == 0 ? int(r.output.split('\n', Qt::SkipEmptyParts).size()) : 0;
+}
+
 QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); }
 
 QByteArray Sha(const QString &path)
@@ -108,21 +116,26 @@ TEST(DesignerXdotool, GroupPositionOnALockedDesignWarnsAndChangesNothing)
 
     const QString window = WaitFor([]() { return WindowNamed(QStringLiteral("lobby\\.zyn")); });
     ASSERT_FALSE(window.isEmpty()) << "the designer's window did not come";
-    QThread::msleep(1000); // the design painted
 
-    // The design on the screen, found by its background picture.
+    // The design on the screen, found by its background picture once it is painted.
     QImage background(dir.filePath(QStringLiteral("background.jpg")));
     ASSERT_FALSE(background.isNull());
     background = background.scaled(640, 480).convertToFormat(QImage::Format_RGB32);
-    const TPictureMatch design = FindPicture(Screen(), background, QRect(0, 0, 81, 241));
+    TPictureMatch design;
+    WaitFor([&]() {
+        design = FindPicture(Screen(), background, QRect(0, 0, 81, 241));
+        return design.Difference < 10.0 ? QStringLiteral("found") : QString();
+    });
     ASSERT_LT(design.Difference, 10.0) << "the design is not on the screen";
     // The time display (30, 32, 220 x 104) and the direction display (270, 30, 100 x 100).
     const QPoint time = design.At + QPoint(140, 84), direction = design.At + QPoint(320, 80);
 
     Click(time);
     Click(direction, QStringLiteral("1"), {QStringLiteral("shift")});
+    const int windows = VisibleWindows();
     Click(direction, QStringLiteral("3")); // the group popup: "Alignment", "Position"
-    QThread::msleep(300);
+    EXPECT_FALSE(WaitFor([&]() { return VisibleWindows() > windows ? QStringLiteral("up") : QString(); }, 10000).isEmpty())
+        << "no popup came";
     EXPECT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}).exitCode, 0);
 
     const QString warning = WaitFor([]() { return WindowNamed(QStringLiteral("^Warning$")); }, 10000);
