@@ -42,24 +42,6 @@ protected:
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
-
-    // Runs the menu item; the modal dialog it opens gets handled by `act`.
-    void RunMenuItem(const char *objectName, std::function<void(QDialog &)> act)
-    {
-        auto *action = form->findChild<QAction *>(QLatin1String(objectName));
-        ASSERT_NE(action, nullptr) << objectName;
-        bool handled = false;
-        const int handler = dialogs.On<QDialog>([&](QDialog &dialog) {
-            handled = true;
-            dialog.show();
-            act(dialog);
-            dialog.hide();
-            return dialog.result() == QDialog::Accepted;
-        });
-        action->trigger();
-        dialogs.Remove(handler);
-        EXPECT_TRUE(handled) << objectName;
-    }
 };
 
 using TSliderOf = TSliderWithLabel *(TDemoProperDlg::*)() const;

@@ -212,6 +212,25 @@ protected:
         Release(pos, mods);
         Move(pos, Qt::NoButton, mods); // the hover after a click ends the frame's capture
     }
+    // Runs the window's action of that object name; act handles the modal
+    // dialog it opens (shown as exec shows it) and closes it with OK or not.
+    void RunMenuItem(const char *objectName, std::function<void(QDialog &)> act)
+    {
+        auto *action = form->findChild<QAction *>(QLatin1String(objectName));
+        ASSERT_NE(action, nullptr) << objectName;
+        bool handled = false;
+        const int handler = dialogs.On<QDialog>([&](QDialog &dialog) {
+            handled = true;
+            dialog.show();
+            act(dialog);
+            dialog.hide();
+            return dialog.result() == QDialog::Accepted;
+        });
+        action->trigger();
+        dialogs.Remove(handler);
+        EXPECT_TRUE(handled) << objectName;
+    }
+
     // Selects the element at pos and chooses entry from its popup ("&Edit",
     // "Edit &Scheduled Messages" ...); run drives the editor of class Dialog.
     // True when one such editor came. An editor's OK makes the element anew

@@ -95,22 +95,6 @@ protected:
         return path;
     }
 
-    // Runs a menu item whose dialog act handles (it closes it with OK or not).
-    void RunModal(QAction *action, const std::function<void(QDialog &)> &act)
-    {
-        bool handled = false;
-        const int handler = dialogs.On<QDialog>([&](QDialog &dialog) {
-            handled = true;
-            dialog.show();
-            act(dialog);
-            dialog.hide();
-            return dialog.result() == QDialog::Accepted;
-        });
-        action->trigger();
-        dialogs.Remove(handler);
-        EXPECT_TRUE(handled);
-    }
-
     void RunSetup(const std::function<void(TOptionsDialog &)> &edit)
     {
         dialogs.On<TOptionsDialog>([&](TOptionsDialog &dialog) {
@@ -267,7 +251,7 @@ protected:
          }},
         {"demo settings", "Demo Properties",
          [this]() {
-             RunModal(form->findChild<QAction *>(QStringLiteral("DemoProperties1")), [](QDialog &d) {
+             RunMenuItem("DemoProperties1", [](QDialog &d) {
                  auto *dialog = dynamic_cast<TDemoProperDlg *>(&d);
                  ASSERT_NE(dialog, nullptr);
                  TSliderWithLabel *slider = dialog->SpeedSlider();
