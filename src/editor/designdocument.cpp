@@ -92,6 +92,25 @@ TDesignDocument::TDesignDocument(QObject *parent) : QObject(parent)
 {
     MakePanel();
     fHistory = std::make_unique<TUndoHistory>(*this);
+    connect(&fHistory->Stack(), &QUndoStack::cleanChanged, this, [this]() { UpdateModified(); });
+}
+
+bool TDesignDocument::Modified() const { return fRecovered || !fHistory->Stack().isClean(); }
+
+void TDesignDocument::MarkUnmodified()
+{
+    fRecovered = false;
+    fHistory->Stack().setClean();
+    UpdateModified();
+}
+
+void TDesignDocument::UpdateModified()
+{
+    const bool modified = Modified();
+    if (modified != fToldModified) {
+        fToldModified = modified;
+        emit modifiedChanged(modified);
+    }
 }
 
 TDesignDocument::~TDesignDocument() = default;
@@ -226,6 +245,7 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
     FileUsed(DesColFilename());
     SetInitialDir(kOpenDir, FolderOf(file));
     SendOpeningPreset(*fPanel, clock().now());
+    MarkUnmodified();
     emit opened();
 }
 
@@ -242,6 +262,8 @@ void TDesignDocument::RecoverFrom(const QString &copy, const QString &original)
         NameChanged();
     }
     SendOpeningPreset(*fPanel, clock().now());
+    fRecovered = true;
+    UpdateModified();
     emit opened();
 }
 
@@ -258,6 +280,7 @@ void TDesignDocument::ResetDesign()
     fCollectionFilename.clear();
     NameChanged();
     emit panelChanged();
+    MarkUnmodified();
 }
 
 void TDesignDocument::OpenDesignFile(const QString &path) { OpenDesignFileFrom(path, nullptr); }
@@ -328,6 +351,7 @@ bool TDesignDocument::FileSave()
     SaveDesign();
     if (!fCollectionFilename.isEmpty())
         OpenDocument(fCollectionFilename, false); // extracts the new collection again
+    MarkUnmodified();
     emit saved();
     return true;
 }
@@ -349,6 +373,7 @@ bool TDesignDocument::FileSaveAs()
         SetCollectionFilename(ForceExtension(chosen, QStringLiteral("zip")));
         SaveDesign();
         SetDesColFilename(fCollectionFilename);
+        MarkUnmodified();
         emit saved();
         return true;
     }
@@ -376,6 +401,7 @@ bool TDesignDocument::FileSaveAs()
         userInterface().setStatusText(
             QStringLiteral("%1 relative picture reference(s) rewritten for the new folder").arg(rewritten));
     }
+    MarkUnmodified();
     emit saved();
     return true;
 }

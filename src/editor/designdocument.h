@@ -77,6 +77,9 @@ public:
     bool FileSave();
     bool FileSaveAs();
     bool IsDesignModified();
+    // Whether there are changes since the design was opened, made or saved:
+    // steps not undone back to that point, or a recovered design.
+    bool Modified() const;
     // The question asked before the design goes: true when it may go.
     bool CloseQuery();
     // Lines equal, or equal once every double quote is removed.
@@ -166,8 +169,8 @@ signals:
     void layoutLoaded();
     // Opening finished: the design has the data it gets when opened.
     void opened();
-    // The design changed here (not through the window).
-    void changed();
+    // The design became modified, or unmodified (the title's mark).
+    void modifiedChanged(bool modified);
     // The name the document goes by changed (empty: a new design).
     void fileNameChanged(const QString &desColFilename);
     // An existing file was named: the recent-files list takes it.
@@ -185,6 +188,9 @@ private:
     void OpenDesignFileFrom(const QString &path, TLargeIniFile *layout);
     void FileUsed(const QString &path);
     bool EditElementIn(TEditScope scope, const QString &text, const TElementRecord &after);
+    // The design as it now is counts as unmodified (opened, made new, saved).
+    void MarkUnmodified();
+    void UpdateModified();
 
     QString fDesignFilename;
     QString fCollectionFilename;
@@ -193,6 +199,8 @@ private:
     int fQuietNames = 0; // while above 0 the names are not told
     bool fLocked = false;
     bool fLayoutState = true;
+    bool fRecovered = false; // a recovery copy stays modified until saved
+    bool fToldModified = false;
     // Declared last: it goes first, with commands that point into the panel.
     std::unique_ptr<TUndoHistory> fHistory;
 };

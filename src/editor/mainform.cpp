@@ -71,10 +71,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     InitEditorResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(BaseTitle());
+    fBaseTitle = windowTitle();
+    SetCaptionFor(QString());
     setWindowIcon(QIcon(QStringLiteral(":/editor/icons/designer.png")));
 
     // FormCreate
-    fBaseTitle = windowTitle();
     fDocument = std::make_unique<TDesignDocument>();
     fSelection = new TSelectionController(*fDocument, this);
     fArrange = new TArrangeController(*fDocument, *fSelection, this);
@@ -493,6 +494,7 @@ void TMainForm::ConnectDocument()
         fSaveAct->setEnabled(fDocument->CanSave());
     });
     connect(doc, &TDesignDocument::fileUsed, this, [this](const QString &path) { AddRecentFile(path); });
+    connect(doc, &TDesignDocument::modifiedChanged, this, &QWidget::setWindowModified);
 }
 
 void TMainForm::ShowPanel() { fSurface->SetPanel(DisplayPanel()); }
@@ -523,7 +525,8 @@ void TMainForm::FormResize()
 
 void TMainForm::SetCaptionFor(const QString &path)
 {
-    setWindowTitle(path.isEmpty() ? fBaseTitle : fBaseTitle + QStringLiteral(": ") + path);
+    // "[*]" is where the title marks a modified design.
+    setWindowTitle((path.isEmpty() ? fBaseTitle : fBaseTitle + QStringLiteral(": ") + path) + QStringLiteral("[*]"));
 }
 
 void TMainForm::AddRecentFile(const QString &path)

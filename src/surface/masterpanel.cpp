@@ -341,8 +341,12 @@ TLiveDataType TMasterPanel::ComputedLiveDataType() const
 {
     TLiveDataType type = TLiveDataType(fLiveDataType & ~ldtDestForced);
     TLiveDataType added = 0;
-    for (const auto &c : fChildren)
+    for (const auto &c : fChildren) {
         added |= c->LiveDataNeeds();
+        // As reading marks a design with a car above 8.
+        if (c->CarNumber() > 8)
+            added |= ldtMultiLarge;
+    }
     type |= added;
     if (added & (ldtTraffic | ldtStock))
         type |= ldtForced;

@@ -472,7 +472,14 @@ bool TFMTDisplay::NeedsTrafficData() const
            fTimeMessages->HasTrafficPlaceholder();
 }
 
-TLiveDataType TFMTDisplay::LiveDataNeeds() const { return NeedsTrafficData() ? ldtTraffic : 0; }
+TLiveDataType TFMTDisplay::LiveDataNeeds() const
+{
+    TLiveDataType needs = NeedsTrafficData() ? ldtTraffic : 0;
+    // As reading marks it.
+    if (fFollowIDSSignal || fUseEmsDir || fUseEmsCycling)
+        needs |= ldtEms;
+    return needs;
+}
 
 // ---- Layout ---------------------------------------------------------------------------
 

@@ -25,6 +25,9 @@ public:
     void InitHalfScreenFromPanel(const TMasterPanel &panel);
 
     QString DynamicText() const { return fRunTimeText; }
+    // Reading one marks the design as taking EMS data; saving says so too,
+    // so that a design opens as it was written.
+    TLiveDataType LiveDataNeeds() const override { return ldtEms; }
 
 protected:
     void HandleRunTimeText(const TLiveDataMessage &Message, int kind, const QString &text) override;

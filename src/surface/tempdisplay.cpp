@@ -82,6 +82,7 @@ void TTempDisplay::LoadConfigData(TLargeIniFile &ConfigIni)
         fRawTemperature = stored;
         fTemperature = stored;
     }
+    fStoredTemperature = fTemperature;
     Refresh();
 }
 
@@ -90,7 +91,7 @@ void TTempDisplay::SaveConfigData(TLargeIniFile &ConfigIni)
     TBaseDisplay::SaveConfigData(ConfigIni);
     ConfigIni.WriteInteger(kOutputFormat, fOutputFormat);
     ConfigIni.WriteString(kDisplayFormat, fDisplayFormat);
-    ConfigIni.WriteString(kTemperature, QString::number(fTemperature));
+    ConfigIni.WriteString(kTemperature, QString::number(fStoredTemperature));
 }
 
 } // namespace zp

@@ -48,7 +48,7 @@ TEST_F(DocumentTest, SaveOfANeverSavedDesignOpensSaveAs)
     const QString saved = TempPath(QStringLiteral("fresh.zyn"));
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(form->Document().DesignFilename(), saved);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + saved);
+    EXPECT_EQ(ShownTitle(*form), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + saved);
     EXPECT_FALSE(form->Document().IsDesignModified());
     EXPECT_TRUE(form->SaveAsAction()->isEnabled());
     EXPECT_EQ(form->RecentFiles().Items(), QStringList{saved});
@@ -268,7 +268,7 @@ TEST_F(DocumentTest, ARelativePathFromTheCommandLineIsKeptInFull)
     const bool started = form->StartUp({QStringLiteral("relative.zyn")});
     QDir::setCurrent(QDir::rootPath());
     EXPECT_TRUE(started);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + path);
+    EXPECT_EQ(ShownTitle(*form), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + path);
     EXPECT_EQ(form->Document().DesignFilename(), path);
     EXPECT_EQ(form->RecentFiles().Items(), QStringList{path});
 
@@ -305,7 +305,8 @@ TEST_F(DocumentTest, AFileThatIsNotALayoutIsRefused)
     EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkError);
     EXPECT_EQ(ui.messages[0].text, notes + QStringLiteral(": no [Master] section: not a layout written by this system"));
     EXPECT_EQ(form->Document().DesignFilename(), design);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + design);
+    // Still the design with its unsaved change, and the title says so.
+    EXPECT_EQ(ShownTitle(*form), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + design + QStringLiteral("*"));
     ASSERT_EQ(Panel().ChildCount(), 2);
     EXPECT_EQ(Element(0)->GetLeft(), 21);
     EXPECT_EQ(ReadBytes(notes), foreign);
@@ -496,7 +497,7 @@ TEST_F(DocumentTest, CollectionsOpenSaveAndLeaveNoNameBehind)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
     EXPECT_EQ(form->Document().CollectionFilename(), zip);
     EXPECT_EQ(form->Document().DesColFilename(), zip);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + zip);
+    EXPECT_EQ(ShownTitle(*form), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + zip);
     EXPECT_TRUE(form->Document().DesignFilename().endsWith(QStringLiteral("/source.clt")));
     const QString workingFolder = QFileInfo(form->Document().DesignFilename()).absolutePath();
     EXPECT_NE(workingFolder, fDir.path());

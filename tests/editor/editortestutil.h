@@ -55,6 +55,12 @@ public:
 
 // The common file helpers under the names the editor tests use.
 inline QByteArray ReadBytes(const QString &path) { return readBytes(path); }
+// A window's title as its frame shows it ("[*]" becomes "*" when modified).
+inline QString ShownTitle(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
 inline void WriteBytes(const QString &path, const QByteArray &bytes) { writeBytes(path, bytes); }
 
 // Makes the window run `run` on the editors it opens, shown as exec shows

@@ -20,7 +20,7 @@ QPoint Centre(const TBaseDisplay *e) { return e->BoundsRect().center(); }
 
 TEST_F(MainFormTest, StartsAsAnEmptyDesignInLayoutState)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT));
+    EXPECT_EQ(ShownTitle(*form), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT));
     EXPECT_EQ(Panel().Size(), QSize(640, 480));
     EXPECT_EQ(Panel().MinScanSlot(), 1);
     EXPECT_EQ(Panel().MaxScanSlot(), 31);
@@ -43,7 +43,7 @@ TEST_F(MainFormTest, OpenedDesignIsLockedWithPlacementButtonsDisabled)
     const QString path = QFile::exists(ExamplePath()) ? ExamplePath() : WriteLayout(QStringLiteral("a.zyn"));
     form->Document().OpenDocument(path, true);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + path);
+    EXPECT_EQ(ShownTitle(*form), QStringLiteral("Zephra PI Designer V" ZP_VERSION_TEXT ": ") + path);
     EXPECT_EQ(form->Document().DesignFilename(), path);
     EXPECT_GE(Panel().ChildCount(), 2);
     EXPECT_TRUE(form->Locked());

@@ -83,22 +83,26 @@ TEST(TempDisplay, EmptyUnitTextStaysBareAcrossUnitChanges)
     EXPECT_EQ(t->Text(), QStringLiteral("10") + C);
 }
 
-TEST(TempDisplay, LayoutRoundTripShowsTheStoredValue)
+// A value received is shown, never saved: the layout keeps the value it
+// holds, and shows it as it stands when read again.
+TEST(TempDisplay, LayoutRoundTripShowsTheStoredValueNotTheOneReceived)
 {
     TMasterPanel panel;
     auto *t = addElement(panel, std::make_unique<TTempDisplay>());
     t->SetOutputFormat(TTempDisplay::Celsius);
+    const QStringList before = savedSection(panel, QStringLiteral("0"));
+    EXPECT_TRUE(before.contains(QStringLiteral("OutputFormat=0")));
+    EXPECT_TRUE(before.contains(QStringLiteral("Temperature=70")));
     panel.Broadcast(MakeTemperature(50, 1));
     EXPECT_EQ(t->Text(), QStringLiteral("10") + C);
-    const QStringList keys = savedSection(panel, QStringLiteral("0"));
-    EXPECT_TRUE(keys.contains(QStringLiteral("OutputFormat=0")));
-    EXPECT_TRUE(keys.contains(QStringLiteral("Temperature=10")));
+    EXPECT_EQ(savedSection(panel, QStringLiteral("0")), before);
 
     const auto again = savedAndReloaded(panel);
     auto *back = dynamic_cast<TTempDisplay *>(again->Child(0));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Text(), QStringLiteral("10") + C);
+    EXPECT_EQ(back->Text(), QStringLiteral("70") + C);
     EXPECT_EQ(back->OutputFormat(), TTempDisplay::Celsius);
+    EXPECT_EQ(savedSection(*again, QStringLiteral("0")), before);
 }
 
 } // namespace
