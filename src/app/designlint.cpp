@@ -7,6 +7,7 @@
 #include "packaging/layoutreferences.h"
 #include "packaging/userfonts.h"
 #include "platform/errors.h"
+#include "render/textpaint.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
@@ -21,7 +22,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace zp::cli {
@@ -244,6 +247,46 @@ private:
         }
         if (!emptyList.isEmpty())
             add(QStringLiteral("empty-list"), section, cls + QStringLiteral(": ") + emptyList + QStringLiteral(", so it never shows anything"));
+        checkClippedTexts(e);
+    }
+
+    // Items whose text, in the item's font, takes more room than the element
+    // has: the display cuts it off. Texts filled in at run time ("{1}") are
+    // left out: their length is not known here.
+    void checkClippedTexts(const TBaseDisplay &e)
+    {
+        std::vector<std::pair<QString, const TDispDataList *>> lists;
+        if (const auto *f = dynamic_cast<const TFloorDisplay *>(&e)) {
+            lists = {{QStringLiteral("floor list"), &f->FloorList()}};
+        } else if (const auto *g = dynamic_cast<const TGenericDisplay *>(&e)) {
+            lists = {{QStringLiteral("generic message list"), &g->GenericList()}};
+        } else if (const auto *m = dynamic_cast<const TFMTDisplay *>(&e)) {
+            lists = {{QStringLiteral("floor message list"), &m->FloorMessages()},
+                     {QStringLiteral("priority message list"), &m->PriorityMessages()},
+                     {QStringLiteral("scheduled message list"), &m->TimeMessages()}};
+        }
+        static const QRegularExpression filledIn(QStringLiteral("\\{\\d\\}"));
+        const QSize room(e.GetWidth(), e.GetHeight());
+        for (const auto &[listName, list] : lists) {
+            for (int i = 0; i < list->Count(); ++i) {
+                const TDispDataItem *item = list->GetDataItem(i);
+                if (!item || item->GetText().trimmed().isEmpty() || item->GetText().contains(filledIn))
+                    continue;
+                const QFont font = toQFont(item->GetFont());
+                const QSize used = TLabelText(item->GetText(), font, e.GetAlignment(), room).extent();
+                // The last line's descent may fall outside: only a baseline
+                // below the bottom cuts letters off.
+                const int lastBaseline = used.height() - QFontMetrics(font).descent();
+                if (used.width() <= room.width() && lastBaseline <= room.height())
+                    continue;
+                add(QStringLiteral("text-clipped"), e.LoadedSection(),
+                    QStringLiteral("%1 item %2 \"%3\" needs %4 in a %5 element: the display cuts it off")
+                        .arg(listName)
+                        .arg(i)
+                        .arg(normaliseLineBreaks(item->GetText()).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                             sizeText(used), sizeText(room)));
+            }
+        }
     }
 
     // The demo's stop floors, per car.
@@ -296,6 +339,7 @@ const QList<TLintCode> &LintCodes()
         {"self-masked", E, "an element hides its own layer, so it is masked whenever it shows something"},
         {"unknown-floor", W, "a floor list names floors the design's floor names lack"},
         {"empty-list", E, "an element that shows items from its lists has none"},
+        {"text-clipped", W, "an item's text is wider or taller than its element: the display cuts it off"},
     };
     return codes;
 }

@@ -198,6 +198,15 @@ TEST_F(CliLint, EachCodeFromASmallDesign)
          "[0]\r\nadvtype=TDestinationDisplay\r\nLocation=10,10,100,50,30,V,U,Dest\r\nValidFloors=\"3, 40\"\r\nFSelDest1-Text0=\"1\"\r\n", nullptr},
         {"empty-list", "error", "0", "Floor", "floor list", {},
          "[0]\r\ntype=TFloorDisplay\r\nLocation=10,10,100,50,0,V,U,Floor\r\n", nullptr},
+        // One word wider than the element; words that wrap to more lines than fit.
+        {"text-clipped", "warning", "0", "Floor", "floor list item 1 \"Penthouse\" needs ", {},
+         "[0]\r\ntype=TFloorDisplay\r\nLocation=10,10,100,50,0,V,U,Floor\r\n"
+         "FScan1-Font=Arial,30,$00FFFFFF,0\r\nFScan1-Text0=\"Penthouse\"\r\n"
+         "FScan2-Font=Arial,10,$00FFFFFF,0\r\nFScan2-Text0=\"2\"\r\n", nullptr},
+        {"text-clipped", "warning", "0", "Msg", "scheduled message list item 1 \"Lift out of service today\" needs ", {},
+         "[0]\r\ntype=TFMTDisplay\r\nLocation=10,10,100,50,0,V,U,Msg\r\n"
+         "TMessage1-Font=Arial,14,$00FFFFFF,0\r\nTMessage1-Text0=\"Lift out of\"\r\nTMessage1-Text1=\"service today\"\r\n"
+         "TMessage2-Font=Arial,14,$00FFFFFF,0\r\nTMessage2-Text0=\"{1}\"\r\n", nullptr},
     };
     QStringList covered;
     int n = 0;
