@@ -41,6 +41,7 @@ const std::vector<TEditorCase> &editorCases()
         {"TDestinationDisplay", TEditCommand::ecActiveDestinations, EditActiveDestinations},
         {"TDestinationDisplay", TEditCommand::ecNonActiveDestinations, EditNonActiveDestinations},
         {"TRealTimeDisplay", TEditCommand::ecEdit, EditRealTime},
+        {"TChannelingDisplay", TEditCommand::ecEdit, EditChanneling},
         {"TFMTDisplay", TEditCommand::ecScheduledMessages, EditScheduledMessages},
         {"TGenericDisplay", TEditCommand::ecEdit, EditGenericMessages},
     };

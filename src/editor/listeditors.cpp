@@ -6,6 +6,7 @@
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
 #include "storage/livedatarecords.h"
+#include "surface/channelingdisplay.h"
 #include "surface/destinationdisplay.h"
 #include "surface/floordisplay.h"
 #include "surface/masterpanel.h"
@@ -191,22 +192,21 @@ bool EditPriorityMessages(TEditRequest &request)
 bool EditActiveDestinations(TEditRequest &request) { return EditDestinations(request, true); }
 bool EditNonActiveDestinations(TEditRequest &request) { return EditDestinations(request, false); }
 
-bool EditRealTime(TEditRequest &request)
+namespace {
+
+// What the real-time and channeling editors share: the element's one item
+// with its base text, and the priority numbers at which it shows nothing.
+bool EditRunTimeText(TEditRequest &request, const QString &caption, TItemEditDialog &dialog)
 {
-    auto &element = static_cast<TRealTimeDisplay &>(*request.Element);
+    auto &element = static_cast<TRunTimeTextDisplay &>(*request.Element);
     TMasterPanel &panel = request.Panel();
-    TItemEditDialog dialog(request.Parent());
-    Prepare(dialog, request,
-            (panel.LiveDataType() & ldtIntercom) ? QStringLiteral("Evac/Intercom Display Edit")
-                                                 : QStringLiteral("Deze Display Edit"),
-            element.GetWidth(), element.GetHeight(), request.Background);
+    Prepare(dialog, request, caption, element.GetWidth(), element.GetHeight(), request.Background);
     dialog.SetNoDisplaySlots(element.NoDisplayText());
     dialog.SetSelectorCaption(QStringLiteral("Create Item"));
     dialog.SetMinItem(1);
     dialog.SetMaxItem(1);
     dialog.SetFloorList(QStringLiteral("RTM\n"));
     dialog.SetTestData(panel.TrafficData().GetLines(1, 8));
-    dialog.ShowHalfScreen(element.HalfScreen());
     TDispDataList list(2);
     auto item = std::make_unique<TDispDataItem>();
     element.GetDispDataItem(item.get());
@@ -215,10 +215,40 @@ bool EditRealTime(TEditRequest &request)
     dialog.SetDataList(list);
     if (!Run(dialog, request))
         return false;
-    element.SetDispData(dialog.DataList().GetDataItem(1));
+    if (const TDispDataItem *edited = dialog.DataList().GetDataItem(1)) {
+        element.SetDispData(edited);
+    } else {
+        // An emptied text takes the item out of the list; the font and
+        // effects chosen with it are still the element's.
+        TDispDataItem look;
+        dialog.DispLabel().GetDispDataItem(&look);
+        look.SetText(QString());
+        element.SetDispData(&look);
+    }
     element.SetNoDisplayText(dialog.NoDisplaySlots());
+    return true;
+}
+
+} // namespace
+
+bool EditRealTime(TEditRequest &request)
+{
+    auto &element = static_cast<TRealTimeDisplay &>(*request.Element);
+    TItemEditDialog dialog(request.Parent());
+    dialog.ShowHalfScreen(element.HalfScreen());
+    const bool intercom = request.Panel().LiveDataType() & ldtIntercom;
+    if (!EditRunTimeText(request,
+                         intercom ? QStringLiteral("Evac/Intercom Display Edit") : QStringLiteral("Deze Display Edit"),
+                         dialog))
+        return false;
     element.SetHalfScreen(dialog.HalfScreen());
     return true;
+}
+
+bool EditChanneling(TEditRequest &request)
+{
+    TItemEditDialog dialog(request.Parent());
+    return EditRunTimeText(request, QStringLiteral("Channeling Display Edit"), dialog);
 }
 
 } // namespace zp

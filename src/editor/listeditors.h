@@ -1,7 +1,7 @@
 #pragma once
 // The main window's uses of the item editor: floor items, floor and priority
-// messages, active and non-active destinations and the real-time display's
-// item. Each fills the editor from the element, runs it and, on OK, gives
+// messages, active and non-active destinations and the item of the
+// real-time and channeling displays. Each fills the editor from the element, runs it and, on OK, gives
 // the element what was edited.
 #include <QString>
 
@@ -22,5 +22,7 @@ bool EditPriorityMessages(TEditRequest &request);
 bool EditActiveDestinations(TEditRequest &request);
 bool EditNonActiveDestinations(TEditRequest &request);
 bool EditRealTime(TEditRequest &request);
+// The channeling display's item, edited as the real-time display's is.
+bool EditChanneling(TEditRequest &request);
 
 } // namespace zp

@@ -8,6 +8,7 @@
 #include "surface/floordisplay.h"
 #include "surface/messagedisplay.h"
 #include "surface/realtimedisplay.h"
+#include "usertyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QToolBar>
 
 namespace zp::test {
 namespace {
@@ -179,6 +181,104 @@ TEST_F(ListEditorsTest, RealTimeDisplayEditsItsItemAndNoDisplaySlots)
     EXPECT_EQ(rt->NoDisplayText(), QStringLiteral("7,"));
     EXPECT_TRUE(rt->HalfScreen());
     EXPECT_TRUE(form->Document().IsDesignModified());
+}
+
+
+// A design holding a real-time and a channeling display, as a layout file has them.
+QByteArray RunTimeTextLayout()
+{
+    return SmallLayout() +
+           "\r\n"
+           "[2]\r\n"
+           "type=TRealTimeDisplay\r\n"
+           "Location=20,300,200,60,0,V,U,Real Time Display\r\n"
+           "Font=Arial,20,$00FFFFFF,0\r\n"
+           "Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+           "Text0=\"Evacuate {1}\"\r\n"
+           "NoDisplay=\"3-5,\"\r\n"
+           "\r\n"
+           "[3]\r\n"
+           "type=TChannelingDisplay\r\n"
+           "Location=300,300,200,60,0,V,U,Channeling Display\r\n"
+           "Font=Arial,20,$00FFFFFF,0\r\n"
+           "Effects=2,$00000000,$00000000,1,0,4,0,0,0\r\n"
+           "Text0=\"Car {1} to lobby\"\r\n"
+           "NoDisplay=\"7,\"\r\n";
+}
+
+struct RunTimeTextCase {
+    int index;
+    QPoint at;
+    const char *caption;
+    const char *baseText;
+} const kRunTimeTextCases[] = {
+    {2, QPoint(100, 330), "Deze Display Edit", "Evacuate {1}"},
+    {3, QPoint(400, 330), "Channeling Display Edit", "Car {1} to lobby"},
+};
+
+class RunTimeTextEditTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        OpenForEditing(WriteLayout(QStringLiteral("rt.zyn"), RunTimeTextLayout()));
+        ASSERT_EQ(Panel().ChildCount(), 4);
+    }
+    auto *RunTimeText(int index) { return dynamic_cast<TRunTimeTextDisplay *>(Element(index)); }
+    static void ClickToolButton(TItemEditDialog &d, const QString &text)
+    {
+        for (QAction *a : d.ToolBar()->actions())
+            if (a->text() == text) {
+                QTest::mouseClick(d.ToolBar()->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no tool button " << text.toStdString();
+    }
+};
+
+TEST_F(RunTimeTextEditTest, EditedTextIsShownOnOkAndUndoRestoresIt)
+{
+    for (const RunTimeTextCase &c : kRunTimeTextCases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(RunTimeText(c.index), nullptr);
+        EXPECT_EQ(RunTimeText(c.index)->Text(), QLatin1String(c.baseText));
+        const bool opened = EditFromPopup<TItemEditDialog>(c.at, QStringLiteral("&Edit"), [&](TItemEditDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QLatin1String(c.caption));
+            EXPECT_EQ(d.Memo()->toPlainText(), QLatin1String(c.baseText));
+            TypeInto(d.Memo(), QStringLiteral("Now {1}"));
+            ClickToolButton(d, QStringLiteral("Ok"));
+        });
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(RunTimeText(c.index)->BaseText(), QStringLiteral("Now {1}"));
+        EXPECT_EQ(RunTimeText(c.index)->Text(), QStringLiteral("Now {1}")); // what the design shows
+        EXPECT_TRUE(form->Document().IsDesignModified());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(Surface(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(RunTimeText(c.index)->BaseText(), QLatin1String(c.baseText));
+        EXPECT_EQ(RunTimeText(c.index)->Text(), QLatin1String(c.baseText));
+    }
+}
+
+TEST_F(RunTimeTextEditTest, EmptiedTextKeepsTheFontAndEffectsChosen)
+{
+    for (const RunTimeTextCase &c : kRunTimeTextCases) {
+        SCOPED_TRACE(c.caption);
+        const bool opened = EditFromPopup<TItemEditDialog>(c.at, QStringLiteral("&Edit"), [&](TItemEditDialog &d) {
+            TypeInto(d.Memo(), QString());
+            TypeInto(d.FontBar()->FontSizeBox(), QStringLiteral("33"), Qt::Key_Tab);
+            ClickToolButton(d, QStringLiteral("B"));
+            d.FontBar()->EffectBox(TFontToolBar::ebShadowDirection)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // None -> Up
+            ClickToolButton(d, QStringLiteral("Ok"));
+        });
+        ASSERT_TRUE(opened);
+        TRunTimeTextDisplay *e = RunTimeText(c.index);
+        EXPECT_EQ(e->BaseText(), QString());
+        EXPECT_EQ(e->GetFont().size, 33);
+        EXPECT_EQ(e->GetFont().style & fsBold, fsBold);
+        EXPECT_EQ(e->GetDirectionShadow(), edUp);
+    }
 }
 
 } // namespace
