@@ -6,6 +6,7 @@
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/samplepanel.h"
 #include "editortestutil.h"
+#include "usertyping.h"
 #include "render/textpaint.h"
 
 #include <QColorDialog>
@@ -32,18 +33,14 @@ protected:
         sample->SetFont(font);
         toolbar.SetSample(sample);
     }
-    // Types text into the size box and takes it the way the user did.
+    // Types text into the size box and leaves it with Tab or takes it with Enter.
     void EnterSize(const QString &text, bool byLeaving)
     {
-        QLineEdit *edit = toolbar.FontSizeBox()->lineEdit();
-        edit->selectAll();
-        edit->setText(text);
-        if (byLeaving) {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(edit, &out);
-        } else {
-            QTest::keyClick(edit, Qt::Key_Return);
+        if (!toolbar.isVisible()) {
+            toolbar.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
         }
+        TypeInto(toolbar.FontSizeBox(), text, byLeaving ? Qt::Key_Tab : Qt::Key_Return);
     }
 
     TScriptedUserInterface ui;

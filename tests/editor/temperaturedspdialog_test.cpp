@@ -5,6 +5,7 @@
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/samplepanel.h"
 #include "editortestutil.h"
+#include "usertyping.h"
 #include "surface/tempdisplay.h"
 
 #include <QCheckBox>
@@ -117,9 +118,8 @@ TEST_F(TemperatureDspTest, FontSizeOneAnd1000AreRefusedTwoAnd999Accepted)
         Edit([&](TTemperatureDspDialog &d) {
             QLineEdit *size = d.ToolBar()->FontSizeBox()->lineEdit();
             EXPECT_EQ(size->text(), QString::number(before));
-            size->selectAll();
-            QTest::keyClicks(size, QLatin1String(c.typed));
-            QTest::keyClick(size, Qt::Key_Return);
+            TypeInto(d.ToolBar()->FontSizeBox(), QLatin1String(c.typed), Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()); // Enter in the box is no OK
             EXPECT_EQ(size->text(), c.refused ? QString::number(before) : QLatin1String(c.typed));
             PressButton(d, QDialogButtonBox::Ok);
         });

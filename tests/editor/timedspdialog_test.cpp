@@ -6,6 +6,7 @@
 #include "editor/widgets/fonttoolbar.h"
 #include "editor/widgets/samplepanel.h"
 #include "editortestutil.h"
+#include "usertyping.h"
 #include "surface/timedatedisplay.h"
 
 #include <QAction>
@@ -371,10 +372,8 @@ TEST_F(TimeDspWindowTest, FontSizeOneAndThousandAreRefusedThroughTheToolBar)
         font.size = 20;
         element->SetFont(font);
         ASSERT_TRUE(Edit([&](TTimeDspDialog &d) {
-            QLineEdit *edit = d.ToolBar()->FontSizeBox()->lineEdit();
-            edit->selectAll();
-            QTest::keyClicks(edit, QLatin1String(c.typed));
-            QTest::keyClick(edit, Qt::Key_Return);
+            TypeInto(d.ToolBar()->FontSizeBox(), QLatin1String(c.typed), Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()); // Enter in the box is no OK
             EXPECT_EQ(d.ToolBar()->FontSizeBox()->currentText(), QString::number(c.size));
             Ok(d);
         }));

@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,9 +116,12 @@ TFontToolBar::TFontToolBar(QWidget *parent) : QWidget(parent)
     fFontSize->setAccessibleName(QStringLiteral("Font Size"));
     fFontSize->setEditable(true);
     fFontSize->setInsertPolicy(QComboBox::NoInsert);
+    fFontSize->setCompleter(nullptr); // a typed "1" stays 1, never completed to 10
     fFontSize->setMinimumContentsLength(3);
     fFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    fFontSize->lineEdit()->installEventFilter(this);
+    // On the box itself: it holds the focus and hands keys to its line edit
+    // directly, past any filter on the line edit.
+    fFontSize->installEventFilter(this);
     fBar->addWidget(fFontSize);
     connect(fFontSize, &QComboBox::activated, this, [this]() { TakeFontSize(); });
     SetSizeRange(8, 72);
@@ -287,9 +291,11 @@ bool TFontToolBar::TakeFontSize()
 
 bool TFontToolBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == fFontSize->lineEdit()) {
+    if (watched == fFontSize) {
         if (event->type() == QEvent::FocusOut && !fRefreshing) {
-            TakeFontSize();
+            // Its own list opening is no leaving.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                TakeFontSize();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
