@@ -90,8 +90,6 @@ bool ConvertPngForCollection(QString &path, const QString &tempFolder)
     if (QFileInfo(path).suffix().toLower() != QLatin1String("png"))
         return false;
     const TPngTransparency kind = PngTransparencyOf(path);
-    if (kind == TPngTransparency::ptSingleColour)
-        throw EUserError(QStringLiteral("Could not convert PNG file: ") + shown(path) + '\n' + kAborted);
 
     QImageReader reader(path, "png");
     QImage image = reader.read();
@@ -99,7 +97,10 @@ bool ConvertPngForCollection(QString &path, const QString &tempFolder)
         throw EUserError(QStringLiteral("Could not convert PNG file: %1\n%2\n%3")
                              .arg(shown(path), reader.errorString(), QLatin1String(kAborted)));
     const QString base = tempFolder + '/' + QFileInfo(path).completeBaseName();
-    if (kind == TPngTransparency::ptPartial) {
+    // A colour key (one transparent colour, as image tools write for
+    // black-and-white and paletted pictures) is transparency too: the reader
+    // gives it as alpha, which a TGA keeps.
+    if (kind == TPngTransparency::ptPartial || kind == TPngTransparency::ptSingleColour) {
         const QString target = base + QStringLiteral(".tga");
         SaveImageAsTga(image.convertToFormat(QImage::Format_ARGB32), target);
         path = target;
@@ -162,6 +163,7 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
     TZipArchive zip;
     zip.create(QFileInfo(archivePath).absoluteFilePath());
 
+    QList<TLayoutReference> missing; // every file the layout names that is not there
     QStringList sources;    // each collected file, in order
     QStringList entryNames; // parallel: its entry name
     QHash<QString, QString> converted; // PNG source -> its converted file
@@ -177,10 +179,14 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
                 return;
             }
             path = ReferenceFilePath(ref.text, base);
-            if (!QFileInfo(path).isFile())
-                throw EUserError(QStringLiteral("Could not find File ") + ref.text + '\n' + kAborted + '\n' +
-                                 QStringLiteral("INI string: ") + ref.value);
+            if (!QFileInfo(path).isFile()) {
+                // Every missing file is named, not only the first.
+                missing << ref;
+                return;
+            }
         }
+        if (!missing.isEmpty())
+            return;
 
         if (QFileInfo(path).suffix().toLower() == QLatin1String("png")) {
             // One conversion per source, each in its own folder, so two references to
@@ -211,6 +217,15 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
             store.WriteString(ref.key, QStringLiteral("\"~") + entry + '"');
     });
 
+    if (missing.size() == 1)
+        throw EUserError(QStringLiteral("Could not find File ") + missing[0].text + '\n' + kAborted + '\n' +
+                         QStringLiteral("INI string: ") + missing[0].value);
+    if (!missing.isEmpty()) {
+        QString text = QStringLiteral("Could not find %1 files:\n").arg(missing.size());
+        for (const TLayoutReference &ref : missing)
+            text += ref.text + QStringLiteral("   (INI string: ") + ref.value + QStringLiteral(")\n");
+        throw EUserError(text + kAborted);
+    }
     store.Flush();
     zip.addFile(layoutPath, QFileInfo(layoutPath).fileName());
     TZipReporter reporter(zip, false);

@@ -193,6 +193,22 @@ TEST_F(CollectionTest, MissingPictureAbortsAndLeavesThePreviousArchive)
     EXPECT_TRUE(tempLeftovers().isEmpty());
     EXPECT_EQ(ui.progress.last(), 0);
 
+    // Every missing file is named at once, not only the first.
+    const QString three = layout("Three.zyn", {"[Master]", "BackgroundFileName=\"~gone-back.jpg\"", "", "[0]",
+                                               "type=TFloorDisplay", "FScan1-Text0=\"~gone\\away.jpg\"",
+                                               "FScan2-Text0=\"~" + picture("here.jpg", 2) + "\"", "FScan3-Text0=\"~lost.avi\""});
+    try {
+        CollectForTransfer(three, work("Three.zip"));
+        ADD_FAILURE() << "not aborted";
+    } catch (const EUserError &e) {
+        EXPECT_EQ(e.message(), "Could not find 3 files:\n"
+                               "gone-back.jpg   (INI string: ~gone-back.jpg)\n"
+                               "gone\\away.jpg   (INI string: ~gone\\away.jpg)\n"
+                               "lost.avi   (INI string: ~lost.avi)\n"
+                               "Collection Aborted");
+    }
+    EXPECT_FALSE(QFileInfo::exists(work("Three.zip")));
+
     // Without a saved design there is nothing to collect.
     try {
         CollectForTransfer(QString(), target);
@@ -228,7 +244,7 @@ TEST_F(CollectionTest, ItemThatCannotBeReadIsReportedAndNothingIsReplaced)
 
 TEST_F(CollectionTest, PngPicturesAreConvertedByTheirTransparency)
 {
-    // Partial alpha -> TGA keeping the alpha; opaque (also palette) -> JPEG; one colour key -> refused.
+    // Partial alpha or one colour key -> TGA keeping the transparency; opaque (also palette) -> JPEG.
     QImage alpha(20, 10, QImage::Format_ARGB32);
     alpha.fill(qRgba(200, 100, 50, 255));
     alpha.setPixel(3, 4, qRgba(10, 20, 30, 77));
@@ -266,14 +282,28 @@ TEST_F(CollectionTest, PngPicturesAreConvertedByTheirTransparency)
     EXPECT_EQ(valueIn(out + "/Png.clt", "0", "FScan3-Text0"), "~alpha.tga");
     EXPECT_TRUE(tempLeftovers().isEmpty());
 
+    // The colour key becomes the TGA's alpha: the keyed pixel clear, the rest as drawn.
     const QString keyed = layout("Key.zyn", {"[0]", "type=TFloorDisplay", "FScan1-Text0=\"~key.png\""});
+    CollectForTransfer(keyed, work("Key.zip"));
+    EXPECT_EQ(infoZipNames(work("Key.zip")), QStringList({"key.tga", "Key.clt"}));
+    const QImage key = LoadTgaAsImage(unzipAll(work("Key.zip")) + "/key.tga");
+    ASSERT_FALSE(key.isNull());
+    EXPECT_EQ(qAlpha(key.pixel(1, 1)), 0);
+    EXPECT_EQ(key.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(key.pixel(7, 7), qRgba(255, 0, 0, 255));
+    EXPECT_TRUE(tempLeftovers().isEmpty());
+
+    // A PNG that still cannot be converted says why.
+    writeBytes(work("cut.png"), readBytes(work("opaque.png")).left(60));
+    const QString cut = layout("Cut.zyn", {"[0]", "type=TFloorDisplay", "FScan1-Text0=\"~cut.png\""});
     try {
-        CollectForTransfer(keyed, work("Key.zip"));
+        CollectForTransfer(cut, work("Cut.zip"));
         ADD_FAILURE() << "not refused";
     } catch (const EUserError &e) {
-        EXPECT_EQ(e.message(), "Could not convert PNG file: " + work("key.png") + "\nCollection Aborted");
+        EXPECT_TRUE(e.message().startsWith("Could not convert PNG file: " + work("cut.png") + "\n")) << e.message().toStdString();
+        EXPECT_GT(e.message().count('\n'), 1) << "no reason given: " << e.message().toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(work("Key.zip")));
+    EXPECT_FALSE(QFileInfo::exists(work("Cut.zip")));
     EXPECT_TRUE(tempLeftovers().isEmpty());
 }
 
