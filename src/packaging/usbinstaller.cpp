@@ -31,6 +31,13 @@ QByteArray AutorunScript(const QString &collectionFileName)
     return encodeAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+QString StandInInstallerNote()
+{
+    return QStringLiteral("It carries the built-in stand-in installer program: it installs nothing on a display. "
+                          "To build installers that install, name the real USBInstallerExe.zip as InstallerProgram "
+                          "in section [USBInstaller] of ZephrapiDesigner18.ini.");
+}
+
 namespace {
 
 const char kProgramEntry[] = "USBInstallerExe.zip";
@@ -108,7 +115,12 @@ void MakeUsbInstaller(const QString &designFilename, const QString &collectionFi
         ReportZipError(reported ? reported : code, QStringLiteral("Making USB Installer"), text);
         throw EUserError(QStringLiteral("Error in Making USB Installer Process\nInstaller Aborted"));
     }
-    showMessage(QStringLiteral("USB Installer Made"), TMsgKind::mkInformation);
+    // An installer with the stand-in program looks complete but installs
+    // nothing: the user must hear that, and how to name the real one.
+    if (program == StandInInstallerProgramArchive())
+        showMessage(QStringLiteral("USB Installer Made\n") + StandInInstallerNote(), TMsgKind::mkWarning);
+    else
+        showMessage(QStringLiteral("USB Installer Made"), TMsgKind::mkInformation);
 }
 
 void MakeUsbInstaller(const QString &designFilename, const QString &collectionFilename, const QString &target)

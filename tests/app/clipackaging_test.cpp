@@ -44,6 +44,9 @@ TEST_F(CliTest, CollectInstallExtractAndDesignSet)
     EXPECT_EQ(runTool("unzip", {"-P", "Gl0mb3rt-x", "-t", work("USBInstaller.zip")}).exitCode, 0);
     EXPECT_EQ(infoZipNames(work("USBInstaller.zip")), QStringList({"Autorun.qvl", "USBInstallerExe.zip", "Lobby.zip"}));
     EXPECT_FALSE((usb.out + usb.err).contains("Gl0mb3rt-x"));
+    // The stand-in installer program is named as such.
+    EXPECT_TRUE(usb.err.contains("zephra-cli: warning: USB Installer Made")) << usb.err.toStdString();
+    EXPECT_TRUE(usb.err.contains("it installs nothing on a display")) << usb.err.toStdString();
 
     // Without the password the installer is not opened; with it the layout comes out ready to open.
     const Run wrong = cli({"extract", work("USBInstaller.zip"), "-o", work("x1")});

@@ -123,9 +123,12 @@ TEST_F(InstallerTest, InstallerFromAPlainLayoutIsReadByInfoZip)
     writeBytes(work("Lobby-inner.zip"), unzipOne(target, "Lobby.zip", "GLOMBERT"));
     EXPECT_EQ(infoZipNames(work("Lobby-inner.zip")), QStringList({"back.jpg", "one.jpg", "Lobby.clt"}));
 
+    // Made with the stand-in program: said, with how to name the real one.
     ASSERT_FALSE(ui.messages.isEmpty());
-    EXPECT_EQ(ui.messages.last().text, "USB Installer Made");
-    EXPECT_EQ(ui.messages.last().kind, TMsgKind::mkInformation);
+    EXPECT_EQ(ui.messages.last().text, "USB Installer Made\n" + StandInInstallerNote());
+    EXPECT_TRUE(ui.messages.last().text.contains("it installs nothing on a display"));
+    EXPECT_TRUE(ui.messages.last().text.contains("InstallerProgram in section [USBInstaller]"));
+    EXPECT_EQ(ui.messages.last().kind, TMsgKind::mkWarning);
     EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
     EXPECT_EQ(sortedFiles(work("stick")), QStringList({"USBInstaller.zip"}));
     expectNoPasswordShown("GLOMBERT");
@@ -184,7 +187,7 @@ TEST_F(InstallerTest, CollectionIsPackedAsItIsAndAFailureKeepsTheOldInstaller)
     EXPECT_EQ(readBytes(target), before);
     EXPECT_TRUE(tempLeftovers().isEmpty()) << tempLeftovers().join(", ").toStdString();
     for (const auto &m : ui.messages)
-        EXPECT_NE(m.text, "USB Installer Made");
+        EXPECT_FALSE(m.text.startsWith("USB Installer Made"));
 
     // A missing collection or installer program is named.
     EXPECT_THROW(MakeUsbInstaller(design, work("nowhere.zip"), target), EUserError);
@@ -211,6 +214,10 @@ TEST_F(InstallerTest, PasswordAndInstallerProgramComeFromTheSettings)
     EXPECT_EQ(runTool("unzip", {"-P", "Zq7#pass", "-t", target}).exitCode, 0);
     EXPECT_NE(runTool("unzip", {"-P", "GLOMBERT", "-t", target}).exitCode, 0);
     EXPECT_EQ(unzipOne(target, "USBInstallerExe.zip", "Zq7#pass"), readBytes(work("real/USBInstallerExe.zip")));
+    // The real program: a plain success.
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().text, "USB Installer Made");
+    EXPECT_EQ(ui.messages.last().kind, TMsgKind::mkInformation);
 
     // Opening uses the same setting.
     TCollectionFolders folders;
@@ -506,7 +513,7 @@ TEST_F(InstallerTest, FontsBesideAnExtractedLayoutTravelWithItsCommands)
     EXPECT_EQ(infoZipNames(work("Again.zip")), QStringList({"zephra.ttf", "Sign.clt"}));
     MakeUsbInstaller(extracted, QString(), work("USBInstaller.zip"));
     for (const auto &m : ui.messages)
-        EXPECT_EQ(m.text, "USB Installer Made");
+        EXPECT_TRUE(m.text.startsWith("USB Installer Made")) << m.text.toStdString();
     // ...and nothing stays registered afterwards.
     EXPECT_TRUE(UserFontList().isEmpty());
     EXPECT_FALSE(FindFontFile(description).found);
