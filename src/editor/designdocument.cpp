@@ -6,6 +6,7 @@
 #include "media/picturereference.h"
 #include "packaging/collectionbuilder.h"
 #include "packaging/designset.h"
+#include "packaging/layoutreferences.h"
 #include "packaging/usbinstaller.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -247,6 +248,7 @@ void TDesignDocument::OpenDocument(const QString &path, bool askToSave)
     SendOpeningPreset(*fPanel, clock().now());
     MarkUnmodified();
     emit opened();
+    TellMissingFiles();
 }
 
 void TDesignDocument::RecoverFrom(const QString &copy, const QString &original)
@@ -265,6 +267,7 @@ void TDesignDocument::RecoverFrom(const QString &copy, const QString &original)
     fRecovered = true;
     UpdateModified();
     emit opened();
+    TellMissingFiles();
 }
 
 void TDesignDocument::ResetDesign()
@@ -320,7 +323,26 @@ void TDesignDocument::LoadLayoutFrom(const QString &path, const QString &picture
     if (ViewSize)
         fPanel->SetParentClientSize(ViewSize());
     fPanel->LoadConfigData(*layout);
+    fMissingFiles = MissingReferencedFiles(*layout, pictureFolder);
     emit layoutLoaded();
+}
+
+void TDesignDocument::TellMissingFiles()
+{
+    if (fMissingFiles.isEmpty())
+        return;
+    // One message for them all, as check lists them; a long list is cut.
+    constexpr int kShown = 25;
+    QStringList lines;
+    for (const QString &file : fMissingFiles.mid(0, kShown))
+        lines << QDir::toNativeSeparators(file);
+    if (fMissingFiles.size() > kShown)
+        lines << QStringLiteral("... and %1 more").arg(fMissingFiles.size() - kShown);
+    showMessage(QStringLiteral("%1 file(s) this design names could not be found:\n").arg(fMissingFiles.size()) +
+                    lines.join(QLatin1Char('\n')) +
+                    QStringLiteral("\nThe design keeps their names; nothing is shown in their place."),
+                TMsgKind::mkWarning);
+    fMissingFiles.clear();
 }
 
 // ---- Saving --------------------------------------------------------------------------
@@ -508,8 +530,14 @@ void TDesignDocument::CollectForTransfer()
     if (QFileInfo(archive).suffix().isEmpty())
         archive += QStringLiteral(".zip");
     SetInitialDir(kSaveCollectionDir, FolderOf(archive));
+    // What is collected is the design as it is now: saved first, and said.
     WriteLayoutFile(fDesignFilename);
+    MarkUnmodified();
     ::zp::CollectForTransfer(fDesignFilename, archive);
+    showMessage(QStringLiteral("Collection made: %1\nThe design was saved to %2 first, then collected with its "
+                               "pictures, movies and fonts.")
+                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(fDesignFilename)),
+                TMsgKind::mkInformation);
 }
 
 void TDesignDocument::MakeUsbInstaller()

@@ -191,6 +191,8 @@ private:
     // The design as it now is counts as unmodified (opened, made new, saved).
     void MarkUnmodified();
     void UpdateModified();
+    // The files the layout just read names and lacks, said once.
+    void TellMissingFiles();
 
     QString fDesignFilename;
     QString fCollectionFilename;
@@ -201,6 +203,7 @@ private:
     bool fLayoutState = true;
     bool fRecovered = false; // a recovery copy stays modified until saved
     bool fToldModified = false;
+    QStringList fMissingFiles; // of the layout last read
     // Declared last: it goes first, with commands that point into the panel.
     std::unique_ptr<TUndoHistory> fHistory;
 };

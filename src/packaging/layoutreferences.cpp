@@ -1,10 +1,13 @@
 #include "packaging/layoutreferences.h"
 
+#include "media/picturereference.h"
+#include "packaging/fileops.h"
 #include "packaging/userfonts.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace zp {
@@ -44,6 +47,25 @@ void VisitLayoutKeys(TLargeIniFile &store, const TLayoutKeyVisitor &visit, const
             }
         }
     }
+}
+
+QStringList MissingReferencedFiles(TLargeIniFile &store, const QString &folder)
+{
+    QStringList missing;
+    VisitLayoutKeys(store, [&](const TLayoutKey &k) {
+        if (k.kind != TLayoutKeyKind::lkPicture)
+            return;
+        const QString ref = PictureReference::Path(k.value);
+        if (ref.isEmpty() || ref.contains(QLatin1String("://")))
+            return;
+        if (QFileInfo(ResolvePicturePath(ref, folder)).isFile())
+            return;
+        // Named with this system's separators, as the user finds it.
+        const QString file = ReferenceFilePath(ref, folder);
+        if (!missing.contains(file))
+            missing << file;
+    });
+    return missing;
 }
 
 void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit, const TSectionVisitor &onSection)

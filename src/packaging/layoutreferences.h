@@ -3,6 +3,7 @@
 // pictures (and movies) named by "~" values. Collections and design sets both
 // walk a layout this way before carrying the files somewhere else.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,6 +48,10 @@ using TLayoutKeyVisitor = std::function<void(const TLayoutKey &)>;
 // are passed over.
 void VisitLayoutKeys(TLargeIniFile &store, const TLayoutKeyVisitor &visit,
                      const TSectionVisitor &onSection = TSectionVisitor());
+
+// The files the "~" references of store name that are not there, resolved
+// against folder, each once, in file order (addresses of streams are not files).
+QStringList MissingReferencedFiles(TLargeIniFile &store, const QString &folder);
 
 // Visits every font and "~" reference of store, section by section and key by
 // key in file order. Own "Font..." keys of the element classes whose fonts are

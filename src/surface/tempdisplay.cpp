@@ -21,9 +21,12 @@ TTempDisplay::~TTempDisplay() = default;
 void TTempDisplay::HandleMessage(TLiveDataMessage &Message)
 {
     if (Message.Msg == wmTemperature) {
+        // Shown, not stored: the layout keeps its own value.
         const Temperature_record r = Message.As<Temperature_record>();
+        const int stored = fStoredTemperature;
         SetInputFormat(r.Format & 0xFF);
         SetTemperature(std::int8_t(r.Temperature & 0xFF));
+        fStoredTemperature = stored;
     }
     TBaseDisplay::HandleMessage(Message);
 }
@@ -63,6 +66,7 @@ void TTempDisplay::Apply()
     if (v != NoReading && fOutputFormat != fInputFormat && fOutputFormat != FollowInput)
         v = fOutputFormat == Fahrenheit ? ToFahrenheit(v) : ToCelsius(v);
     fTemperature = v;
+    fStoredTemperature = v;
     Refresh();
 }
 

@@ -61,8 +61,9 @@ private:
     // The last value received, in the input unit. Conversions always start
     // from it, never from a value already converted.
     int fRawTemperature = 70;
-    // The value the layout holds. Values received are only shown: a preview
-    // in view state never reaches the file.
+    // The value the layout holds: set by the setters (the editor's sample
+    // value), not by values received, which are only shown, so a preview in
+    // view state never reaches the file.
     int fStoredTemperature = 70;
 };
 

@@ -288,6 +288,33 @@ TEST_F(DocumentTest, ARelativePathFromTheCommandLineIsKeptInFull)
 
 // A ".zyn" that is not a layout is refused with the reason, and the design
 // that was open stays as it was, unasked.
+// Pictures and movies that are not there are said once, all in one message,
+// naming each file; the design opens with their names kept and unmodified.
+TEST_F(DocumentTest, MissingFilesAreListedInOneMessageOnOpening)
+{
+    QImage(10, 10, QImage::Format_RGB32).save(TempPath(QStringLiteral("here.png")));
+    const QString design = WriteLayout(QStringLiteral("gaps.zyn"),
+                                       "[Master]\r\nBackgroundFileName=\"~gone-back.jpg\"\r\nDesignWidth=640\r\nDesignHeight=480\r\n\r\n"
+                                       "[0]\r\ntype=TArrowDisplay\r\nLocation=20,20,100,100,0,V,U,Direction Display\r\n"
+                                       "NoDirection=\"~here.png\"\r\nUpDirection=\"~pics\\up.png\"\r\nDwnDirection=\"~pics\\up.png\"\r\n\r\n"
+                                       "[1]\r\ntype=TFloorDisplay\r\nLocation=200,150,200,100,0,V,U,Floor Position\r\n"
+                                       "FScan1-Text0=\"~lobby.avi\"\r\n");
+    form->Document().OpenDocument(design, false);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkWarning);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("3 file(s) this design names could not be found:\n") +
+                                       TempPath(QStringLiteral("gone-back.jpg")) + '\n' +
+                                       TempPath(QStringLiteral("pics/up.png")) + '\n' + TempPath(QStringLiteral("lobby.avi")) +
+                                       QStringLiteral("\nThe design keeps their names; nothing is shown in their place."));
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(Panel().ChildCount(), 2);
+
+    // A design whose files are all there opens without a word.
+    ui.messages.clear();
+    form->Document().OpenDocument(WriteLayout(QStringLiteral("whole.zyn")), false);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+}
+
 TEST_F(DocumentTest, AFileThatIsNotALayoutIsRefused)
 {
     const QString design = WriteLayout(QStringLiteral("design.zyn"));
@@ -537,12 +564,21 @@ TEST_F(DocumentTest, CollectForTransferBuildsAnArchiveUnzipCanRead)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Current work must be saved\nor a previous file must be opened")});
 
     const QString layout = WriteLayout(QStringLiteral("lobby.zyn"));
-    form->Document().OpenDocument(layout, false);
+    OpenForEditing(layout);
+    Click(QPoint(50, 50));
+    QTest::keyClick(Surface(), Qt::Key_Right); // an unsaved change, which goes into the collection
+    ASSERT_TRUE(form->isWindowModified());
     ui.messages.clear();
     const QString zip = TempPath(QStringLiteral("transfer.zip"));
     ui.fileAnswers.enqueue(zip);
     collect->trigger();
-    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    // Said when done, and that the design was saved first.
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages[0].kind, TMsgKind::mkInformation);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Collection made: ") + zip + QStringLiteral("\nThe design was saved to ") +
+                                       layout + QStringLiteral(" first, then collected with its pictures, movies and fonts."));
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_FALSE(form->Document().IsDesignModified());
     ASSERT_TRUE(QFile::exists(zip));
     EXPECT_EQ(ui.offered.last(), TempPath(QStringLiteral("lobby.zip")));
     EXPECT_FALSE(ui.progress.isEmpty());

@@ -92,7 +92,7 @@ TEST(TempDisplay, LayoutRoundTripShowsTheStoredValueNotTheOneReceived)
     t->SetOutputFormat(TTempDisplay::Celsius);
     const QStringList before = savedSection(panel, QStringLiteral("0"));
     EXPECT_TRUE(before.contains(QStringLiteral("OutputFormat=0")));
-    EXPECT_TRUE(before.contains(QStringLiteral("Temperature=70")));
+    EXPECT_TRUE(before.contains(QStringLiteral("Temperature=21"))); // 70 ºF, the value it was made with
     panel.Broadcast(MakeTemperature(50, 1));
     EXPECT_EQ(t->Text(), QStringLiteral("10") + C);
     EXPECT_EQ(savedSection(panel, QStringLiteral("0")), before);
@@ -100,7 +100,7 @@ TEST(TempDisplay, LayoutRoundTripShowsTheStoredValueNotTheOneReceived)
     const auto again = savedAndReloaded(panel);
     auto *back = dynamic_cast<TTempDisplay *>(again->Child(0));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Text(), QStringLiteral("70") + C);
+    EXPECT_EQ(back->Text(), QStringLiteral("21") + C);
     EXPECT_EQ(back->OutputFormat(), TTempDisplay::Celsius);
     EXPECT_EQ(savedSection(*again, QStringLiteral("0")), before);
 }
