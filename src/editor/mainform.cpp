@@ -34,6 +34,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -506,11 +508,20 @@ void TMainForm::AttachDemo()
 
 void TMainForm::FitWindowToPanel()
 {
+    // Grow (never shrink) so the design and the whole tool bar show, as far
+    // as the screen allows; a design larger than the screen scrolls.
     const QSize viewport = fScrollBox->viewport()->size();
-    QScreen *screen = this->screen();
-    const int screenWidth = screen ? screen->size().width() : 0;
-    if (viewport.width() < DisplayPanel()->Width() && DisplayPanel()->Width() + 30 < screenWidth)
-        resize(width() + DisplayPanel()->Width() - viewport.width(), height() + DisplayPanel()->Height() - viewport.height());
+    const QSize design = DisplayPanel()->Size();
+    int wantWidth = width() + std::max(0, design.width() - viewport.width());
+    int wantHeight = height() + std::max(0, design.height() - viewport.height());
+    wantWidth = std::max(wantWidth, fSpeedPanel->sizeHint().width());
+    if (QScreen *screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        wantWidth = std::min(wantWidth, room.width() - (frameGeometry().width() - width()));
+        wantHeight = std::min(wantHeight, room.height() - (frameGeometry().height() - height()));
+    }
+    if (wantWidth > width() || wantHeight > height())
+        resize(std::max(wantWidth, width()), std::max(wantHeight, height()));
 }
 
 void TMainForm::FormResize()
@@ -760,6 +771,7 @@ void TMainForm::Options1Click()
         SetCurrentControl(nullptr); // a design of another size starts without a selection
     fDocument->ChangeDesignSetup(setup);
     fSurface->UpdateSize(); // the scroll box centres the design at its new size
+    FitWindowToPanel();
     fSurface->update();
     UpdateButtons();
 }
