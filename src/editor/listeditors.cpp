@@ -201,7 +201,7 @@ bool EditRunTimeText(TEditRequest &request, const QString &caption, TItemEditDia
     auto &element = static_cast<TRunTimeTextDisplay &>(*request.Element);
     TMasterPanel &panel = request.Panel();
     Prepare(dialog, request, caption, element.GetWidth(), element.GetHeight(), request.Background);
-    dialog.SetNoDisplaySlots(element.NoDisplayText());
+    dialog.SetNoDisplaySlots(element.NoDisplayText(), element.NoDisplayBits().MaxMember());
     dialog.SetSelectorCaption(QStringLiteral("Create Item"));
     dialog.SetMinItem(1);
     dialog.SetMaxItem(1);

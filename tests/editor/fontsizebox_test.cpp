@@ -5,31 +5,11 @@
 #include "usertyping.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QToolBar>
 
 namespace zp::test {
 namespace {
 
 const QString kRefused = QStringLiteral("The number must be between 1 and 1000");
-
-// Clicks the dialog's OK: its button box, else the "Ok" button of its tool bar.
-void ClickOk(QDialog &dialog)
-{
-    if (auto *box = dialog.findChild<QDialogButtonBox *>())
-        if (QPushButton *ok = box->button(QDialogButtonBox::Ok)) {
-            QTest::mouseClick(ok, Qt::LeftButton);
-            return;
-        }
-    for (QToolBar *bar : dialog.findChildren<QToolBar *>())
-        for (QAction *a : bar->actions())
-            if (a->text() == QLatin1String("Ok")) {
-                QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
-                return;
-            }
-    ADD_FAILURE() << "no OK in " << dialog.windowTitle().toStdString();
-}
 
 class FontSizeBoxTest : public EditorFixture {};
 

@@ -187,15 +187,16 @@ TEST_F(PropertiesTest, PositionEditsAndCentringMoveTheElement)
         QString top, left, width, height; // typed before the button
         QRect after;
         bool cancel;
+        const char *refusal = nullptr; // the error of a preview and an OK refused
     } cases[] = {
         // Centring works to the design's size (640 x 480 here) and shows the value in its edit.
         {"CenterHorzButton", {}, {}, {}, {}, QRect(270, 150, 100, 100), false},
         {"CenterVertButton", {}, {}, {}, {}, QRect(200, 190, 100, 100), false},
         {"PreviewButton", QStringLiteral(" 33 "), QStringLiteral("44"), QStringLiteral("55"), QStringLiteral("66"),
          QRect(44, 33, 55, 66), false},
-        // Text that is not a whole number counts as -1 (a height the layout keeps as 0).
+        // Text that is not a whole number is refused: nothing moves, the dialog stays open.
         {"PreviewButton", QStringLiteral("abc"), QStringLiteral("12x"), QStringLiteral("55"), QStringLiteral(""),
-         QRect(-1, -1, 55, 0), false},
+         QRect(200, 150, 100, 100), false, "Top must be a whole number"},
         // Cancel after a preview or a centring puts the element back.
         {"PreviewButton", QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
          QRect(200, 150, 100, 100), true},
@@ -222,6 +223,15 @@ TEST_F(PropertiesTest, PositionEditsAndCentringMoveTheElement)
             }
             if (QLatin1String(c.button) == QLatin1String("CenterVertButton")) {
                 EXPECT_EQ(Find<QLineEdit>(d, "TopEdit")->text(), QStringLiteral("190"));
+            }
+            if (c.refusal) {
+                ui.messages.clear();
+                Click(d, c.button);
+                Ok(d);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(ui.texts(), (QStringList{QLatin1String(c.refusal), QLatin1String(c.refusal)}));
+                Cancel(d);
+                return;
             }
             EXPECT_NE(floor()->BoundsRect(), QRect(200, 150, 100, 100)); // applied at once
             if (c.cancel)

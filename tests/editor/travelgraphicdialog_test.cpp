@@ -196,6 +196,36 @@ TEST_F(TravelGraphicTest, SignalAndHiddenSlotsReachTheElementOnlyOnOk)
     EXPECT_TRUE(saved.contains(QStringLiteral("NoDisplay=3-5,7,"))) << saved.toStdString();
 }
 
+TEST_F(TravelGraphicTest, PicturesMissingOnDiskAreSaidAndKeptThroughOk)
+{
+    QByteArray layout = SmallLayout();
+    layout.replace("Text0=\"Base\"\r\n\r\n[1]",
+                   "Text0=\"Base\"\r\n"
+                   "NoDirection=\"~Arrows\\still.bmp\"\r\n"
+                   "UpDirection=\"~Arrows\\down.bmp\"\r\n"
+                   "DwnDirection=\"~Arrows\\up.bmp\"\r\n"
+                   "\r\n[1]");
+    layoutPath = WriteLayout(QStringLiteral("missing.zyn"), layout);
+    OpenForEditing(layoutPath);
+    arrow = dynamic_cast<TArrowDisplay *>(Element(0));
+    ASSERT_NE(arrow, nullptr);
+    const TArrowDisplay::TImageNames stored = arrow->ImageNames();
+    ASSERT_EQ(stored[1], QStringLiteral("~Arrows\\down.bmp"));
+    ui.messages.clear();
+    ASSERT_TRUE(Edit([&](TTravelGraphicDialog &d) {
+        EXPECT_TRUE(d.Slot(1)->Shown().endsWith(QStringLiteral("down.bmp"))) << d.Slot(1)->Shown().toStdString();
+        EXPECT_EQ(d.Slot(3)->Shown(), QStringLiteral("<empty>"));
+        PressButton(d, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(ui.texts().size(), 3); // each missing picture is said
+    for (const QString &text : ui.texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error loading file:  "))) << text.toStdString();
+    EXPECT_EQ(arrow->ImageNames(), stored);
+    const QString saved = Saved();
+    EXPECT_TRUE(saved.contains(QStringLiteral("UpDirection=\"~Arrows\\down.bmp\""))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("NoDirection=\"~Arrows\\still.bmp\""))) << saved.toStdString();
+}
+
 TEST_F(TravelGraphicTest, PopupEditOpensTheDialog)
 {
     Click(QPoint(50, 50));

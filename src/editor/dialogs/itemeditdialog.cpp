@@ -4,6 +4,7 @@
 #include "editor/dialogs/rangedialog.h"
 #include "platform/userinterface.h"
 #include "editor/widgets/fonttoolbar.h"
+#include "editor/widgets/rangelistedit.h"
 #include "storage/dispdataitem.h"
 #include "storage/privateclipboard.h"
 
@@ -28,6 +29,7 @@ TItemEditDialog::TItemEditDialog(QWidget *parent) : TListEditDialog(TDispDataLis
 
     fNoDisplayLabel = new QLabel(QStringLiteral("Overriden by Priority Messages:"), this);
     fNoDisplay = new QLineEdit(this);
+    fNoDisplay->setObjectName(QStringLiteral("NoDisplayEdit"));
     fNoDisplayLabel->setBuddy(fNoDisplay);
     fHalfScreen = new QCheckBox(QStringLiteral("Half Screen"), this);
     FieldGrid()->addWidget(fNoDisplayLabel, 1, 0);
@@ -38,8 +40,9 @@ TItemEditDialog::TItemEditDialog(QWidget *parent) : TListEditDialog(TDispDataLis
     fHalfScreen->setVisible(false);
 }
 
-void TItemEditDialog::SetNoDisplaySlots(const QString &value)
+void TItemEditDialog::SetNoDisplaySlots(const QString &value, int highest)
 {
+    fNoDisplayHighest = highest;
     fNoDisplay->setText(value);
     fNoDisplayLabel->setVisible(true);
     fNoDisplay->setVisible(true);
@@ -49,6 +52,14 @@ void TItemEditDialog::SetNoDisplaySlots(const QString &value)
 }
 
 QString TItemEditDialog::NoDisplaySlots() const { return fNoDisplay->text(); }
+
+void TItemEditDialog::accept()
+{
+    if (fNoDisplay->isVisibleTo(this) &&
+        !CheckNumberList(QStringLiteral("Overriden by Priority Messages"), fNoDisplay->text(), 1, fNoDisplayHighest))
+        return;
+    TListEditDialog::accept();
+}
 
 void TItemEditDialog::ShowHalfScreen(bool checked)
 {

@@ -25,9 +25,9 @@ public:
     // labelled; items without text or flags removed.
     const TDispDataList &DataList() override;
 
-    // Shows "Overriden by Priority Messages:" with value and hides the selector
-    // and the Item menu.
-    void SetNoDisplaySlots(const QString &value);
+    // Shows "Overriden by Priority Messages:" with value (priority numbers 1
+    // to highest; OK refuses others) and hides the selector and the Item menu.
+    void SetNoDisplaySlots(const QString &value, int highest);
     QString NoDisplaySlots() const;
     // Shows the "Half Screen" box, checked as given; the user cannot change it.
     void ShowHalfScreen(bool checked);
@@ -42,10 +42,13 @@ public:
     QLineEdit *NoDisplayField() const { return fNoDisplay; }
     QCheckBox *HalfScreenBox() const { return fHalfScreen; }
 
+    void accept() override;
+
 private:
     QLabel *fNoDisplayLabel;
     QLineEdit *fNoDisplay;
     QCheckBox *fHalfScreen;
+    int fNoDisplayHighest = 64;
 };
 
 } // namespace zp

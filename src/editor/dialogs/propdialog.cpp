@@ -1,6 +1,7 @@
 #include "editor/dialogs/propdialog.h"
 
 #include "editor/stretchhandle.h"
+#include "editor/widgets/rangelistedit.h"
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 #include "storage/floornames.h"
@@ -509,8 +510,18 @@ void TPropDialog::UpdateCellSize()
 
 // ---- Buttons ----
 
+bool TPropDialog::CheckBoundsText() const
+{
+    return CheckWholeNumber(QStringLiteral("Top"), fTop->text()) &&
+           CheckWholeNumber(QStringLiteral("Left"), fLeft->text()) &&
+           CheckWholeNumber(QStringLiteral("Width"), fWidth->text(), 1) &&
+           CheckWholeNumber(QStringLiteral("Height"), fHeight->text(), 1);
+}
+
 void TPropDialog::Preview()
 {
+    if (!CheckBoundsText())
+        return;
     SetControlBounds(QRect(EditValue(fLeft->text()), EditValue(fTop->text()), EditValue(fWidth->text()),
                            EditValue(fHeight->text())));
     fLastPreviewOK = true;
@@ -559,6 +570,8 @@ void TPropDialog::AllFloors() { fFloors->setText(fFloorString); }
 
 void TPropDialog::accept()
 {
+    if (!CheckBoundsText() || !CheckNumberList(QStringLiteral("Hide Layer List"), fHideLayers->text(), 1, 16))
+        return;
     const QString floors = fFloors->text();
     if (fShowSettings && !floors.isEmpty()) {
         TAsciiToScan check;

@@ -36,7 +36,8 @@ public:
     // 17..24 (8 and 17 are no car).
     static int CarShown(int stored);
     static int CarStored(int shown);
-    // A position edit's value: the trimmed whole number, else -1.
+    // A position edit's value: the trimmed whole number, else -1 (OK and
+    // Preview refuse such text first).
     static int EditValue(const QString &text);
 
     // ---- What the dialog edits ----
@@ -106,6 +107,9 @@ signals:
 
 private:
     QRect ControlBounds() const;
+    // The four position edits hold whole numbers (width and height at least
+    // 1); else an error names the first that does not.
+    bool CheckBoundsText() const;
     void SetControlBounds(const QRect &r);
     void ShowStartBounds();
     void UpdateTabs();

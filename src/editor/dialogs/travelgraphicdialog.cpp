@@ -1,6 +1,7 @@
 #include "editor/dialogs/travelgraphicdialog.h"
 
 #include "editor/elementeditors.h"
+#include "editor/widgets/rangelistedit.h"
 #include "editor/widgets/widgethint.h"
 #include "media/codeccheck.h"
 #include "media/graphic.h"
@@ -169,7 +170,7 @@ TTravelGraphicDialog::TTravelGraphicDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(options);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TTravelGraphicDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -191,10 +192,14 @@ void TTravelGraphicDialog::ReadElement(const TArrowDisplay &element, const TMast
     fInitialDir = fPictureFolder;
     for (int i = 0; i < TArrowDisplay::ImageCount; ++i) {
         const QString name = element.ImageNames()[std::size_t(i)];
-        if (name.trimmed().isEmpty())
+        if (name.trimmed().isEmpty()) {
             ClearSlot(i);
-        else
+        } else {
             LoadSlot(i, name, false);
+            // A picture missing on this computer is said, but its reference
+            // stays until the user changes the slot.
+            fNames[std::size_t(i)] = name;
+        }
     }
     fTraveling->setChecked(element.FollowTraveling());
     fArrival->setChecked(!element.FollowTraveling());
@@ -260,6 +265,14 @@ void TTravelGraphicDialog::ChooseSlotFile(int i)
         return;
     fInitialDir = QFileInfo(path).absolutePath();
     LoadSlot(i, path);
+}
+
+void TTravelGraphicDialog::accept()
+{
+    // The element reads a slot or a run of slots ("3-7", "3..7") from 0 to 128.
+    if (!CheckNumberList(QStringLiteral("Is Not Displayed At"), fNoDisplay->text(), 0, 128, QStringLiteral("-.")))
+        return;
+    QDialog::accept();
 }
 
 bool EditTravelGraphic(TEditRequest &request)

@@ -69,6 +69,8 @@ public:
     void ClearSlot(int i);
     // Asks for a file and loads it into slot i.
     void ChooseSlotFile(int i);
+    // Refuses hidden slots that are not slot numbers, keeping the dialog open.
+    void accept() override;
 
     const TArrowDisplay::TImageNames &ImageNames() const { return fNames; }
     TPictureSlot *Slot(int i) const { return fSlots[std::size_t(i)]; }
