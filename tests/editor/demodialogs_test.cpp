@@ -173,6 +173,46 @@ TEST_F(DemoDialogsTest, OkChecksFloorsThenPrioritiesBeforeStoring)
     }
 }
 
+TEST_F(DemoDialogsTest, OkWithoutMovingASliderKeepsEveryTimingAsStored)
+{
+    // Values between the sliders' steps, as a layout may hold them.
+    Panel().SetMinScanSlot(0);
+    Panel().SetMaxScanSlot(31);
+    TDemoSettings s = Panel().DemoSettings();
+    s.FloorRunTime = 2550;
+    s.FloorAcDcTime = 1234;
+    s.FloorStopTime = 777;
+    s.MinFloorRun = 7;
+    s.PriorityOffTime = 100001;
+    s.PriorityOnTime = 4321;
+    Panel().SetDemoSettings(s);
+    for (int round = 0; round < 3; ++round) {
+        RunMenuItem("DemoProperties1", [&](QDialog &d) { PressOk(d); });
+        const TDemoSettings &after = Panel().DemoSettings();
+        EXPECT_EQ(after.FloorRunTime, 2550) << round;
+        EXPECT_EQ(after.FloorAcDcTime, 1234) << round;
+        EXPECT_EQ(after.FloorStopTime, 777) << round;
+        EXPECT_EQ(after.MinFloorRun, 7) << round;
+        EXPECT_EQ(after.PriorityOffTime, 100001) << round;
+        EXPECT_EQ(after.PriorityOnTime, 4321) << round;
+    }
+    // A slider moved and put back where it opened is not moved either; one
+    // moved elsewhere stores its own value.
+    RunMenuItem("DemoProperties1", [&](QDialog &d) {
+        auto &dialog = static_cast<TDemoProperDlg &>(d);
+        QSlider *speed = dialog.SpeedSlider()->Slider();
+        speed->setFocus();
+        QTest::keyClick(speed, Qt::Key_Right);
+        QTest::keyClick(speed, Qt::Key_Left);
+        QSlider *minRun = dialog.MinRunSlider()->Slider();
+        minRun->setFocus();
+        QTest::keyClick(minRun, Qt::Key_PageUp); // 22 -> 32
+        PressOk(dialog);
+    });
+    EXPECT_EQ(Panel().DemoSettings().FloorRunTime, 2550);
+    EXPECT_EQ(Panel().DemoSettings().MinFloorRun, 31 * 32 / 100);
+}
+
 TEST_F(DemoDialogsTest, MultiCarSequencesAreKeptPerCarAndJoined)
 {
     TDemoSettings s = Panel().DemoSettings();

@@ -91,12 +91,12 @@ TDemoProperDlg::TDemoProperDlg(const TMasterPanel &panel, QWidget *parent) : QDi
 
     // Integer division as the settings were computed, so reopening shows
     // the same positions.
-    fSpeed->SetPosition(103 - s.FloorRunTime / 100);
-    fAcDc->SetPosition(103 - s.FloorAcDcTime / 100);
-    fStop->SetPosition(s.FloorStopTime / 100);
-    fMinRun->SetPosition(range > 0 ? s.MinFloorRun * 100 / range : 1);
-    fFrequency->SetPosition(102 - s.PriorityOffTime / 6000);
-    fDuration->SetPosition(s.PriorityOnTime / 100);
+    fSpeed->SetStartPosition(103 - s.FloorRunTime / 100);
+    fAcDc->SetStartPosition(103 - s.FloorAcDcTime / 100);
+    fStop->SetStartPosition(s.FloorStopTime / 100);
+    fMinRun->SetStartPosition(range > 0 ? s.MinFloorRun * 100 / range : 1);
+    fFrequency->SetStartPosition(102 - s.PriorityOffTime / 6000);
+    fDuration->SetStartPosition(s.PriorityOnTime / 100);
 
     fValidFloors = new QLineEdit(s.ValidFloors, this);
     SetWidgetHint(fValidFloors, QStringLiteral("Scan Slots|Seperate each number by a comma or - for a run."));
@@ -149,12 +149,19 @@ void TDemoProperDlg::accept()
 TDemoSettings TDemoProperDlg::Result() const
 {
     TDemoSettings s = fPanel.DemoSettings();
-    s.FloorRunTime = (103 - fSpeed->Position()) * 100;
-    s.FloorAcDcTime = (103 - fAcDc->Position()) * 100;
-    s.FloorStopTime = fStop->Position() * 100;
-    s.MinFloorRun = std::max(1, scanRange() * fMinRun->Position() / 100);
-    s.PriorityOffTime = (102 - fFrequency->Position()) * 6000;
-    s.PriorityOnTime = fDuration->Position() * 100;
+    // A slider left where it opened keeps the stored value: its steps are
+    // coarser than the values a layout may hold, so reading it back would
+    // round them down a little on every OK.
+    auto take = [](const TSliderWithLabel *slider, int &setting, int value) {
+        if (slider->Moved())
+            setting = value;
+    };
+    take(fSpeed, s.FloorRunTime, (103 - fSpeed->Position()) * 100);
+    take(fAcDc, s.FloorAcDcTime, (103 - fAcDc->Position()) * 100);
+    take(fStop, s.FloorStopTime, fStop->Position() * 100);
+    take(fMinRun, s.MinFloorRun, std::max(1, scanRange() * fMinRun->Position() / 100));
+    take(fFrequency, s.PriorityOffTime, (102 - fFrequency->Position()) * 6000);
+    take(fDuration, s.PriorityOnTime, fDuration->Position() * 100);
     s.ValidFloors = fValidFloors->text();
     s.ValidMessages = fValidMessages->text();
     return s;

@@ -33,6 +33,7 @@ TSliderWithLabel::TSliderWithLabel(int minimum, int maximum, const QString &minC
         emit positionChanged(v);
     });
     setFocusProxy(fSlider);
+    fStartPosition = fSlider->value();
     showValue();
 }
 
@@ -43,6 +44,14 @@ void TSliderWithLabel::SetPosition(int value)
     fSlider->setValue(value);
     showValue(); // also when the value did not change
 }
+
+void TSliderWithLabel::SetStartPosition(int value)
+{
+    SetPosition(value);
+    fStartPosition = fSlider->value();
+}
+
+bool TSliderWithLabel::Moved() const { return fSlider->value() != fStartPosition; }
 
 QString TSliderWithLabel::ValueText() const { return fValue->text(); }
 

@@ -21,6 +21,10 @@ public:
     int Position() const;
     // Out-of-range values are clamped to the slider's range.
     void SetPosition(int value);
+    // SetPosition for the value a dialog opens with; Moved() then tells
+    // whether the slider left that place.
+    void SetStartPosition(int value);
+    bool Moved() const;
     QString ValueText() const;
     QSlider *Slider() const { return fSlider; }
 
@@ -33,6 +37,7 @@ private:
     QSlider *fSlider = nullptr;
     QLabel *fValue = nullptr;
     TFormatter fFormatter;
+    int fStartPosition = 0;
 };
 
 } // namespace zp
