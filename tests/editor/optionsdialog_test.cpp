@@ -4,6 +4,7 @@
 #include "editor/dialogs/optionsdialog.h"
 #include "editor/widgets/rangelistedit.h"
 #include "editortestutil.h"
+#include "usertyping.h"
 #include "surface/realtimedisplay.h"
 
 #include <QAbstractButton>
@@ -375,6 +376,32 @@ TEST_F(OptionsDialogTest, EachCarKeepsItsFloorListAndTimeoutRuleUntilTheLayoutIs
     EXPECT_TRUE(saved.contains(QStringLiteral("MCRedirect1=-1,1,-1,-1,9\r\n")));
     EXPECT_TRUE(saved.contains(QStringLiteral("MCRedirectTimeout=45\r\n")));
     EXPECT_TRUE(saved.contains(QStringLiteral("LiveDataType=64\r\n")));
+}
+
+TEST_F(OptionsDialogTest, ChangeCarReachesEveryCarTheCarNumberOffers)
+{
+    struct Row {
+        const char *support;
+        int cars;
+    } rows[] = {{"Multi Car Support V2", 24}, {"Multi Car Support", 8}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.support);
+        OpenForEditing(WriteLayout(QStringLiteral("cars.zyn"), Layout(640, 480)));
+        ASSERT_TRUE(RunSetup([&](TOptionsDialog &dialog) {
+            Button(dialog, QLatin1String(row.support))->click();
+            Button(dialog, QStringLiteral("Support MC TimeOut"))->click();
+            EXPECT_EQ(dialog.CarNumber()->maximum(), row.cars);
+            EXPECT_EQ(dialog.ChangeCar()->maximum(), row.cars);
+            TypeInto(dialog.CarNumber(), QString::number(row.cars - 1), Qt::Key_Tab);
+            TypeInto(dialog.ChangeCar(), QString::number(row.cars - 1));
+            EXPECT_EQ(dialog.ChangeCar()->text(), QString::number(row.cars - 1)); // not stopped at 8
+            TypeInto(dialog.ChangeCar(), QString::number(row.cars), Qt::Key_Tab);
+            EXPECT_EQ(dialog.CarNumber()->value(), row.cars);
+            TypeInto(dialog.InCar(), QString::number(row.cars - 1), Qt::Key_Tab); // the link of another car
+        }));
+        EXPECT_EQ(Panel().MCRedirectData().GetRule(row.cars - 1).OutCar, row.cars - 1);
+        EXPECT_EQ(Panel().MCRedirectData().GetRule(row.cars - 1).InCar, row.cars - 2);
+    }
 }
 
 TEST_F(OptionsDialogTest, AnInvalidFloorListOnOkKeepsTheDialogOpen)

@@ -78,6 +78,7 @@ TOptionsDialog::TOptionsDialog(QWidget *parent) : QDialog(parent)
     fPages->addTab(MakeAdvancedPage(), QStringLiteral("Advanced"));
     fPages->addTab(MakeResolutionPage(), QStringLiteral("Resolution"));
     fTimeoutPage = MakeTimeoutPage();
+    SetCarMaximum(fCarNumber->maximum());
     fPages->addTab(fTimeoutPage, QStringLiteral("MC input timeout"));
     fPages->setTabVisible(kTimeoutPage, false);
 
@@ -273,7 +274,7 @@ bool TOptionsDialog::GetMultiCar() const { return fMultiCar->isChecked(); }
 void TOptionsDialog::SetFloorNames(const TFloorNames &names)
 {
     fFloorNames.Assign(names);
-    fCarNumber->setMaximum(TFloorNames::CarCount);
+    SetCarMaximum(TFloorNames::CarCount);
 }
 
 void TOptionsDialog::SetLiveDataType(TLiveDataType value)
@@ -383,7 +384,7 @@ void TOptionsDialog::MultiCarClick(bool checked)
         fMultiCarV2->setChecked(false);
         fUseAscii->setEnabled(false);
         fMultiCarV2->setEnabled(false);
-        fCarNumber->setMaximum(8);
+        SetCarMaximum(8);
         fCarNumber->setValue(1);
     } else {
         fUseAscii->setEnabled(true);
@@ -398,7 +399,7 @@ void TOptionsDialog::MultiCarV2Click(bool checked)
         fMultiCar->setChecked(false);
         fMultiCar->setEnabled(false);
         fUseAscii->setEnabled(true);
-        fCarNumber->setMaximum(TFloorNames::CarCount);
+        SetCarMaximum(TFloorNames::CarCount);
         fCarNumber->setValue(1);
     } else {
         fMultiCar->setEnabled(true);
@@ -430,6 +431,14 @@ void TOptionsDialog::ZeroScanClick(bool checked)
         fUseAscii->setEnabled(true);
     }
     CarNumberFollows();
+}
+
+void TOptionsDialog::SetCarMaximum(int cars)
+{
+    // "Change Car #" and the link reach every car "Car Number:" offers.
+    fCarNumber->setMaximum(cars);
+    fChangeCar->setMaximum(cars);
+    fInCar->setMaximum(cars);
 }
 
 void TOptionsDialog::CarNumberFollows()

@@ -106,6 +106,7 @@ private:
     void UseAsciiClick(bool checked);
     void ZeroScanClick(bool checked);
     void CarNumberFollows();
+    void SetCarMaximum(int cars);
     void MCTimeoutClick(bool checked);
     void TwoWayFollowsBoxes();
     void TwoWayClick();
