@@ -105,18 +105,38 @@ TEST(SystemZoneRecord, YearlyRuleCountsTheWeekdayInTheMonth)
     }
 }
 
-TEST(SystemTimeZones, SortedByDisplayNameWithTheirOffset)
+TEST(SystemTimeZones, OneReadableEntryPerZoneRecordSortedByOffset)
 {
     const QList<TSystemZone> zones = SystemTimeZones(kIn2026);
-    ASSERT_GT(zones.size(), 100);
-    for (qsizetype i = 1; i < zones.size(); ++i)
-        EXPECT_LT(zones[i - 1].DisplayName, zones[i].DisplayName);
-    QStringList shown;
-    for (const TSystemZone &z : zones)
-        if (z.Id == "Europe/Berlin" || z.Id == "America/New_York" || z.Id == "Europe/Dublin" || z.Id == "Asia/Kolkata")
-            shown << z.DisplayName;
-    EXPECT_EQ(shown, (QStringList{"America/New_York (UTC-05:00)", "Asia/Kolkata (UTC+05:30)", "Europe/Berlin (UTC+01:00)",
-                                  "Europe/Dublin (UTC+00:00)"}));
+    ASSERT_GT(zones.size(), 50);
+    for (qsizetype i = 1; i < zones.size(); ++i) {
+        EXPECT_GE(zones[i - 1].Record.Bias, zones[i].Record.Bias); // west to east
+        EXPECT_FALSE(zones[i - 1].Record == zones[i].Record);
+    }
+    auto entryOf = [&](const QByteArray &id) {
+        for (const TSystemZone &z : zones)
+            if (z.Ids.contains(id))
+                return z;
+        ADD_FAILURE() << id.constData();
+        return TSystemZone();
+    };
+    struct Case {
+        const char *id;
+        const char *shownFrom; // the entry's name begins so
+    } cases[] = {
+        {"America/New_York", "(UTC-05:00) Eastern Standard Time: New York, "},
+        {"America/Detroit", "(UTC-05:00) Eastern Standard Time: New York, "}, // the same record
+        {"Asia/Kolkata", "(UTC+05:30) India Standard Time: "},
+        {"America/Argentina/Buenos_Aires", "(UTC-03:00) Argentina Standard Time: Buenos Aires"},
+    };
+    for (const Case &c : cases) {
+        const TSystemZone z = entryOf(c.id);
+        EXPECT_TRUE(z.DisplayName.startsWith(QLatin1String(c.shownFrom))) << z.DisplayName.toStdString();
+        EXPECT_EQ(z.Record, SystemZoneRecord(c.id, kIn2026)) << c.id;
+        EXPECT_EQ(z.Ids.first(), z.Id);
+    }
+    EXPECT_TRUE(entryOf("America/Detroit").Places.contains(QStringLiteral("Detroit")));
+    EXPECT_TRUE(entryOf("Asia/Kolkata").Places.contains(QStringLiteral("Kolkata")));
 }
 
 class EdTzDlgTest : public ::testing::Test {

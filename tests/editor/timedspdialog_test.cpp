@@ -9,6 +9,7 @@
 #include "usertyping.h"
 #include "surface/timedatedisplay.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -309,6 +310,52 @@ TEST_F(TimeDspWindowTest, OkCopiesItemZoneAndPatternsAndSavingWritesThem)
     EXPECT_EQ(Line(lines, QStringLiteral("TimeZoneInfoBias")), QStringLiteral("-60,0,-60"));
     EXPECT_EQ(Line(lines, QStringLiteral("TimeZoneInfoTime")), QStringLiteral("0,10,0,5,3,0,0,3,0,5,2,0"));
     EXPECT_FALSE(form->Document().IsDesignModified());
+}
+
+TEST_F(TimeDspWindowTest, ZoneChosenFromTheListIsTheOneSelectedOnReopening)
+{
+    QStringList shown;
+    bool reopening = false;
+    TExecScope<TEdTzDlg> zone([&](TEdTzDlg &z) {
+        z.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&z));
+        QComboBox *box = z.ZoneBox();
+        if (reopening) {
+            shown << box->currentText() << z.Zones().value(box->currentIndex()).Places.join(u',');
+            return false;
+        }
+        // Choose New York in the list as the user does: open it, click the entry.
+        int newYork = -1;
+        for (int i = 0; i < z.Zones().size(); ++i)
+            if (z.Zones()[i].Ids.contains("America/New_York"))
+                newYork = i;
+        EXPECT_GE(newYork, 0);
+        EXPECT_EQ(z.Zones().value(newYork).Id, QByteArray("America/New_York")); // the entry is named after it
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const QModelIndex index = view->model()->index(newYork, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        EXPECT_EQ(box->currentIndex(), newYork);
+        shown << box->currentText();
+        QTest::mouseClick(z.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return z.result() == QDialog::Accepted;
+    });
+    for (bool again : {false, true}) {
+        reopening = again;
+        ASSERT_TRUE(Edit([&](TTimeDspDialog &d) {
+            d.findChild<QAction *>(QStringLiteral("TimeZoneAction"))->trigger();
+            Ok(d);
+        }));
+    }
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("(UTC-05:00) Eastern Standard Time: New York"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_TRUE(shown[2].split(u',').contains(QStringLiteral("Detroit"))); // what the layout cannot tell apart is one entry
+    // The layout keeps the zone record as before.
+    const QStringList lines = SavedLines();
+    EXPECT_EQ(Line(lines, QStringLiteral("TimeZoneInfoBias")), QStringLiteral("300,0,-60"));
+    EXPECT_EQ(Line(lines, QStringLiteral("TimeZoneInfoName")), QStringLiteral("\"Eastern Standard Time|Eastern Daylight Time\""));
 }
 
 TEST_F(TimeDspWindowTest, CancelLeavesTheElementAsItWas)

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 namespace zp {
@@ -62,20 +63,51 @@ const QStringList kMonths = {QStringLiteral("January"), QStringLiteral("February
 
 QList<TSystemZone> SystemTimeZones(const QDateTime &reference)
 {
-    const int year = reference.date().year();
-    const QDateTime winter(QDate(year, 1, 1), QTime(0, 0), Qt::UTC), summer(QDate(year, 7, 1), QTime(0, 0), Qt::UTC);
     QList<TSystemZone> zones;
     for (const QByteArray &id : QTimeZone::availableTimeZoneIds()) {
-        const QTimeZone tz(id);
-        if (!tz.isValid())
+        if (!QTimeZone(id).isValid())
             continue;
-        // The lower offset of the year, as the zone record's Bias has it
-        // (the database's own "standard" offset is summer time for some zones).
-        const int offset = std::min(tz.offsetFromUtc(winter), tz.offsetFromUtc(summer));
-        zones.append({QStringLiteral("%1 (%2)").arg(QString::fromLatin1(id), offsetText(offset)), id});
+        const TTimeZoneInformation record = SystemZoneRecord(id, reference);
+        auto same = std::find_if(zones.begin(), zones.end(), [&](const TSystemZone &z) { return z.Record == record; });
+        if (same == zones.end()) {
+            zones.append({QString(), id, {}, {}, record});
+            same = zones.end() - 1;
+        }
+        same->Ids.append(id);
     }
-    std::sort(zones.begin(), zones.end(),
-              [](const TSystemZone &a, const TSystemZone &b) { return a.DisplayName < b.DisplayName; });
+    for (TSystemZone &zone : zones) {
+        // The zone systems name for the entry's kind of time leads (New York
+        // for "Eastern Standard Time"), then the main zones of other names,
+        // then the rest, each by place.
+        auto rank = [&](const QByteArray &id) {
+            const QByteArray windowsId = QTimeZone::ianaIdToWindowsId(id);
+            if (windowsId.isEmpty() || QTimeZone::windowsIdToDefaultIanaId(windowsId) != id)
+                return 2;
+            return QString::fromLatin1(windowsId) == zone.Record.StandardName ? 0 : 1;
+        };
+        std::stable_sort(zone.Ids.begin(), zone.Ids.end(), [&](const QByteArray &a, const QByteArray &b) {
+            if (rank(a) != rank(b))
+                return rank(a) < rank(b);
+            return a.mid(a.lastIndexOf('/') + 1) < b.mid(b.lastIndexOf('/') + 1);
+        });
+        zone.Id = zone.Ids.first();
+        for (const QByteArray &id : zone.Ids)
+            if (id.contains('/'))
+                zone.Places << QString::fromLatin1(id.mid(id.lastIndexOf('/') + 1)).replace(u'_', u' ');
+        // The lower offset of the year, as the record's Bias has it.
+        QString name = QStringLiteral("(%1) %2").arg(offsetText(-60 * zone.Record.Bias), zone.Record.StandardName);
+        constexpr int shownPlaces = 3;
+        if (!zone.Places.isEmpty())
+            name += QStringLiteral(": ") + zone.Places.mid(0, shownPlaces).join(QStringLiteral(", "));
+        if (zone.Places.size() > shownPlaces)
+            name += QStringLiteral(" +%1").arg(zone.Places.size() - shownPlaces);
+        zone.DisplayName = name;
+    }
+    std::sort(zones.begin(), zones.end(), [](const TSystemZone &a, const TSystemZone &b) {
+        if (a.Record.Bias != b.Record.Bias)
+            return a.Record.Bias > b.Record.Bias; // west to east
+        return a.DisplayName < b.DisplayName;
+    });
     return zones;
 }
 
@@ -139,12 +171,13 @@ TEdTzDlg::TEdTzDlg(QWidget *parent) : QDialog(parent), fReference(clock().now())
     setObjectName(QStringLiteral("EdTzDlg"));
     setWindowTitle(QStringLiteral("Edit Time Zone"));
     fZones = SystemTimeZones(fReference);
-    fRecords.resize(std::size_t(fZones.size()));
 
     fZoneBox = new QComboBox(this);
     fZoneBox->setObjectName(QStringLiteral("ZoneBox"));
-    for (const TSystemZone &z : fZones)
+    for (const TSystemZone &z : fZones) {
         fZoneBox->addItem(z.DisplayName);
+        fZoneBox->setItemData(fZoneBox->count() - 1, z.Places.join(QStringLiteral(", ")), Qt::ToolTipRole);
+    }
     fZoneBox->setCurrentIndex(-1);
     fZoneBox->setMaxVisibleItems(20);
 
@@ -253,19 +286,11 @@ void TEdTzDlg::ShowZone(const TTimeZoneInformation &zone)
     DaylightToggled();
 }
 
-const TTimeZoneInformation &TEdTzDlg::Record(int index)
-{
-    std::optional<TTimeZoneInformation> &record = fRecords[std::size_t(index)];
-    if (!record)
-        record = SystemZoneRecord(fZones[index].Id, fReference);
-    return *record;
-}
-
 void TEdTzDlg::SetTimeZone(const TTimeZoneInformation &zone)
 {
     int found = -1;
     for (int i = 0; i < fZones.size() && found < 0 && !zone.StandardName.isEmpty(); ++i)
-        if (Record(i) == zone)
+        if (fZones[i].Record == zone)
             found = i;
     {
         const QSignalBlocker block(fZoneBox);
@@ -277,7 +302,7 @@ void TEdTzDlg::SetTimeZone(const TTimeZoneInformation &zone)
 bool TEdTzDlg::ChooseZone(const QByteArray &id)
 {
     for (int i = 0; i < fZones.size(); ++i)
-        if (fZones[i].Id == id) {
+        if (fZones[i].Ids.contains(id)) {
             fZoneBox->setCurrentIndex(i);
             return true;
         }
@@ -287,7 +312,7 @@ bool TEdTzDlg::ChooseZone(const QByteArray &id)
 void TEdTzDlg::ZoneChosen(int index)
 {
     if (index >= 0 && index < fZones.size())
-        ShowZone(Record(index));
+        ShowZone(fZones[index].Record);
 }
 
 void TEdTzDlg::DaylightToggled()

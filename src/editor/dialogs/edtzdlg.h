@@ -7,10 +7,8 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-#include <functional>
-#include <optional>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -19,13 +17,19 @@ class QTimeEdit;
 
 namespace zp {
 
-// One zone of the system's database as the dialog lists it.
+// One entry of the zone list: the system's zones that give the same zone
+// record. A layout keeps only the record, so zones the record cannot tell
+// apart (New York and Detroit) are one entry, which reopens as itself.
 struct TSystemZone {
-    QString DisplayName; // "Europe/Berlin (UTC+01:00)"
-    QByteArray Id;
+    QString DisplayName; // "(UTC-05:00) Eastern Standard Time: New York, Detroit, Toronto +20"
+    QByteArray Id;       // the zone the record is made from: the main one of its kind
+    QList<QByteArray> Ids; // every zone of the entry, Id first
+    QStringList Places;    // their places ("New York"), Id's first
+    TTimeZoneInformation Record;
 };
 
-// The system's zones, sorted by display name.
+// The system's zones for the year of reference, one entry per zone record,
+// sorted by offset and then by name.
 QList<TSystemZone> SystemTimeZones(const QDateTime &reference);
 
 // The zone record of a system zone for the year of reference (a wall-clock
@@ -51,7 +55,7 @@ public:
     TTimeZoneInformation TimeZone() const;
 
     const QList<TSystemZone> &Zones() const { return fZones; }
-    // Selects a listed zone by its id, as choosing it in the list does.
+    // Selects the entry holding the zone of that id, as choosing it in the list does.
     bool ChooseZone(const QByteArray &id);
 
     QComboBox *ZoneBox() const { return fZoneBox; }
@@ -72,11 +76,9 @@ private:
     void ShowZone(const TTimeZoneInformation &zone);
     void ZoneChosen(int index);
     void DaylightToggled();
-    const TTimeZoneInformation &Record(int index);
 
     QDateTime fReference;
     QList<TSystemZone> fZones;
-    std::vector<std::optional<TTimeZoneInformation>> fRecords;
     TTimeZoneInformation fBase;
 
     QComboBox *fZoneBox;
