@@ -7,6 +7,7 @@
 #include "packaging/layoutreferences.h"
 #include "packaging/userfonts.h"
 #include "platform/errors.h"
+#include "render/textfit.h"
 #include "render/textpaint.h"
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
@@ -22,7 +23,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -272,19 +272,15 @@ private:
                 const TDispDataItem *item = list->GetDataItem(i);
                 if (!item || item->GetText().trimmed().isEmpty() || item->GetText().contains(filledIn))
                     continue;
-                const QFont font = toQFont(item->GetFont());
-                const QSize used = TLabelText(item->GetText(), font, e.GetAlignment(), room).extent();
-                // The last line's descent may fall outside: only a baseline
-                // below the bottom cuts letters off.
-                const int lastBaseline = used.height() - QFontMetrics(font).descent();
-                if (used.width() <= room.width() && lastBaseline <= room.height())
+                const TTextFit fit = FitOfText(item->GetText(), toQFont(item->GetFont()), e.GetAlignment(), room);
+                if (fit.Fits())
                     continue;
                 add(QStringLiteral("text-clipped"), e.LoadedSection(),
                     QStringLiteral("%1 item %2 \"%3\" needs %4 in a %5 element: the display cuts it off")
                         .arg(listName)
                         .arg(i)
                         .arg(normaliseLineBreaks(item->GetText()).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                             sizeText(used), sizeText(room)));
+                             sizeText(fit.needed), sizeText(room)));
             }
         }
     }

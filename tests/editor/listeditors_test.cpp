@@ -2,6 +2,7 @@
 // the element's list, range and labels, and what the element keeps on OK.
 #include "editor/dialogs/itemeditdialog.h"
 #include "editor/widgets/fonttoolbar.h"
+#include "editor/widgets/samplepanel.h"
 #include "editortestutil.h"
 #include "storage/dispdataitem.h"
 #include "surface/destinationdisplay.h"
@@ -54,6 +55,44 @@ protected:
         return QString::fromLatin1(ReadBytes(TempPath(QStringLiteral("a.zyn"))));
     }
 };
+
+// Text the display would cut off is marked in the preview as it is typed:
+// the border on the side it overflows turns red and the tip says so.
+TEST_F(ListEditorsTest, ThePreviewMarksTextTheDisplayCutsOff)
+{
+    form->ClickPlacement(plFloor);
+    Drag(QPoint(450, 300), QPoint(550, 350), 300); // 100 x 50
+    ASSERT_EQ(Panel().ChildCount(), 3);
+    const bool opened = OpenEditor(QPoint(500, 325), QStringLiteral("&Edit"), [&](TItemEditDialog &d) {
+        SetFontSize(d, 40);
+        TSamplePanel &preview = *d.SamplePanel();
+        auto redBorder = [&]() {
+            const QImage shot = preview.Panel()->grab().toImage();
+            return shot.pixel(shot.width() - 2, shot.height() / 2) == qRgb(255, 0, 0);
+        };
+        if (d.LinkBox()->isChecked())
+            QTest::mouseClick(d.LinkBox(), Qt::LeftButton, Qt::NoModifier, QPoint(4, d.LinkBox()->height() / 2));
+        ClickInto(d.Memo()->viewport());
+        ASSERT_TRUE(d.Memo()->hasFocus());
+        const struct {
+            const char *text;
+            bool cutOff;
+        } cases[] = {{"Penthouse", true}, {"3", false}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.text);
+            RetypeInFocus(QLatin1String(c.text));
+            EXPECT_EQ(preview.SampleTextFit().tooWide, c.cutOff)
+                << preview.Sample()->GetCaption().toStdString() << " " << preview.Sample()->GetFont().size << " in "
+                << preview.SampleSize().width() << "x" << preview.SampleSize().height() << " memo "
+                << d.Memo()->toPlainText().toStdString();
+            EXPECT_EQ(redBorder(), c.cutOff);
+            EXPECT_EQ(preview.Panel()->toolTip().contains(QStringLiteral("the display cuts it off")), c.cutOff)
+                << preview.Panel()->toolTip().toStdString();
+        }
+        d.SaveAndExit();
+    });
+    ASSERT_TRUE(opened);
+}
 
 TEST_F(ListEditorsTest, NewFloorDisplayIsFilledWithItsFloorsOnFirstOk)
 {

@@ -1,5 +1,6 @@
 #include "editor/widgets/samplepanel.h"
 
+#include "render/textpaint.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
 
@@ -37,8 +38,21 @@ protected:
     {
         QFrame::paintEvent(event);
         QPainter p(this);
-        p.translate(Border, Border);
         const QSize size = fOwner.SampleSize();
+        // Text the display would cut off: the border beside the side it
+        // overflows turns red, and the tip says so.
+        const TTextFit fit = fOwner.SampleTextFit();
+        if (fit.tooWide)
+            p.fillRect(QRect(Border + size.width(), 0, Border, height()), Qt::red);
+        if (fit.tooTall)
+            p.fillRect(QRect(0, Border + size.height(), width(), Border), Qt::red);
+        setToolTip(fit.Fits() ? QString()
+                              : QStringLiteral("The text needs %1 x %2 in this %3 x %4 element: the display cuts it off")
+                                    .arg(fit.needed.width())
+                                    .arg(fit.needed.height())
+                                    .arg(size.width())
+                                    .arg(size.height()));
+        p.translate(Border, Border);
         p.setClipRect(QRect(0, 0, size.width(), size.height()));
         PaintSample(p);
     }
@@ -89,6 +103,13 @@ void TSamplePanel::SetSampleSize(int width, int height)
 }
 
 QWidget *TSamplePanel::Panel() const { return fView; }
+
+TTextFit TSamplePanel::SampleTextFit() const
+{
+    if (!fSample)
+        return {};
+    return FitOfText(fSample->GetCaption(), toQFont(fSample->GetFont()), fSample->GetAlignment(), SampleSize());
+}
 
 QSize TSamplePanel::SampleSize() const { return fHost->Size(); }
 

@@ -4,6 +4,8 @@
 // under the real element, centred in a scroll area. The sample lives on a
 // private master panel of its own, so it finds a panel (picture folder, boot
 // count) and its repaint requests reach this widget.
+#include "render/textfit.h"
+
 #include <QImage>
 #include <QScrollArea>
 
@@ -38,6 +40,8 @@ public:
     QWidget *Panel() const;
     // What the panel shows inside its border: the background with the sample over it.
     QImage RenderSample();
+    // Whether the sample's text fits it (the panel marks text that does not).
+    TTextFit SampleTextFit() const;
 
 private:
     class TSampleView;
