@@ -3,6 +3,7 @@
 #include "storage/configstore.h"
 #include "storage/dispdataitem.h"
 #include "storage/floornames.h"
+#include "render/textpaint.h"
 #include "surface/masterpanel.h"
 
 #include <QPaintEngine>
@@ -346,8 +347,28 @@ void TBaseDisplay::Paint(QPainter &p)
         if (covers)
             paintPicture();
     }
-    if (layout)
+    if (layout) {
+        // An element with nothing to show is still told apart from the others.
+        if (GetCaption().isEmpty() && !fQVPicture->QVPictObj())
+            DrawLayoutName(p);
         DrawLayoutOutline(p);
+    }
+}
+
+void TBaseDisplay::DrawLayoutName(QPainter &p) const
+{
+    if (GetWidth() <= 4 || GetHeight() <= 4)
+        return;
+    p.save();
+    p.translate(GetLeft(), GetTop());
+    const QRect room = ClientRect().adjusted(2, 2, -2, -2);
+    p.setClipRect(room, Qt::IntersectClip);
+    QFont font = p.font();
+    font.setPixelSize(std::clamp(GetHeight() / 4, 8, 14));
+    p.setFont(font);
+    p.setPen(QColor(160, 160, 160));
+    drawLabelText(p, room, taCenter, ElementName().isEmpty() ? ClassName() : ElementName());
+    p.restore();
 }
 
 void TBaseDisplay::DrawLayoutOutline(QPainter &p) const

@@ -130,6 +130,8 @@ protected:
     // Repaint request after a change of what the element shows.
     void Invalidate() override;
     void DrawLayoutOutline(QPainter &p) const;
+    // The element's name, small and grey, in layout state.
+    void DrawLayoutName(QPainter &p) const;
 
     // IQVPictureOwner
     QRect PictureOwnerBounds() const override { return BoundsRect(); }

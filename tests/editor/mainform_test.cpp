@@ -3,6 +3,7 @@
 #include "editortestutil.h"
 
 #include "surface/floordisplay.h"
+#include "surface/masterpanel.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -60,6 +61,34 @@ TEST_F(MainFormTest, OpenedDesignIsLockedWithPlacementButtonsDisabled)
     EXPECT_EQ(form->CurrentControl(), e);
     Drag(Centre(e), Centre(e) + QPoint(30, 30), 300);
     EXPECT_EQ(e->BoundsRect(), before);
+}
+
+// An element with nothing to show yet shows its name in layout state, so
+// the boxes of a new design can be told apart; in view state it is blank.
+TEST_F(MainFormTest, AnEmptyElementShowsItsNameInLayoutStateOnly)
+{
+    OpenForEditing(WriteLayout(QStringLiteral("small.zyn")));
+    TBaseDisplay *empty = form->Document().PlaceElement(QStringLiteral("TRealTimeDisplay"), QRect(300, 300, 160, 60));
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(empty->GetCaption().isEmpty());
+    TBaseDisplay *shows = form->Document().PlaceElement(QStringLiteral("TTempDisplay"), QRect(20, 300, 160, 60));
+    ASSERT_NE(shows, nullptr);
+    ASSERT_FALSE(shows->GetCaption().isEmpty());
+    auto greyPixels = [&](const QRect &area) {
+        const QImage shot = Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int grey = 0;
+        for (int y = area.top() + 3; y < area.bottom() - 2; ++y)
+            for (int x = area.left() + 3; x < area.right() - 2; ++x)
+                grey += shot.pixel(x, y) == qRgb(160, 160, 160);
+        return grey;
+    };
+    EXPECT_GT(greyPixels(QRect(300, 300, 160, 60)), 20) << "no name drawn in layout state";
+    EXPECT_EQ(greyPixels(QRect(20, 300, 160, 60)), 0) << "a name over an element that shows its own text";
+
+    form->LayoutStateAction()->trigger(); // view state
+    ASSERT_FALSE(form->InLayoutState());
+    EXPECT_EQ(greyPixels(QRect(300, 300, 160, 60)), 0) << "the name shown in view state";
+    form->LayoutStateAction()->trigger();
 }
 
 TEST_F(MainFormTest, DragMovesByTheExactOffsetOnlyAfter200Ms)
