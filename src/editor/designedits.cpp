@@ -281,12 +281,11 @@ bool TDesignDocument::ChangeDesignSetup(const TDesignSetup &setup)
         scale = showMessage(QStringLiteral("Do you want to rezise the controls also?"), TMsgKind::mkConfirmation,
                             TMsgButtons::mbYesNo) == TMsgResult::mrYes;
     const bool realTimeLeft = LeavesRealTimeElements(*fPanel, setup);
-    const int steps = fHistory->Stack().count();
-    fHistory->Push(new TChangeDesignSetup(*fHistory, LayoutBytes(*fPanel), setup, scale));
+    const bool changed = fHistory->Push(new TChangeDesignSetup(*fHistory, LayoutBytes(*fPanel), setup, scale));
     if (realTimeLeft)
         showMessage(QStringLiteral("Design is set for no 2 Way but still has control so please remove the control"),
                     TMsgKind::mkInformation);
-    return fHistory->Stack().count() != steps;
+    return changed;
 }
 
 bool TDesignDocument::SetDemoSettings(const TDemoSettings &settings)

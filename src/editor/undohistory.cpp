@@ -72,11 +72,13 @@ void TUndoHistory::Redo()
         fStack.redo();
 }
 
-void TUndoHistory::Push(QUndoCommand *command, bool nudge)
+bool TUndoHistory::Push(QUndoCommand *command, bool nudge)
 {
     if (!nudge)
         EndRun();
+    fRedoChangedNothing = false;
     fStack.push(command);
+    return !fRedoChangedNothing;
 }
 
 // ---- Runs ------------------------------------------------------------------------------

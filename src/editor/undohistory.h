@@ -65,8 +65,11 @@ public:
 
     // ---- For the document and the commands ----
     // Pushes a command: its redo makes the change (nudge: a step of the arrow
-    // keys' run, which does not end it).
-    void Push(QUndoCommand *command, bool nudge = false);
+    // keys' run, which does not end it). False when its redo changed nothing
+    // (the stack then drops it), whatever the number of steps kept.
+    bool Push(QUndoCommand *command, bool nudge = false);
+    // A command's redo tells whether it changed nothing.
+    void NoteRedone(bool changedNothing) { fRedoChangedNothing = changedNothing; }
     // Runs a step between the window's two hooks; errors are shown.
     void Apply(const std::function<std::vector<int>()> &change);
     // The design read again from its layout text, keeping the history.
@@ -82,6 +85,7 @@ private:
     QAction *fUndoAct = nullptr;
     QAction *fRedoAct = nullptr;
     bool fRestoring = false;
+    bool fRedoChangedNothing = false;
     int fLastRun = 0;
     int fNudgeRun = 0;
 };

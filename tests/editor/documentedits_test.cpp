@@ -186,6 +186,20 @@ TEST_F(DocumentEditsTest, AnOperationThatChangesNothingMakesNoStep)
     }
 }
 
+// With the history full, the stack's size no longer grows: whether a step
+// was made must still be told right.
+TEST_F(DocumentEditsTest, AFullHistoryStillTellsAChangeFromNone)
+{
+    for (int i = 0; i < TUndoHistory::StepLimit; ++i)
+        ASSERT_TRUE(doc.MoveElements(QStringLiteral("Move"), {{1, QRect(200 + (i % 2 ? 1 : 2), 150, 200, 100)}}));
+    ASSERT_EQ(Stack().count(), TUndoHistory::StepLimit);
+    EXPECT_FALSE(doc.ChangeDesignSetup(ReadDesignSetup(Panel())));
+    TDesignSetup setup = ReadDesignSetup(Panel());
+    setup.FloorNames.SetFloorStr(0, QStringLiteral("B, L, 1 - 20"));
+    EXPECT_TRUE(doc.ChangeDesignSetup(setup));
+    EXPECT_EQ(Stack().count(), TUndoHistory::StepLimit);
+}
+
 // A paste that fails part way keeps what came before the failure, as one step.
 TEST_F(DocumentEditsTest, APasteThatFailsPartWayKeepsWhatCameBeforeAsOneStep)
 {

@@ -14,6 +14,7 @@ void TDesignCommand::undo()
 void TDesignCommand::redo()
 {
     fHistory.Apply([this]() { return Redo(); });
+    fHistory.NoteRedone(isObsolete());
 }
 
 TMasterPanel &TDesignCommand::Panel() const { return fHistory.Panel(); }
