@@ -374,6 +374,7 @@ TEST(Paint, LayoutOutlineIsXorSoTwoPaintsRestore)
     const QImage original = img.copy();
     TFloorDisplay e;
     e.SetBounds(5, 5, 50, 30);
+    e.SetCaption(QStringLiteral(" ")); // something to show that draws nothing: no name inside
     e.SetDisplayState(dsLayout | dsInclude);
     {
         QPainter p(&img);
