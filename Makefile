@@ -15,8 +15,12 @@ test: build
 deps:
 	@scripts/install-deps
 
+# New trees use Ninja; a tree configured before keeps its generator (CMake
+# refuses to switch one), so an old Makefiles tree still builds.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || cmake -S . -B $(BUILD)
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || cmake -S . -B $(BUILD) $(call generator,$(BUILD))
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The programs, desktop entry, MIME types, icons and examples under PREFIX
@@ -42,7 +46,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 san-configure: deps
-	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) $(call generator,$(SAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
 	  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DZP_SANITIZE=ON -DZP_BUILD_FUZZ=ON -DZP_BUILD_BENCH=OFF -DZP_WERROR=OFF >/dev/null
 
 test-asan: san-configure

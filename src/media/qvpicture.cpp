@@ -29,7 +29,7 @@ QString fileNameOf(const QString &path)
     return path.mid(slash + 1);
 }
 
-QString extensionOf(const QString &path)
+QString pictureExtensionOf(const QString &path)
 {
     const QString name = fileNameOf(path);
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -138,7 +138,7 @@ void TPictureQVPictObj::RegisterFileFormats()
 {
     const QStringList mask = TPicture::GraphicFileMask().split(u';', Qt::SkipEmptyParts);
     for (const QString &item : mask)
-        TQVPicture::RegisterFileFormat(extensionOf(item.trimmed()), QStringLiteral("QV Picture Format"),
+        TQVPicture::RegisterFileFormat(pictureExtensionOf(item.trimmed()), QStringLiteral("QV Picture Format"),
                                        &TPictureQVPictObj::ClassInfo);
 }
 
@@ -236,7 +236,7 @@ QString TQVPicture::LoadText(const QString &value)
         return result;
     }
     try {
-        const QString ext = extensionOf(path);
+        const QString ext = pictureExtensionOf(path);
         TQVPictObjClass found = GetPictObjFormats().FindExt(ext);
         if (!found || !found->Create)
             throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(ext));

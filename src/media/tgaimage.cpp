@@ -13,7 +13,7 @@ namespace zp {
 
 namespace {
 
-QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
+QString tgaNativePath(const QString &path) { return QDir::toNativeSeparators(path); }
 
 std::uint16_t readU16(const char *p)
 {
@@ -36,7 +36,7 @@ qint64 pixelOffset(const TTGAHeader &h)
 
 QString sourceName(const QString &fileName)
 {
-    return fileName.isEmpty() ? QStringLiteral("the TGA data") : QStringLiteral("\"%1\"").arg(nativePath(fileName));
+    return fileName.isEmpty() ? QStringLiteral("the TGA data") : QStringLiteral("\"%1\"").arg(tgaNativePath(fileName));
 }
 
 // Nearest sample of the 32-bit picture for every pixel of a work area
@@ -102,7 +102,7 @@ void TTgaImage::LoadFromFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EUserError(QStringLiteral("Cannot open \"%1\": %2").arg(nativePath(fileName), file.errorString()));
+        throw EUserError(QStringLiteral("Cannot open \"%1\": %2").arg(tgaNativePath(fileName), file.errorString()));
     QByteArray data = file.read(TTGAHeader::Size);
     if (data.size() == TTGAHeader::Size) {
         // Read only what the header asks for, and never more than the file holds,
@@ -371,13 +371,13 @@ void TTgaGraphic::SaveToClipboardFormat() const
 void SaveImageAsTga(const QImage &image, const QString &fileName)
 {
     if (image.isNull())
-        throw EUserError(QStringLiteral("Cannot write \"%1\": there is no picture to save").arg(nativePath(fileName)));
+        throw EUserError(QStringLiteral("Cannot write \"%1\": there is no picture to save").arg(tgaNativePath(fileName)));
     TTgaGraphic graphic;
     try {
         graphic.AssignImage(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                                     : image.convertToFormat(QImage::Format_BGR888));
     } catch (const EUserError &e) {
-        throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(nativePath(fileName), e.message()));
+        throw EUserError(QStringLiteral("Cannot write \"%1\": %2").arg(tgaNativePath(fileName), e.message()));
     }
     graphic.SaveToFile(fileName);
 }
