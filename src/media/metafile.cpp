@@ -1,5 +1,7 @@
 #include "media/metafile.h"
 
+#include "media/picturelimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,9 @@ namespace {
 // Larger metafiles than this are not drawings a display shows.
 constexpr qint64 kMaxMetafileBytes = 64 * 1024 * 1024;
 constexpr int kMaxSide = 16384;
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr int kPlaceableSize = 22;
+constexpr int kWmfHeaderSize = 18;
 
 QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -27,12 +32,115 @@ void checkSize(QSize size)
 {
     if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxSide || size.height() > kMaxSide)
         throw EInvalidGraphic(QStringLiteral("the metafile has no usable picture size"));
+    const QString tooLarge = PicturePixelsProblem(size.width(), size.height());
+    if (!tooLarge.isEmpty())
+        throw EInvalidGraphic(tooLarge);
+}
+
+quint16 u16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 u32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+qint32 i32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<qint32>(b.constData() + at); }
+
+// What the WMF's records say before anything draws them: how many there are
+// (each costs a drawing node) and the first window origin and extent.
+struct TWmfRecords {
+    qint64 count = 0;
+    bool hasOrg = false, hasExt = false;
+    int orgX = 0, orgY = 0, extX = 0, extY = 0;
+};
+
+TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
+{
+    TWmfRecords r;
+    const qint64 limit = MaxMetafileRecords();
+    qsizetype p = header + kWmfHeaderSize;
+    while (p + 6 <= wmf.size()) {
+        const qint64 bytes = qint64(u32(wmf, p)) * 2;
+        const quint16 function = u16(wmf, p + 4);
+        if (bytes < 6 || bytes > wmf.size() - p)
+            break; // the converter reports what is wrong with it
+        if (++r.count > limit)
+            return r;
+        if (function == 0)
+            break; // end of file
+        const auto param = [&](int i) { return int(qint16(u16(wmf, p + 6 + 2 * i))); };
+        if (bytes >= 10 && function == 0x020B && !r.hasOrg) { // SetWindowOrg: y, x
+            r.hasOrg = true;
+            r.orgY = param(0);
+            r.orgX = param(1);
+        } else if (bytes >= 10 && function == 0x020C && !r.hasExt) { // SetWindowExt: y, x
+            r.hasExt = true;
+            r.extY = param(0);
+            r.extX = param(1);
+        }
+        p += qsizetype(bytes);
+    }
+    return r;
+}
+
+// A placeable header for a WMF that has none: its window at 96 units per
+// inch, the units a metafile without one is drawn in on screen.
+QByteArray placeableHeaderFor(const TWmfRecords &r)
+{
+    const int left = std::min(r.orgX, r.orgX + r.extX), right = std::max(r.orgX, r.orgX + r.extX);
+    const int top = std::min(r.orgY, r.orgY + r.extY), bottom = std::max(r.orgY, r.orgY + r.extY);
+    if (right == left || bottom == top || left < -32768 || top < -32768 || right > 32767 || bottom > 32767)
+        throw EInvalidGraphic(QStringLiteral("the metafile has no usable picture size"));
+    QByteArray h(kPlaceableSize, '\0');
+    char *d = h.data();
+    qToLittleEndian<quint32>(kPlaceableKey, d);
+    qToLittleEndian<qint16>(qint16(left), d + 6);
+    qToLittleEndian<qint16>(qint16(top), d + 8);
+    qToLittleEndian<qint16>(qint16(right), d + 10);
+    qToLittleEndian<qint16>(qint16(bottom), d + 12);
+    qToLittleEndian<quint16>(96, d + 14);
+    quint16 sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum ^= qFromLittleEndian<quint16>(d + 2 * i);
+    qToLittleEndian<quint16>(sum, d + 20);
+    return h;
+}
+
+qint64 countEmfRecords(const QByteArray &emf)
+{
+    const qint64 limit = MaxMetafileRecords();
+    qint64 count = 0;
+    qsizetype p = 0;
+    while (p + 8 <= emf.size()) {
+        const quint32 type = u32(emf, p);
+        const quint32 bytes = u32(emf, p + 4);
+        if (bytes < 8 || bytes % 4 != 0 || bytes > quint64(emf.size() - p))
+            break; // the converter reports what is wrong with it
+        if (++count > limit || type == 14) // 14: end of file
+            break;
+        p += qsizetype(bytes);
+    }
+    return count;
 }
 
 } // namespace
 
 QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
 {
+    const bool placeable = wmf.size() >= 4 && u32(wmf, 0) == kPlaceableKey;
+    const qsizetype header = placeable ? kPlaceableSize : 0;
+    if (wmf.size() < header + kWmfHeaderSize || (u16(wmf, header) != 1 && u16(wmf, header) != 2) ||
+        u16(wmf, header + 2) != 9)
+        throw EInvalidGraphic(QStringLiteral("not a Windows metafile"));
+    const TWmfRecords records = scanWmf(wmf, header);
+    const QString tooMany = MetafileRecordsProblem(records.count);
+    if (!tooMany.isEmpty())
+        throw EInvalidGraphic(tooMany);
+    // libwmf reads from a writable buffer; without a placeable header it
+    // guesses a square from the drawing, so the window records give the frame.
+    QByteArray bytes;
+    if (placeable)
+        bytes = wmf;
+    else if (records.hasExt)
+        bytes = placeableHeaderFor(records) + wmf;
+    else
+        throw EInvalidGraphic(QStringLiteral("the metafile has neither a placeable header nor a window extent"));
+
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     wmfAPI *api = nullptr;
@@ -45,7 +153,6 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
     }
     QByteArray svg;
     QString failure;
-    QByteArray bytes = wmf; // libwmf reads from a writable buffer
     wmf_svg_t *device = WMF_SVG_GetData(api);
     wmfD_Rect box{};
     unsigned int width = 0, height = 0;
@@ -55,6 +162,13 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
         failure = QStringLiteral("the metafile cannot be read");
     if (failure.isEmpty()) {
         size = QSize(int(std::min<unsigned>(width, kMaxSide + 1)), int(std::min<unsigned>(height, kMaxSide + 1)));
+        try {
+            checkSize(size);
+        } catch (const EInvalidGraphic &e) {
+            failure = e.message();
+        }
+    }
+    if (failure.isEmpty()) {
         device->out = wmf_stream_create(api, nullptr);
         device->bbox = box;
         device->width = width;
@@ -75,19 +189,28 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
     wmf_api_destroy(api); // frees what libwmf allocated, the SVG text included
     if (!failure.isEmpty())
         throw EInvalidGraphic(failure);
-    checkSize(size);
+    // libwmf's SVG device gives every fill half opacity; the file's brushes are opaque.
+    svg.replace("fill-opacity:0.5; ", "");
     return svg;
 }
 
 QByteArray EmfToSvg(const QByteArray &emf, QSize &size)
 {
-    // The header's bounds (inclusive device pixels) give the picture's size.
-    if (emf.size() < 88 || qFromLittleEndian<quint32>(emf.constData()) != 1 ||
-        qFromLittleEndian<quint32>(emf.constData() + 40) != 0x464D4520)
+    if (emf.size() < 88 || u32(emf, 0) != 1 || u32(emf, 40) != 0x464D4520)
         throw EInvalidGraphic(QStringLiteral("not an enhanced metafile"));
-    const auto at = [&](int offset) { return qFromLittleEndian<qint32>(emf.constData() + offset); };
-    const qint64 w = qint64(at(16)) - at(8) + 1;
-    const qint64 h = qint64(at(20)) - at(12) + 1;
+    const QString tooMany = MetafileRecordsProblem(countEmfRecords(emf));
+    if (!tooMany.isEmpty())
+        throw EInvalidGraphic(tooMany);
+    // The picture's size is its frame (0.01 mm) at 96 pixels per inch, whatever
+    // the resolution it was recorded at; a writer that leaves the frame empty
+    // gets its bounds (inclusive device pixels).
+    const auto toPixels = [](qint64 hundredthsMm) { return (hundredthsMm * 96 + 1270) / 2540; };
+    qint64 w = toPixels(qint64(i32(emf, 32)) - i32(emf, 24));
+    qint64 h = toPixels(qint64(i32(emf, 36)) - i32(emf, 28));
+    if (w <= 0 || h <= 0) {
+        w = qint64(i32(emf, 16)) - i32(emf, 8) + 1;
+        h = qint64(i32(emf, 20)) - i32(emf, 12) + 1;
+    }
     size = QSize(int(std::clamp<qint64>(w, 0, kMaxSide + 1)), int(std::clamp<qint64>(h, 0, kMaxSide + 1)));
     checkSize(size);
 
