@@ -160,9 +160,9 @@ int cmdExtract(const QStringList &args)
             throw EUserError(QStringLiteral("Not a collection or USB installer: ") + QDir::toNativeSeparators(input));
         int failure = 0;
         const QString layout = ExtractCollectionInto(collection, folder, &failure);
-        // The designer opens what it could get; a script must not take it for the whole.
+        // All or nothing: a script must not take part of a collection for the whole.
         if (failure > 0)
-            throw EUserError(QStringLiteral("Not every entry of \"%1\" could be extracted into \"%2\" (see above)")
+            throw EUserError(QStringLiteral("Not every entry of \"%1\" could be extracted, so nothing was put into \"%2\" (see above)")
                                  .arg(QDir::toNativeSeparators(input), QDir::toNativeSeparators(folder)));
         return layout;
     });

@@ -1,5 +1,6 @@
 #include "app/videowriter.h"
 
+#include "platform/atomicfile.h"
 #include "platform/errors.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,6 +35,7 @@ QString avText(int rc)
 
 struct TVideoWriter::TState {
     QString path, partial;
+    std::unique_ptr<TStagingFolder> staging;
     TVideoKind kind = TVideoKind::vkMp4;
     QSize size;
     AVFormatContext *format = nullptr;
@@ -78,9 +82,7 @@ struct TVideoWriter::TState {
                 avio_closep(&format->pb);
             avformat_free_context(format);
         }
-        // An unfinished movie never takes the target's name.
-        if (!finished && !partial.isEmpty())
-            QFile::remove(partial);
+        // An unfinished movie never takes the target's name: it goes with its staging folder.
     }
 };
 
@@ -94,11 +96,11 @@ TVideoWriter::TVideoWriter(const QString &path, TVideoKind kind, QSize size, int
     d->size = kind == TVideoKind::vkMp4 ? QSize((size.width() + 1) & ~1, (size.height() + 1) & ~1) : size;
     if (d->size.isEmpty())
         d->fail(QStringLiteral("the design has no area to film"));
-    const QFileInfo info(path);
-    if (info.isDir())
-        d->fail(QStringLiteral("is a folder"));
-    // Written beside the target under a hidden name and renamed when complete.
-    d->partial = info.absoluteDir().filePath(QStringLiteral(".%1.zpvideo-part").arg(info.fileName()));
+    // Written in a staging folder beside the target and renamed when complete.
+    d->staging = std::make_unique<TStagingFolder>(path);
+    if (!d->staging->isValid())
+        d->fail(d->staging->errorText());
+    d->partial = d->staging->stagedPath();
 
     const char *muxer = kind == TVideoKind::vkMp4 ? "mp4" : "gif";
     const QByteArray partialName = QFile::encodeName(d->partial);
@@ -209,8 +211,8 @@ void TVideoWriter::Finish()
         d->fail(QStringLiteral("cannot finish the movie"), rc);
     if ((rc = avio_closep(&d->format->pb)) < 0)
         d->fail(QStringLiteral("cannot write the file"), rc);
-    if (std::rename(QFile::encodeName(d->partial).constData(), QFile::encodeName(d->path).constData()) != 0)
-        d->fail(QStringLiteral("cannot replace the file"));
+    if (const int e = d->staging->moveIntoPlace())
+        d->fail(QStringLiteral("cannot replace the file: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
     d->finished = true;
 }
 

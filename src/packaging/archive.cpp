@@ -4,6 +4,7 @@
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/folderlock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zp {
 
@@ -159,9 +161,14 @@ QString unsafeEntryNameReason(const QString &storedName)
 {
     if (storedName.isEmpty())
         return QStringLiteral("the entry has no name");
-    for (QChar c : storedName)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+    for (QChar c : storedName) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
             return QStringLiteral("the name holds control characters");
+        // They make a shown name read differently from the one on disk.
+        if (u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            return QStringLiteral("the name holds bidirectional text controls");
+    }
     if (storedName.contains('\\'))
         return QStringLiteral("the name is a backslash path");
     if (storedName.startsWith('/'))
@@ -172,6 +179,8 @@ QString unsafeEntryNameReason(const QString &storedName)
     for (const QString &part : parts)
         if (part == QLatin1String(".."))
             return QStringLiteral("the name leads out of the folder");
+    if (QDir::cleanPath(storedName) == QLatin1String("."))
+        return QStringLiteral("the name is the folder itself");
     return {};
 }
 
@@ -369,7 +378,7 @@ namespace {
 
 // Creates the folders of relative path rel under base, refusing to pass
 // through a symbolic link that was there before.
-bool makeFoldersInside(const QString &base, const QString &rel, QString *why)
+bool makeFoldersInside(const QString &base, const QString &rel, QString *why, bool create = true)
 {
     QString current = base;
     const QStringList parts = rel.split('/', Qt::SkipEmptyParts);
@@ -389,6 +398,8 @@ bool makeFoldersInside(const QString &base, const QString &rel, QString *why)
             }
             continue;
         }
+        if (!create)
+            return true; // what is missing further down is made when needed
         if (!QDir().mkdir(current)) {
             *why = QStringLiteral("cannot create folder \"%1\"").arg(nativePath(current));
             return false;
@@ -397,13 +408,61 @@ bool makeFoldersInside(const QString &base, const QString &rel, QString *why)
     return true;
 }
 
+// Why a file cannot take the place of what stands at target, or empty.
+QString placeProblem(const QString &target)
+{
+    const QByteArray native = QFile::encodeName(target);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("\"%1\" is a symbolic link").arg(nativePath(target));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("\"%1\" is a folder").arg(nativePath(target));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("\"%1\": %2").arg(nativePath(target), inputPathProblem(target));
+    return {};
+}
+
+// Where a whole archive is extracted before anything of it is moved into the
+// target folder; locked while in use, so a killed extraction's folder is
+// removed by the next one into the same target.
+class TExtractStaging {
+public:
+    explicit TExtractStaging(const QString &base)
+    {
+        const QString prefix = QStringLiteral(".zpextract-");
+        removeAbandonedFolders(base, [&](const QString &name) { return name.startsWith(prefix); });
+        QByteArray templ = QFile::encodeName(base + '/' + prefix + QStringLiteral("XXXXXX"));
+        fFd = makeLockedFolder(templ);
+        if (fFd < 0)
+            throw EUserError(QStringLiteral("Cannot create a folder in \"%1\": %2")
+                                 .arg(nativePath(base), QString::fromLocal8Bit(std::strerror(errno))));
+        fPath = QFile::decodeName(templ);
+    }
+    ~TExtractStaging()
+    {
+        QDir(fPath).removeRecursively();
+        ::close(fFd);
+    }
+    TExtractStaging(const TExtractStaging &) = delete;
+    TExtractStaging &operator=(const TExtractStaging &) = delete;
+    const QString &path() const { return fPath; }
+
+private:
+    QString fPath;
+    int fFd = -1;
+};
+
 } // namespace
 
-int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits)
+int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits, TExtractOutcome outcome)
 {
     if (!d->reader)
         throw EUserError(QStringLiteral("No archive is open for extracting"));
     const QString base = QDir(baseDir).absolutePath();
+    if (const QString why = outputPathProblem(base); !why.isEmpty() && !QFileInfo(base).isDir())
+        throw EUserError(QStringLiteral("Cannot extract into \"%1\": %2").arg(nativePath(base), why));
     if (!QDir().mkpath(base))
         throw EUserError(QStringLiteral("Cannot create folder \"%1\"").arg(nativePath(base)));
     TZipLimits bounds = limits;
@@ -414,39 +473,51 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
     }
     checkSafeToExtract(bounds);
     const QString archive = nativePath(d->fileName);
+
+    QList<const TZipEntry *> chosen;
+    for (const auto &e : std::as_const(d->entries))
+        if (!taggedOnly || e.tagged)
+            chosen.append(&e);
+
+    // What stands where an entry goes is looked at before anything is written.
+    int lastFailure = 0;
+    for (const TZipEntry *e : std::as_const(chosen)) {
+        const QString rel = QDir::cleanPath(e->name);
+        const QString target = QDir::cleanPath(base + '/' + rel);
+        // Belt and braces: the name check above already keeps us inside.
+        if (!target.startsWith(base + '/'))
+            throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": the name leads out of the folder")
+                                 .arg(archive, e->storedName));
+        QString why;
+        const QString folderPart = e->isDirectory ? rel : QFileInfo(rel).path();
+        if (folderPart != QLatin1String(".") && !makeFoldersInside(base, folderPart, &why, false)) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e->name, lastFailure, QStringLiteral("%1: %2").arg(e->storedName, why));
+            continue;
+        }
+        if (!e->isDirectory && !(why = placeProblem(target)).isEmpty()) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e->name, lastFailure, QStringLiteral("%1: %2").arg(e->storedName, why));
+        }
+    }
+    if (lastFailure)
+        return lastFailure;
+
+    TExtractStaging staging(base);
     // Declared sizes can lie: what comes out is counted against the same bounds.
     quint64 extracted = 0;
     quint64 totalBound = bounds.maxTotalSize;
     if (bounds.freeSpace >= 0)
         totalBound = qMin(totalBound, quint64(bounds.freeSpace));
 
-    int lastFailure = 0;
+    QList<const TZipEntry *> whole;
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
-    for (const auto &e : std::as_const(d->entries)) {
-        if (taggedOnly && !e.tagged)
-            continue;
-        const QString rel = QDir::cleanPath(e.name);
-        const QString target = QDir::cleanPath(base + '/' + rel);
-        // Belt and braces: the name check above already keeps us inside.
-        if (!target.startsWith(base + '/'))
-            throw EUserError(QStringLiteral("Archive \"%1\" refused: entry \"%2\": the name leads out of the folder")
-                                 .arg(archive, e.storedName));
-        QString why;
-        const QString folderPart = e.isDirectory ? rel : QFileInfo(rel).path();
-        if (folderPart != QLatin1String(".") && !makeFoldersInside(base, folderPart, &why)) {
-            lastFailure = ZIP_ER_WRITE;
-            d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, why));
+    for (const TZipEntry *entry : std::as_const(chosen)) {
+        const TZipEntry &e = *entry;
+        if (e.isDirectory) {
+            whole.append(entry);
             continue;
         }
-        if (e.isDirectory)
-            continue;
-        if (QFileInfo(target).isSymLink()) {
-            lastFailure = ZIP_ER_WRITE;
-            d->failure(e.name, lastFailure,
-                       QStringLiteral("%1: \"%2\" is a symbolic link").arg(e.storedName, nativePath(target)));
-            continue;
-        }
-
         // Methods libzip cannot read are reported here: its own error path for them leaks.
         if (!zip_compression_method_supported(zip_int32_t(e.compressionMethod), 0)) {
             lastFailure = ZIP_ER_COMPNOTSUPP;
@@ -458,6 +529,14 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
             d->failure(e.name, lastFailure, QStringLiteral("%1: %2").arg(e.storedName, codeText(lastFailure)));
             continue;
         }
+        const QString rel = QDir::cleanPath(e.name);
+        const QString staged = staging.path() + '/' + rel;
+        if (!QDir().mkpath(QFileInfo(staged).path())) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e.name, lastFailure,
+                       QStringLiteral("%1: cannot create folder \"%2\"").arg(e.storedName, nativePath(QFileInfo(staged).path())));
+            continue;
+        }
         d->progress(e.name, 0);
         zip_file_t *zf = zip_fopen_index(d->reader, zip_uint64_t(e.index), 0);
         if (!zf) {
@@ -467,8 +546,9 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
             zip_error_clear(d->reader);
             continue;
         }
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString target = QDir::cleanPath(base + '/' + rel);
+        QFile out(staged);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             zip_fclose(zf);
             lastFailure = ZIP_ER_WRITE;
             d->failure(e.name, lastFailure,
@@ -537,6 +617,36 @@ int TZipArchive::extract(const QString &baseDir, bool taggedOnly, const TZipLimi
         }
         if (lastPercent != 100)
             d->progress(e.name, 100);
+        whole.append(entry);
+    }
+    if (lastFailure && outcome == eoAllOrNothing)
+        return lastFailure;
+
+    // Each file replaces what stands there as a whole, by a rename.
+    for (const TZipEntry *e : std::as_const(whole)) {
+        const QString rel = QDir::cleanPath(e->name);
+        const QString target = QDir::cleanPath(base + '/' + rel);
+        QString why;
+        const QString folderPart = e->isDirectory ? rel : QFileInfo(rel).path();
+        if (folderPart != QLatin1String(".") && !makeFoldersInside(base, folderPart, &why)) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e->name, lastFailure, QStringLiteral("%1: %2").arg(e->storedName, why));
+            continue;
+        }
+        if (e->isDirectory)
+            continue;
+        if (!(why = placeProblem(target)).isEmpty()) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e->name, lastFailure, QStringLiteral("%1: %2").arg(e->storedName, why));
+            continue;
+        }
+        const QByteArray from = QFile::encodeName(staging.path() + '/' + rel);
+        if (std::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {
+            lastFailure = ZIP_ER_WRITE;
+            d->failure(e->name, lastFailure,
+                       QStringLiteral("%1: cannot write \"%2\": %3")
+                           .arg(e->storedName, nativePath(target), QString::fromLocal8Bit(std::strerror(errno))));
+        }
     }
     return lastFailure;
 }
@@ -716,8 +826,7 @@ int TZipArchive::write()
 
     TStagingFolder staging(target);
     if (!staging.isValid()) {
-        d->failure(QFileInfo(target).fileName(), ZIP_ER_TMPOPEN,
-                   QStringLiteral("%1: %2").arg(shown, codeText(ZIP_ER_TMPOPEN, staging.error())));
+        d->failure(QFileInfo(target).fileName(), ZIP_ER_TMPOPEN, QStringLiteral("%1: %2").arg(shown, staging.errorText()));
         return ZIP_ER_TMPOPEN;
     }
     // libzip writes into a randomly named file beside the path it is given and

@@ -108,10 +108,18 @@ public:
     // baseDir under their names, creating folders and restoring stored paths.
     // Hostile archives are refused up front with EUserError, also when they
     // would not fit the free space of baseDir's file system; an entry that
-    // inflates beyond its declared size stops the extraction the same way. Item failures (bad password, CRC, disk)
-    // go to onFailure, the half-written file is removed and the next item is
-    // tried. Returns the last failure code, 0 when all went well.
-    int extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits = {});
+    // inflates beyond its declared size stops the extraction the same way.
+    // Everything is first extracted into a staging folder inside baseDir and
+    // only then moved over what stands there, each file as a whole, so a
+    // failure never leaves a user's file half-written or deleted. A link, a
+    // device, a FIFO or a socket where an entry goes is refused before anything
+    // is written. Item failures (bad password, CRC, disk) go to onFailure and
+    // the next item is tried; with eoAllOrNothing nothing is moved into place
+    // then, with eoWhatExtracted the entries that came out whole are.
+    // Returns the last failure code, 0 when all went well.
+    enum TExtractOutcome { eoAllOrNothing, eoWhatExtracted };
+    int extract(const QString &baseDir, bool taggedOnly, const TZipLimits &limits = {},
+                TExtractOutcome outcome = eoAllOrNothing);
 
     // ---- writing
     // Starts a new archive that replaces path when write() succeeds.

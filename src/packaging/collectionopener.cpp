@@ -54,7 +54,8 @@ QString FindCollectionLayout(const QString &path)
     throw EUserError(QStringLiteral("No Valid CLT File Found in Zip file!\n") + QDir::toNativeSeparators(path));
 }
 
-QString ExtractCollectionInto(const QString &collectionPath, const QString &folder, int *failureCode)
+QString ExtractCollectionInto(const QString &collectionPath, const QString &folder, int *failureCode,
+                              TZipArchive::TExtractOutcome outcome)
 {
     const QString layout = FindCollectionLayout(collectionPath);
     if (layout.isEmpty())
@@ -65,7 +66,7 @@ QString ExtractCollectionInto(const QString &collectionPath, const QString &fold
         zip.openForReading(collectionPath);
         TZipReporter reporter(zip, true);
         reporter.clearFailure();
-        const int code = zip.extract(folder, false, ExtractionLimits());
+        const int code = zip.extract(folder, false, ExtractionLimits(), outcome);
         const int failure = reporter.failureCode() ? reporter.failureCode() : code;
         ReportZipError(failure, QStringLiteral("extracting"), reporter.failureText());
         if (failureCode)
@@ -137,7 +138,7 @@ QString TCollectionFolders::OpenCollection(const QString &collectionPath)
     fCollectionFolder = makePrivateFolder(CollectionFolderPrefix());
     QString design;
     try {
-        design = ExtractCollectionInto(collectionPath, fCollectionFolder);
+        design = ExtractCollectionInto(collectionPath, fCollectionFolder, nullptr, TZipArchive::eoWhatExtracted);
     } catch (...) {
         CloseCollectionFolder();
         throw;

@@ -5,6 +5,8 @@
 // this process while it is open.
 #include "platform/tempfolder.h"
 
+#include "packaging/archive.h"
+
 #include <QString>
 
 namespace zp {
@@ -23,10 +25,13 @@ bool IsUnwrappedInstallerPath(const QString &path);
 QString FindCollectionLayout(const QString &path);
 
 // Extracts every entry of the collection into folder (hostile archives are
-// refused first). Item failures are shown and reported and the extraction goes
-// on; failureCode (when given) gets the last one's code, 0 when none failed.
+// refused first). Item failures are shown and reported; failureCode (when
+// given) gets the last one's code, 0 when none failed. A user's folder gets
+// all or nothing (the default); the designer's own folder takes what came out
+// whole, so a design with one damaged picture still opens.
 // Returns the path of the layout inside folder.
-QString ExtractCollectionInto(const QString &collectionPath, const QString &folder, int *failureCode = nullptr);
+QString ExtractCollectionInto(const QString &collectionPath, const QString &folder, int *failureCode = nullptr,
+                              TZipArchive::TExtractOutcome outcome = TZipArchive::eoAllOrNothing);
 
 inline bool DeleteFolderTree(const QString &folder) { return deleteFolderTree(folder); }
 

@@ -55,7 +55,7 @@ void copyOrAbort(const QString &from, const QString &to)
     QString why;
     if (!CopyFileKeepingTime(from, to, &why))
         throw EUserError(QStringLiteral("Could not Copy file: ") + shown(from) + '\n' + QStringLiteral("To File: ") +
-                         shown(to) + '\n' + QStringLiteral("Design Set Aborted"));
+                         shown(to) + '\n' + why + '\n' + QStringLiteral("Design Set Aborted"));
 }
 
 } // namespace
@@ -83,18 +83,49 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
     ui.setProgress(5);
 
     const QString root = QDir(rootFolder).absolutePath();
-    for (const QString &sub : DesignSetFolders())
-        if (!QDir().mkpath(root + '/' + sub))
-            throw EUserError(QStringLiteral("Cannot create folder \"%1\"").arg(shown(root + '/' + sub)));
+    // What this run adds (folders, and files where none stood) goes again
+    // when the set fails; what was there before stays as it was.
+    struct TUndoNew {
+        QStringList folders, files;
+        bool done = false;
+        ~TUndoNew()
+        {
+            if (done)
+                return;
+            for (const QString &f : std::as_const(files))
+                QFile::remove(f);
+            for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+                QDir().rmdir(*it);
+        }
+    } made;
+    for (const QString &sub : DesignSetFolders()) {
+        QStringList missing;
+        for (QString p = root + '/' + sub; !QFileInfo(p).isDir() && !QFileInfo(p).isSymLink(); p = QFileInfo(p).path())
+            missing.prepend(p);
+        for (const QString &p : std::as_const(missing)) {
+            if (!QDir().mkdir(p))
+                throw EUserError(QStringLiteral("Cannot create folder \"%1\"").arg(shown(p)));
+            made.folders << p;
+        }
+    }
+    const auto copyNew = [&](const QString &from, const QString &to) {
+        const bool isNew = !QFileInfo::exists(to);
+        copyOrAbort(from, to);
+        if (isNew)
+            made.files << to;
+    };
 
     const QFileInfo design(designFilename);
     const QString designFolder = design.absolutePath();
     const QString layoutBase = design.completeBaseName();
     const QString copy = root + QStringLiteral("/Designs/") + layoutBase + QStringLiteral(".zyn");
     if (!samePath(designFilename, copy)) {
+        const bool isNew = !QFileInfo::exists(copy);
         QString why;
         if (!CopyFileKeepingTime(designFilename, copy, &why))
             throw EUserError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(shown(designFilename), shown(copy), why));
+        if (isNew)
+            made.files << copy;
     }
 
     TLargeIniFile store(copy);
@@ -124,7 +155,7 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
         const bool sameFile = samePath(existing, source) ||
                               (SameSizeAndTime(existing, source) && SameContents(existing, source));
         if (!QFileInfo::exists(existing) || sameFile) {
-            copyOrAbort(source, existing);
+            copyNew(source, existing);
         } else {
             const QFileInfo t(existing);
             const QString suffix = t.suffix().isEmpty() ? QString() : '.' + t.suffix();
@@ -137,10 +168,10 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
                     QStringLiteral("Select Ignore to use New File"),
                 TMsgKind::mkWarning, TMsgButtons::mbYesNoIgnore);
             if (answer == TMsgResult::mrYes) {
-                copyOrAbort(source, renamed);
+                copyNew(source, renamed);
                 target = renamed;
             } else if (answer == TMsgResult::mrIgnore) {
-                copyOrAbort(source, existing);
+                copyNew(source, existing);
             }
         }
         if (category != QLatin1String("Fonts")) {
@@ -149,6 +180,7 @@ QString MakeDesignSet(const QString &designFilename, const QString &rootFolder)
         }
     }, progress);
     store.Flush();
+    made.done = true;
     ui.setProgress(100);
     return copy;
 }

@@ -1,10 +1,18 @@
 #include "packaging/fileops.h"
 
+#include "platform/atomicfile.h"
+#include "platform/folderlock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zp {
 
@@ -26,39 +34,53 @@ bool CopyFileKeepingTime(const QString &from, const QString &to, QString *error)
             *error = why;
         return false;
     };
+    // A FIFO or a device would never end or hang the copy.
+    if (const QString why = inputPathProblem(from); !why.isEmpty())
+        return fail(QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(from), why));
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
     const QDateTime mtime = QFileInfo(from).lastModified();
-    QSaveFile out(to);
-    // A read-only target is replaced like any other: the new file takes its place.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+    // Built beside the target and renamed over it: a read-only target is
+    // replaced like any other, and a killed copy leaves what the next one clears.
+    TStagingFolder staging(to);
+    if (!staging.isValid())
+        return fail(QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(to), staging.errorText()));
+    // Written with the system's own calls, so a full disk is named as such.
+    const int fd = ::open(QFile::encodeName(staging.stagedPath()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const auto failClosing = [&](int e) {
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(e)));
+    };
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0) {
-            out.cancelWriting();
+            ::close(fd);
             return fail(in.errorString());
         }
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return fail(why);
+        // A short write (full disk) is retried until the system says why it stops.
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::write(fd, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return failClosing(w < 0 ? errno : ENOSPC);
+            done += w;
         }
     }
-    // Flushed first: a later write would stamp the file with the time of the copy.
-    if (!out.flush()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(why);
-    }
-    out.setFileTime(mtime, QFileDevice::FileModificationTime);
-    if (!out.commit())
-        return fail(out.errorString());
+    const qint64 ms = mtime.toMSecsSinceEpoch();
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000L}};
+    if (::futimens(fd, times) != 0 || ::fsync(fd) != 0)
+        return failClosing(errno);
+    if (::close(fd) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (const int e = staging.moveIntoPlace())
+        return fail(QString::fromLocal8Bit(std::strerror(e)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "packaging/layoutreferences.h"
 
 #include "media/picturereference.h"
+#include "media/qvpicture.h"
 #include "packaging/fileops.h"
 #include "packaging/userfonts.h"
 #include "platform/errors.h"
@@ -76,7 +77,16 @@ void VisitLayoutReferences(TLargeIniFile &store, const TReferenceVisitor &visit,
         store,
         [&](const TLayoutKey &k) {
             if (k.kind == TLayoutKeyKind::lkPicture) {
-                visit({TLayoutRefKind::lrPicture, k.key, k.value, k.elementClass, k.value.mid(1).trimmed()});
+                const QString text = k.value.mid(1).trimmed();
+                // A layout can name any file; only what a display can show is carried.
+                if (!text.isEmpty() && !text.contains(QLatin1String("://"))) {
+                    const QString ext = QFileInfo(QString(text).replace(u'\\', u'/')).suffix();
+                    if (!GetPictObjFormats().FindExt(ext))
+                        throw EUserError(QStringLiteral("[%1] %2: \"%3\" is not a picture, movie or Flash file, so it is "
+                                                        "not packed")
+                                             .arg(k.section, k.key, text));
+                }
+                visit({TLayoutRefKind::lrPicture, k.key, k.value, k.elementClass, text});
                 return;
             }
             const TFontFileResult font = fonts.find(k.value);

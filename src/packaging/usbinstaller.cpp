@@ -85,6 +85,12 @@ void MakeUsbInstaller(const QString &designFilename, const QString &collectionFi
         BuildCollection(layoutCopy, collection, QFileInfo(designFilename).absolutePath());
     } else if (!QFileInfo(collection).isFile()) {
         throw EUserError(QStringLiteral("Configuration File not Found\n") + QDir::toNativeSeparators(collection));
+    } else {
+        // The display extracts what it is given: a collection it would refuse
+        // (or that would escape its folder) is never wrapped.
+        TZipArchive given;
+        given.openForReading(collection);
+        given.checkSafeToExtract(ExtractionLimits());
     }
 
     const QString program = InstallerProgramArchive();

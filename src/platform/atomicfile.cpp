@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 
 #include "platform/errors.h"
+#include "platform/folderlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,30 +19,6 @@ namespace zp {
 
 namespace {
 
-bool sameFile(int fd, const QByteArray &path)
-{
-    struct stat byFd, byPath;
-    return ::fstat(fd, &byFd) == 0 && ::lstat(path.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev &&
-           byFd.st_ino == byPath.st_ino;
-}
-
-// A folder whose lock can be taken belongs to no running save.
-void removeAbandoned(const QString &dir, const QString &prefix)
-{
-    const QStringList names =
-        QDir(dir).entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString path = dir + QLatin1Char('/') + name;
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native))
-            QDir(path).removeRecursively();
-        ::close(fd);
-    }
-}
-
 QString reason(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 [[noreturn]] void fail(const QString &path, const QString &why)
@@ -54,36 +31,33 @@ QString reason(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 TStagingFolder::TStagingFolder(const QString &target)
 {
     QFileInfo info(target);
+    fProblem = outputPathProblem(info.absoluteFilePath());
+    if (!fProblem.isEmpty()) {
+        fError = EINVAL;
+        return;
+    }
     // A link is saved through: the file it points to is replaced, the link stays.
-    if (info.isSymLink() && info.exists())
+    if (info.isSymLink())
         info = QFileInfo(info.canonicalFilePath());
     fTarget = info.absoluteFilePath();
     const QString dir = info.absolutePath();
     const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(".zpsave-");
-    removeAbandoned(dir, prefix);
-    for (int attempt = 0; attempt < 16 && fFd < 0; ++attempt) {
-        QByteArray templ = QFile::encodeName(dir + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
-        if (!::mkdtemp(templ.data())) {
-            fError = errno;
-            return;
-        }
-        const int fd = ::open(templ.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            fError = errno;
-            ::rmdir(templ.constData());
-            return;
-        }
-        // Another save may have taken it for abandoned before the lock was held.
-        if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, templ)) {
-            fFd = fd;
-            fPath = QFile::decodeName(templ);
-            fStaged = fPath + QLatin1Char('/') + info.fileName();
-        } else {
-            ::close(fd);
-        }
+    removeAbandonedFolders(dir, [&](const QString &name) { return name.startsWith(prefix); });
+    QByteArray templ = QFile::encodeName(dir + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
+    fFd = makeLockedFolder(templ);
+    if (fFd < 0) {
+        fError = errno;
+        return;
     }
-    if (fFd < 0)
-        fError = EBUSY;
+    fPath = QFile::decodeName(templ);
+    fStaged = fPath + QLatin1Char('/') + info.fileName();
+}
+
+QString TStagingFolder::errorText() const
+{
+    if (!fProblem.isEmpty())
+        return fProblem;
+    return fError ? reason(fError) : QString();
 }
 
 TStagingFolder::~TStagingFolder()
@@ -115,7 +89,7 @@ void writeFileAtomically(const QString &path, const QByteArray &data, TFileAcces
 
     TStagingFolder staging(path);
     if (!staging.isValid())
-        fail(path, reason(staging.error()));
+        fail(path, staging.errorText());
     const QByteArray staged = QFile::encodeName(staging.stagedPath());
     const int fd = ::open(staged.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd < 0)

@@ -24,7 +24,8 @@ void writeFileAtomically(const QString &path, const QByteArray &data, TFileAcces
 class TStagingFolder {
 public:
     // Removes abandoned staging folders of target, then makes and locks a new
-    // one; error() is the errno when that failed.
+    // one; errorText() says why when that failed, or when target is no place
+    // for a file (a device, a FIFO, a socket, a folder, a link to nothing).
     explicit TStagingFolder(const QString &target);
     // Removes the folder and whatever is still in it.
     ~TStagingFolder();
@@ -33,6 +34,7 @@ public:
 
     bool isValid() const { return fFd >= 0; }
     int error() const { return fError; }
+    QString errorText() const;
     // Where to build the replacement: the target's own name inside the folder.
     const QString &stagedPath() const { return fStaged; }
     // Renames the staged file over the target, giving it the permissions of
@@ -43,6 +45,7 @@ private:
     QString fTarget;
     QString fPath;
     QString fStaged;
+    QString fProblem;
     int fFd = -1;
     int fError = 0;
 };

@@ -1,12 +1,19 @@
 #include "platform/tempfolder.h"
 
 #include "platform/errors.h"
+#include "platform/folderlock.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace zp {
 
@@ -18,16 +25,42 @@ QString systemTempFolder()
     return t;
 }
 
+namespace {
+
+// The locks on the folders this process made, by path; a folder's lock goes
+// when the folder is deleted or the process ends.
+QMutex gLocksMutex;
+QHash<QString, int> gLocks;
+
+// What is left of prefix once the process id in it is gone ("ZYN1234-" is
+// "ZYN-"), so folders of every process of one kind are found.
+QRegularExpression familyOf(const QString &prefix)
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    QString pattern = QRegularExpression::escape(prefix);
+    pattern.replace(digits, QStringLiteral("\\d+"));
+    return QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("[A-Za-z0-9]{6}$"));
+}
+
+} // namespace
+
 QString makePrivateFolder(const QString &prefix)
 {
-    // QTemporaryDir creates the folder with mkdtemp semantics: a random name,
-    // mode 0700, and it fails rather than reuse an existing path.
-    QTemporaryDir dir(systemTempFolder() + '/' + prefix + QStringLiteral("XXXXXX"));
-    if (!dir.isValid())
+    const QString temp = systemTempFolder();
+    // Folders of processes that died (killed mid-work) go first; a running
+    // process holds the lock on its own.
+    const QRegularExpression family = familyOf(prefix);
+    removeAbandonedFolders(temp, [&](const QString &name) { return family.match(name).hasMatch(); });
+    // mkdtemp: a random name, mode 0700, and never an existing path.
+    QByteArray templ = QFile::encodeName(temp + '/' + prefix + QStringLiteral("XXXXXX"));
+    const int fd = makeLockedFolder(templ);
+    if (fd < 0)
         throw EUserError(QStringLiteral("Cannot create a working folder in \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(systemTempFolder()), dir.errorString()));
-    dir.setAutoRemove(false);
-    return dir.path();
+                             .arg(QDir::toNativeSeparators(temp), QString::fromLocal8Bit(std::strerror(errno))));
+    const QString path = QFile::decodeName(templ);
+    QMutexLocker lock(&gLocksMutex);
+    gLocks.insert(path, fd);
+    return path;
 }
 
 namespace {
@@ -75,7 +108,13 @@ bool deleteFolderTree(const QString &folder)
         return true;
     if (!info.isDir())
         return false;
-    return removeTree(info.absoluteFilePath());
+    const bool removed = removeTree(info.absoluteFilePath());
+    QMutexLocker lock(&gLocksMutex);
+    if (const auto it = gLocks.find(folder); it != gLocks.end()) {
+        ::close(*it);
+        gLocks.erase(it);
+    }
+    return removed;
 }
 
 TPrivateFolder::TPrivateFolder(const QString &prefix) : fPath(makePrivateFolder(prefix)) {}

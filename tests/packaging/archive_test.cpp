@@ -338,7 +338,11 @@ TEST_F(ArchiveTest, ExtractionDoesNotWriteThroughALinkAlreadyInTheFolder)
     EXPECT_NE(in.extract(work("base"), false), 0);
     EXPECT_EQ(rec.failures.size(), 1);
     EXPECT_TRUE(filesUnder(work("outside")).isEmpty());
-    EXPECT_EQ(readBytes(work("base/y.txt")), QByteArray("fine"));
+    // Seen before anything was written: all or nothing.
+    EXPECT_FALSE(QFileInfo::exists(work("base/y.txt")));
+    EXPECT_EQ(in.extract(work("base"), false, {}, TZipArchive::eoWhatExtracted), ZIP_ER_WRITE)
+        << "a link in the way is refused whatever the outcome asked for";
+    EXPECT_TRUE(filesUnder(work("outside")).isEmpty());
 }
 
 TEST_F(ArchiveTest, OpeningSomethingElseNamesTheFile)

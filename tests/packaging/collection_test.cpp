@@ -225,7 +225,9 @@ TEST_F(CollectionTest, ItemThatCannotBeReadIsReportedAndNothingIsReplaced)
         GTEST_SKIP();
     const QString target = work("Lobby.zip");
     writeBytes(target, "old");
-    const QString design = layout("Lobby.zyn", {"[0]", "type=TFloorDisplay", "FScan1-Text0=\"~/proc/self/mem\""});
+    // Behind a picture's name: packing takes only what a display can show.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", work("mem.jpg")));
+    const QString design = layout("Lobby.zyn", {"[0]", "type=TFloorDisplay", "FScan1-Text0=\"~mem.jpg\""});
     try {
         CollectForTransfer(design, target);
         ADD_FAILURE() << "not aborted";
@@ -234,11 +236,11 @@ TEST_F(CollectionTest, ItemThatCannotBeReadIsReportedAndNothingIsReplaced)
     }
     const QStringList texts = messageTexts();
     ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts[0].startsWith("Error in zip action: /proc/self/mem: ")) << texts[0].toStdString();
-    EXPECT_TRUE(texts[1].startsWith("An Zip error occured while Zipping CollectionError: /proc/self/mem: "))
+    EXPECT_TRUE(texts[0].startsWith("Error in zip action: " + work("mem.jpg") + ": ")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith("An Zip error occured while Zipping CollectionError: " + work("mem.jpg") + ": "))
         << texts[1].toStdString();
     EXPECT_EQ(readBytes(target), QByteArray("old"));
-    EXPECT_EQ(sortedFiles(fWork), QStringList({"Lobby.zip", "Lobby.zyn"}));
+    EXPECT_EQ(sortedFiles(fWork), QStringList({"Lobby.zip", "Lobby.zyn", "mem.jpg"}));
     EXPECT_TRUE(tempLeftovers().isEmpty());
 }
 

@@ -154,7 +154,7 @@ TEST_F(DesignSetTest, MasterOnlyLayoutAndItsFailures)
         ADD_FAILURE() << "not aborted";
     } catch (const EUserError &e) {
         EXPECT_EQ(e.message(), "Could not Copy file: " + work("gone.jpg") + "\nTo File: " + work("set") +
-                                   "/Images/Floors/gone.jpg\nDesign Set Aborted");
+                                   "/Images/Floors/gone.jpg\nNo such file or directory\nDesign Set Aborted");
     }
     try {
         MakeDesignSet(QString(), work("set"));

@@ -227,10 +227,13 @@ TEST_F(HostileArchiveTest, EachHostileCollectionIsRefusedOrHandledWithinTheMemor
     for (int i = 0; i < 20000; ++i)
         tooMany.add("t" + QByteArray::number(i), "x", false);
 
-    RawZip control, newline, cases, dirLikeLayout, onlyDir;
-    for (RawZip *z : {&control, &newline, &cases, &dirLikeLayout})
+    RawZip control, c1, bidi, dot, newline, cases, dirLikeLayout, onlyDir;
+    for (RawZip *z : {&control, &c1, &bidi, &dot, &newline, &cases, &dirLikeLayout})
         z->add("Lobby.clt", kLayout);
     control.add("pic\x01.bmp", "x");
+    c1.add("pic\xC2\x85.bmp", "x");           // U+0085, in UTF-8
+    bidi.add("logo\xE2\x80\xAEgpj.exe", "x");  // U+202E: shown as "logoexe.jpg"
+    dot.add("./", QByteArray(), false);
     newline.add("line\nbreak.jpg", "x");
     cases.add("Back.jpg", "one");
     cases.add("back.JPG", "two");
@@ -265,6 +268,9 @@ TEST_F(HostileArchiveTest, EachHostileCollectionIsRefusedOrHandledWithinTheMemor
         {"too many entries", archive("toomany.zip", tooMany.bytes()), "entry \"t19999\"", "more than 20000 entries"},
         {"control character", archive("control.zip", control.bytes()), "entry \"pic\x01\\.bmp\"", "control characters"},
         {"line break", archive("newline.zip", newline.bytes()), "entry \"line\nbreak\\.jpg\"", "control characters"},
+        {"C1 control", archive("c1.zip", c1.bytes()), "entry \"pic", "control characters"},
+        {"bidirectional override", archive("bidi.zip", bidi.bytes()), "entry \"logo", "bidirectional text controls"},
+        {"the folder itself", archive("dot.zip", dot.bytes()), "entry \"\\./\"", "the folder itself"},
         {"names differing in case", archive("case.zip", cases.bytes()), "entry \"back\\.JPG\"", "differs only in case from the entry \"Back.jpg\""},
         {"folder named like the layout", archive("dirlayout.zip", dirLikeLayout.bytes()), "entry \"Lobby\\.clt/\"", "also extracted as \"Lobby.clt\""},
         {"only a folder named like the layout", archive("onlydir.zip", onlyDir.bytes()), "", "No Valid CLT File Found"},
