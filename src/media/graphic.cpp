@@ -1,6 +1,7 @@
 #include "media/graphic.h"
 
 #include "media/metafile.h"
+#include "media/picturelimits.h"
 #include "media/qvpicture.h"
 #include "media/tgaimage.h"
 #include "platform/atomicfile.h"
@@ -19,6 +20,17 @@ namespace zp {
 namespace {
 
 QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// A reader bounded by the picture limit: a declared size beyond it is
+// refused before anything is allocated, and Qt's own allocation bound (for
+// readers that declare no size) is the same limit at four bytes a pixel.
+QString boundedReaderProblem(QImageReader &reader)
+{
+    const qint64 bytes = MaxPicturePixels() * 4;
+    QImageReader::setAllocationLimit(int(std::min<qint64>((bytes + (1 << 20) - 1) >> 20, 1 << 30)));
+    const QSize declared = reader.size();
+    return declared.isValid() ? PicturePixelsProblem(declared.width(), declared.height()) : QString();
+}
 
 // Stretch without filtering, whatever the caller's render hints are.
 void drawNearest(QPainter &canvas, const QRect &rect, const QImage &image)
@@ -118,6 +130,9 @@ void TRasterGraphic::SetHeight(int value)
 void TRasterGraphic::LoadFromFile(const QString &fileName)
 {
     QImageReader reader(fileName);
+    const QString tooLarge = boundedReaderProblem(reader);
+    if (!tooLarge.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("Cannot decode the picture \"%1\": %2").arg(nativePath(fileName), tooLarge));
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(QStringLiteral("Cannot decode the picture \"%1\": %2")
@@ -140,6 +155,9 @@ void TRasterGraphic::SaveToFile(const QString &fileName) const
 void TRasterGraphic::LoadFromStream(QIODevice &stream)
 {
     QImageReader reader(&stream);
+    const QString tooLarge = boundedReaderProblem(reader);
+    if (!tooLarge.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("Cannot decode the picture: %1").arg(tooLarge));
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(QStringLiteral("Cannot decode the picture: %1").arg(reader.errorString()));

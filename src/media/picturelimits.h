@@ -13,7 +13,7 @@ inline constexpr char kMaxMegapixelsKey[] = "MaxMegapixels";
 // An 8K still (7680 x 4320) fits; at four bytes a pixel that is 160 MB.
 inline constexpr int kDefaultMaxMegapixels = 40;
 inline constexpr char kMaxMetafileRecordsKey[] = "MaxMetafileRecords";
-// Each record becomes a drawing node; 50 000 cost about half a second and 150 MB.
+// Each record becomes a drawing node; 50 000 cost one to two seconds and under 200 MB.
 inline constexpr int kDefaultMaxMetafileRecords = 50000;
 
 // The settings' values; a value below 1 means the default.

@@ -1,5 +1,6 @@
 #include "media/tgaimage.h"
 
+#include "media/picturelimits.h"
 #include "platform/atomicfile.h"
 
 #include <QDir>
@@ -110,6 +111,14 @@ void TTgaImage::LoadFromFile(const QString &fileName)
         const TTGAHeader h = TTGAHeader::FromBytes(data.constData());
         const int bpp = h.tgPixelDepth == 32 ? 4 : 3;
         const qint64 need = pixelOffset(h) + qint64(h.tgWidth) * h.tgHeight * bpp;
+        // Nor beyond the picture limit: the decoder refuses that from the
+        // header alone (a short file as short, a long one as too large).
+        const QString tooLarge = PicturePixelsProblem(h.tgWidth, h.tgHeight);
+        if (!tooLarge.isEmpty()) {
+            if (file.size() >= need && h.tgImageType == 2 && (h.tgPixelDepth == 24 || h.tgPixelDepth == 32))
+                throw EInvalidGraphic(QStringLiteral("Cannot decode the picture %1: %2").arg(sourceName(fileName), tooLarge));
+            return LoadFromData(data, fileName);
+        }
         const qint64 rest = std::min(need, file.size()) - TTGAHeader::Size;
         if (rest > 0)
             data.append(file.read(rest));
@@ -144,6 +153,9 @@ void TTgaImage::LoadFromData(const QByteArray &data, const QString &fileName)
     const qint64 rowBytes = qint64(width) * bytesPerPixel;
     if (qint64(data.size()) < offset + rowBytes * height)
         throw EReadError(QStringLiteral("Read error in %1: the file ends before its last pixel row").arg(sourceName(fileName)));
+    const QString tooLarge = PicturePixelsProblem(width, height);
+    if (!tooLarge.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("Cannot decode the picture %1: %2").arg(sourceName(fileName), tooLarge));
 
     QImage bm(width, height, format);
     if (bm.isNull())

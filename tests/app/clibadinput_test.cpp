@@ -49,6 +49,89 @@ protected:
         QDir().mkpath(work("folder.zip"));
         writeBytes(work("afile.txt"), "a file, not a folder");
         makeSocket(work("socket.zyn"));
+        makePictureBombs();
+    }
+
+    // Pictures that cost far more to decode than their files' sizes say, each
+    // named by a layout of its own: metafiles of 200 000 tiny records, a TGA
+    // and a BMP declaring hundreds of megapixels over holes in the file.
+    void makePictureBombs()
+    {
+        const auto le = [](QByteArray &out, quint64 v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                out.append(char((v >> (8 * i)) & 0xFF));
+        };
+        const int records = 200000;
+        QByteArray emf;
+        for (quint32 v : {1u, 88u, 0u, 0u, 99u, 49u, 0u, 0u, 2645u, 1322u, 0x464D4520u, 0x10000u})
+            le(emf, v, 4);
+        le(emf, 88 + quint64(records) * 16 + 20, 4);
+        le(emf, records + 2, 4);
+        le(emf, 1, 4); // handles, reserved
+        for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 270u, 203u})
+            le(emf, v, 4);
+        for (int i = 0; i < records; ++i) { // MoveToEx, LineTo
+            le(emf, i % 2 ? 54 : 27, 4);
+            le(emf, 16, 4);
+            le(emf, i % 100, 4);
+            le(emf, i % 50, 4);
+        }
+        for (quint32 v : {14u, 20u, 0u, 16u, 20u})
+            le(emf, v, 4);
+        writeBytes(work("design/records.emf"), emf);
+
+        QByteArray wmf;
+        le(wmf, 0x9AC6CDD7, 4);
+        for (int v : {0, 0, 0, 100, 50, 96})
+            le(wmf, quint64(v), 2);
+        le(wmf, 0, 4);
+        quint16 sum = 0;
+        for (int i = 0; i < 10; ++i)
+            sum ^= quint16(quint8(wmf[2 * i]) | (quint8(wmf[2 * i + 1]) << 8));
+        le(wmf, sum, 2);
+        le(wmf, 0x0300090001, 6); // type, header size, version
+        le(wmf, (18 + quint64(records) * 10 + 6) / 2, 4);
+        le(wmf, 0, 2);
+        le(wmf, 5, 4);
+        le(wmf, 0, 2);
+        for (int i = 0; i < records; ++i) { // LineTo y, x
+            le(wmf, 5, 4);
+            le(wmf, 0x0213, 2);
+            le(wmf, quint64(i % 50), 2);
+            le(wmf, quint64(i % 100), 2);
+        }
+        le(wmf, 3, 4);
+        le(wmf, 0, 2);
+        writeBytes(work("design/records.wmf"), wmf);
+
+        QByteArray tga(18, '\0');
+        tga[2] = 2; // uncompressed true colour
+        tga[12] = char(0xFF), tga[13] = char(0xFF), tga[14] = char(6500 & 0xFF), tga[15] = char(6500 >> 8);
+        tga[16] = 32;
+        writeBytes(work("design/sparse.tga"), tga);
+        QByteArray bmp("BM");
+        const quint64 bmpPixels = quint64(8000) * 8000 * 3;
+        le(bmp, 54 + bmpPixels, 4);
+        le(bmp, 0, 4);
+        le(bmp, 54, 4);
+        le(bmp, 40, 4);
+        le(bmp, 8000, 4);
+        le(bmp, 8000, 4);
+        le(bmp, 1, 2);
+        le(bmp, 24, 2);
+        for (quint64 v : {quint64(0), bmpPixels, quint64(2835), quint64(2835), quint64(0), quint64(0)})
+            le(bmp, v, 4);
+        writeBytes(work("design/sparse.bmp"), bmp);
+        ASSERT_TRUE(QFile(work("design/sparse.tga")).resize(18 + qint64(65535) * 6500 * 4));
+        ASSERT_TRUE(QFile(work("design/sparse.bmp")).resize(54 + qint64(bmpPixels)));
+
+        for (const char *name : {"records.emf", "records.wmf", "sparse.tga", "sparse.bmp"}) {
+            const QString text = QStringList{"[Master]", "DesignWidth=640", "DesignHeight=480", "", "[0]",
+                                             "type=TFMTDisplay", "Location=0,0,400,300,0,V,U,Picture",
+                                             "Text0=\"~" + QString::fromLatin1(name) + "\""}
+                                     .join("\r\n") + "\r\n";
+            writeBytes(work("design/" + QString::fromLatin1(name).replace('.', '-') + ".zyn"), zp::encodeAnsi(text));
+        }
     }
 
     static void makeSocket(const QString &path)
@@ -87,6 +170,13 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         {{"check", "@utf16.zyn"}, 1, {"@utf16.zyn", "UTF-16 text without a byte order mark"}, {}},
         {{"check", "@socket.zyn"}, 1, {"@socket.zyn", "not a regular file"}, {}},
         {{"check"}, 64, {"expected one or more layout files"}, {}},
+        // pictures refused by what they would cost, before it is spent
+        {{"check", "@design/records-emf.zyn"}, 2, {"@design/records.emf", "more than 50000 records"}, {}},
+        {{"check", "@design/records-wmf.zyn"}, 2, {"@design/records.wmf", "more than 50000 records"}, {}},
+        {{"check", "@design/sparse-tga.zyn"}, 2,
+         {"@design/sparse.tga", "65535 x 6500 pixels, more than the 40 megapixels"}, {}},
+        {{"check", "@design/sparse-bmp.zyn"}, 2,
+         {"@design/sparse.bmp", "8000 x 8000 pixels, more than the 40 megapixels"}, {}},
         // resave
         {{"resave", "@missing.zyn", "@out.zyn"}, 1, {"@missing.zyn", "file not found"}, "@out.zyn"},
         {{"resave", "@garbage.zyn", "@out.zyn"}, 1, {"@garbage.zyn", "binary data"}, "@out.zyn"},
@@ -172,4 +262,26 @@ TEST_F(CliBadInput, FilesAndFoldersWithoutPermission)
     EXPECT_TRUE(render.err.contains(work("readonly"))) << render.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(work("readonly/out.png")));
     QFile::setPermissions(work("readonly"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The picture limits are the settings file's: lowered, they refuse what the
+// defaults let through, naming the picture and the setting.
+TEST_F(CliBadInput, PictureLimitsComeFromTheSettings)
+{
+    ASSERT_TRUE(patternImage(1200, 1000, 3).save(work("design/large.png")));
+    writeBytes(work("design/large.zyn"),
+               zp::encodeAnsi("[Master]\r\nBackgroundFileName=\"~large.png\"\r\nDesignWidth=1200\r\nDesignHeight=1000\r\n"));
+    const QStringList layouts = {work("design/large.zyn"), work("design/records-emf.zyn")};
+    const TProgramRun defaults = runCliProgram(QStringList{"check"} + layouts.mid(0, 1), fSandbox.path());
+    EXPECT_EQ(defaults.code, 0) << defaults.err.toStdString();
+
+    writeBytes(fSandbox.filePath("config/ZephrapiDesigner18.ini"), "[Pictures]\nMaxMegapixels=1\nMaxMetafileRecords=1000\n");
+    const TProgramRun lowered = runCliProgram(QStringList{"check"} + layouts, fSandbox.path());
+    EXPECT_EQ(lowered.code, 2);
+    EXPECT_TRUE(lowered.err.contains(work("design/large.png")) &&
+                lowered.err.contains("1200 x 1000 pixels, more than the 1 megapixels a picture may have ([Pictures] MaxMegapixels"))
+        << lowered.err.toStdString();
+    EXPECT_TRUE(lowered.err.contains(work("design/records.emf")) &&
+                lowered.err.contains("more than 1000 records ([Pictures] MaxMetafileRecords"))
+        << lowered.err.toStdString();
 }
