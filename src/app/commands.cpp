@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "platform/errors.h"
+
 #include <cstdio>
 
 namespace zp::cli {
@@ -90,7 +92,14 @@ int run(const QStringList &args)
                 std::printf("Usage: zephra-cli %s\n", c.synopsis);
                 return 0;
             }
-            return c.fn(rest);
+            // What a command does not report itself (a layout refused while
+            // it loads) still ends as a failure with its reason, never an abort.
+            try {
+                return c.fn(rest);
+            } catch (const EUserError &e) {
+                std::fprintf(stderr, "zephra-cli %s: %s\n", c.name, qPrintable(e.message()));
+                return kFailedStatus;
+            }
         }
     }
     std::fprintf(stderr, "zephra-cli: unknown command \"%s\" (try --help)\n", qPrintable(args[1]));

@@ -1,5 +1,7 @@
 #include "packaging/collectionbuilder.h"
 
+#include "platform/folderlock.h"
+
 #include "media/tgaimage.h"
 #include "packaging/fileops.h"
 #include "packaging/layoutreferences.h"
@@ -217,13 +219,18 @@ void BuildCollection(const QString &layoutPath, const QString &archivePath, cons
             store.WriteString(ref.key, QStringLiteral("\"~") + entry + '"');
     });
 
+    // A FIFO or a device is there but is no file: say so rather than "not found".
+    const auto notAFile = [&](const QString &text) {
+        const QString why = inputPathProblem(ReferenceFilePath(text, base));
+        return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why);
+    };
     if (missing.size() == 1)
-        throw EUserError(QStringLiteral("Could not find File ") + missing[0].text + '\n' + kAborted + '\n' +
-                         QStringLiteral("INI string: ") + missing[0].value);
+        throw EUserError(QStringLiteral("Could not find File ") + missing[0].text + notAFile(missing[0].text) + '\n' +
+                         kAborted + '\n' + QStringLiteral("INI string: ") + missing[0].value);
     if (!missing.isEmpty()) {
         QString text = QStringLiteral("Could not find %1 files:\n").arg(missing.size());
         for (const TLayoutReference &ref : missing)
-            text += ref.text + QStringLiteral("   (INI string: ") + ref.value + QStringLiteral(")\n");
+            text += ref.text + notAFile(ref.text) + QStringLiteral("   (INI string: ") + ref.value + QStringLiteral(")\n");
         throw EUserError(text + kAborted);
     }
     store.Flush();

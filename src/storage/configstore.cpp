@@ -1154,7 +1154,29 @@ TLargeIniFile::TLargeIniFile(const QString &FileName, int /*Initype*/) : FFilena
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return;
+    CheckLineLengths(bytes);
     LoadBytes(bytes);
+}
+
+void TLargeIniFile::CheckLineLengths(QByteArrayView bytes) const
+{
+    // No name, value or item of a display comes near this; a line beyond it is
+    // refused before it costs many times its size to decode and index.
+    const bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const qsizetype limit = kMaxLineChars * (wide ? 2 : 1);
+    // A line ends at a CR or an LF (a CR LF pair counts as one line end).
+    qsizetype line = 1, length = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r') {
+            if (!(c == '\n' && i > 0 && bytes[i - 1] == '\r'))
+                ++line;
+            length = 0;
+        } else if (++length > limit) {
+            throw EUserError(QStringLiteral("\"%1\": line %2 is longer than the %3 characters a layout line may have")
+                                 .arg(FFilename).arg(line).arg(kMaxLineChars));
+        }
+    }
 }
 
 void TLargeIniFile::LoadBytes(const QByteArray &bytes)

@@ -214,9 +214,11 @@ private:
 class TLargeIniFile : public TIniList {
 public:
     // Loads FileName when it exists; a file that is missing or cannot be read
-    // gives an empty store, silently. An empty FileName makes an in-memory
+    // gives an empty store, silently (callers check for the file first). An empty FileName makes an in-memory
     // store that never writes. Initype is accepted and ignored.
+    // Throws EUserError when a line of the file is longer than kMaxLineChars.
     explicit TLargeIniFile(const QString &FileName, int Initype = 1);
+    static constexpr qsizetype kMaxLineChars = qsizetype(1) << 20;
     // A store over FileName that does not read the existing file: used to
     // save a whole layout, which then replaces the old file atomically.
     static std::unique_ptr<TLargeIniFile> CreateFresh(const QString &FileName);
@@ -292,6 +294,7 @@ public:
     // Replaces the lines with the lines of file bytes, decoded by their
     // byte-order mark (ANSI without one), and takes that encoding.
     void LoadBytes(const QByteArray &bytes);
+    void CheckLineLengths(QByteArrayView bytes) const;
     // Decodes file bytes by their byte-order mark (ANSI without one).
     static QString DecodeBytes(const QByteArray &bytes, TTextEncoding *encoding = nullptr);
 

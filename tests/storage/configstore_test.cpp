@@ -785,3 +785,39 @@ TEST(ValueBuilder, NumbersAsThePlainConversionWritesThem)
         EXPECT_EQ(b.text(), expected) << c.value << " at width " << c.width;
     }
 }
+
+// A layout line longer than any a display has is refused before it is
+// decoded and indexed (a 50 MB section name cost a gigabyte); long files of
+// short lines, whatever their line ends, load as before.
+TEST(ConfigStore, ALineBeyondTheBoundIsRefusedNamingFileAndLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qsizetype max = TLargeIniFile::kMaxLineChars;
+    const struct {
+        const char *label;
+        QByteArray bytes;
+        int refusedLine; // 0: loads
+    } cases[] = {
+        {"a line at the bound", "[Master]\r\nA=" + QByteArray(max - 2, 'x') + "\r\n", 0},
+        {"a section name past it", "[Master]\r\nA=1\r\n\r\n[" + QByteArray(max, 'n') + "]\r\n", 4},
+        {"a value past it, LF ends", "[Master]\nA=" + QByteArray(max, 'v') + "\n", 2},
+        {"CR-only ends, 3 MB of short lines", QByteArray("[Master]\r") + QByteArray("Key=Value\r").repeated(300000), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath("layout.zyn");
+        writeBytes(path, c.bytes);
+        if (!c.refusedLine) {
+            EXPECT_NO_THROW(TLargeIniFile store(path));
+            continue;
+        }
+        try {
+            TLargeIniFile store(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const EUserError &e) {
+            EXPECT_TRUE(e.message().contains(path) && e.message().contains(QStringLiteral("line %1 ").arg(c.refusedLine)))
+                << e.message().toStdString();
+        }
+    }
+}
