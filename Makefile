@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/lobby/lobby.zyn
 PREFIX ?= /usr/local
 
-.PHONY: run test test-asan san-configure deps build bench fuzz fuzz-smoke clean install deb
+.PHONY: run test test-asan san-configure deps build bench fuzz fuzz-smoke fuzz-long clean install deb
 
 run: build
 	$(BUILD)/bin/zephra-designer $(EXAMPLE)
@@ -84,6 +84,32 @@ fuzz-smoke: fuzz
 	    $(SAN_BUILD)/smoke/$$c fuzz/corpus/$$c 2>$(SAN_BUILD)/smoke/$$n.log \
 	    || { tail -n 60 $(SAN_BUILD)/smoke/$$n.log; exit 1; }; \
 	  grep -E '^(Done|stat::number_of_executed_units)' $(SAN_BUILD)/smoke/$$n.log || true; \
+	done
+
+# Long runs that can find what the smoke cannot: each target for
+# FUZZ_LONG_SECONDS (an hour) over a corpus kept outside the repository
+# (FUZZ_LONG_DIR/TARGET, resumed by the next run), with libFuzzer's coverage
+# figures in FUZZ_LONG_DIR/TARGET.log. Inputs that add coverage are merged
+# back into fuzz/corpus/TARGET (minimised: only those that add to it). A
+# crash leaves its input in FUZZ_LONG_DIR/artifacts/ and fails the target;
+# FUZZ_TARGETS picks some ("layout tga").
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_LONG_DIR ?= $(HOME)/.cache/zephra-fuzz
+FUZZ_TARGETS ?= $(patsubst fuzz/fuzz_%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
+fuzz-long: fuzz
+	@set -e; mkdir -p $(FUZZ_LONG_DIR)/artifacts; \
+	for c in $(FUZZ_TARGETS); do n=fuzz_$$c; mkdir -p $(FUZZ_LONG_DIR)/$$c; \
+	  echo "== $$n: $(FUZZ_LONG_SECONDS) s over $(FUZZ_LONG_DIR)/$$c + fuzz/corpus/$$c"; \
+	  QT_QPA_PLATFORM=offscreen $(SAN_BUILD)/fuzz/$$n -max_total_time=$(FUZZ_LONG_SECONDS) -max_len=65536 -rss_limit_mb=2048 \
+	    -timeout=30 -artifact_prefix=$(FUZZ_LONG_DIR)/artifacts/$$n- -print_final_stats=1 \
+	    $(FUZZ_LONG_DIR)/$$c fuzz/corpus/$$c 2>$(FUZZ_LONG_DIR)/$$c.log \
+	    || { tail -n 60 $(FUZZ_LONG_DIR)/$$c.log; exit 1; }; \
+	  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|Done)' $(FUZZ_LONG_DIR)/$$c.log || true; \
+	  before=$$(ls fuzz/corpus/$$c | wc -l); \
+	  QT_QPA_PLATFORM=offscreen $(SAN_BUILD)/fuzz/$$n -merge=1 -max_len=65536 -rss_limit_mb=2048 -timeout=30 \
+	    fuzz/corpus/$$c $(FUZZ_LONG_DIR)/$$c 2>$(FUZZ_LONG_DIR)/$$c-merge.log \
+	    || { tail -n 30 $(FUZZ_LONG_DIR)/$$c-merge.log; exit 1; }; \
+	  echo "   corpus fuzz/corpus/$$c: $$before -> $$(ls fuzz/corpus/$$c | wc -l) inputs"; \
 	done
 
 clean:
