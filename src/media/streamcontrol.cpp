@@ -1,6 +1,8 @@
 #include "media/picturereference.h"
 #include "media/streamplayer.h"
 
+#include <QRegularExpression>
+
 namespace zp {
 
 namespace {
@@ -68,6 +70,12 @@ QString StreamPlayURL(const QString &orgURL)
 {
     QString url = orgURL;
     return url.remove(QLatin1String("autofindother"), Qt::CaseInsensitive);
+}
+
+bool StreamAddressHasScheme(const QString &url)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(url).hasMatch();
 }
 
 QString StreamStatusText(TStreamWatchdog::TStatus status, const QString &url)

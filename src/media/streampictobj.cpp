@@ -112,7 +112,10 @@ void TStrmQVPictObj::SendPlay()
 {
     if (fOrgURL.toLower().contains(QLatin1String("autofindother")))
         fURL = StreamPlayURL(fOrgURL);
-    fVLCPlayer->VLC_PlayMedia(fURL);
+    // An item without its address line plays nothing: the watchdog shows
+    // the encoder hint as for an address that does not answer.
+    if (!fURL.trimmed().isEmpty())
+        fVLCPlayer->VLC_PlayMedia(fURL);
     fLocalTimer->start();
 }
 

@@ -24,9 +24,9 @@ class TStreamPlayer {
 public:
     virtual ~TStreamPlayer() = default;
 
+    // Plays nothing for a blank address. Ignored while a stop is under way.
     virtual void VLC_PlayMedia(const QString &mediaURL) = 0;
-    // Stops and forgets the media; returns within about ten seconds even when
-    // the library does not report that it stopped.
+    // Stops and forgets the media; returns once the library's threads ended.
     virtual void VLC_StopMedia() = 0;
     virtual bool VLC_IsPlaying() = 0;
     // Refreshed only while playing; the last record otherwise.
@@ -58,6 +58,9 @@ QStringList StreamPlayerArguments(const TStreamSettings &settings);
 // The URL played for the one written: the word "autofindother" (any case)
 // removed.
 QString StreamPlayURL(const QString &orgURL);
+
+// The address starts with "scheme://"; anything else is taken as a file path.
+bool StreamAddressHasScheme(const QString &url);
 
 // The watchdog's decisions, fed with one tick every 300 ms.
 class TStreamWatchdog {

@@ -9,7 +9,6 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <vector>
 
@@ -35,13 +34,22 @@ public:
 
     void VLC_PlayMedia(const QString &mediaURL) override
     {
+        // Called again while a stop is under way (from something the stop
+        // let run): the watchdog asks again once it is over.
+        if (fStopping)
+            return;
         FMediaURL = mediaURL;
         if (!FMedia) {
             const QString url = mediaURL.trimmed();
-            if (!url.isEmpty() && QFileInfo(url).isFile())
-                FMedia = libvlc_media_new_path(FLib, QFile::encodeName(url).constData());
-            else
+            // libvlc's input thread crashes when a player made of an empty or
+            // scheme-less location is stopped: a blank address plays nothing,
+            // and anything that is no "scheme://" address is taken as a file.
+            if (url.isEmpty())
+                return;
+            if (StreamAddressHasScheme(url))
                 FMedia = libvlc_media_new_location(FLib, url.toUtf8().constData());
+            else
+                FMedia = libvlc_media_new_path(FLib, QFile::encodeName(url).constData());
         }
         if (!FMedia)
             return; // nothing plays; the watchdog asks again
@@ -56,12 +64,13 @@ public:
 
     void VLC_StopMedia() override
     {
+        if (fStopping)
+            return;
+        fStopping = true;
         if (FPlayer) {
+            // Synchronous in libvlc 3: it returns once the input thread has
+            // ended, also when that thread is still opening the address.
             libvlc_media_player_stop(FPlayer);
-            // Bounded: a library that never reports the stop must not hold
-            // the user interface for good.
-            for (int i = 0; i < 100 && libvlc_media_player_is_playing(FPlayer) == 1; ++i)
-                QThread::msleep(100);
             libvlc_media_player_release(FPlayer);
             FPlayer = nullptr;
         }
@@ -71,6 +80,7 @@ public:
         }
         FStats = TStreamStats();
         fSink.Clear();
+        fStopping = false;
     }
 
     bool VLC_IsPlaying() override { return FPlayer && libvlc_media_player_is_playing(FPlayer) == 1; }
@@ -91,11 +101,15 @@ public:
     QImage CurrentFrame() override
     {
         QImage frame = fSink.CurrentFrame();
+        if (frame.isNull() || !FPlayer)
+            return QImage();
         // Frames arrive in the decoder's buffer size (1080 lines come as
-        // 1088); only the visible part is shown.
+        // 1088, 48 as 64); only the visible part is shown. The first frames
+        // can come before libvlc knows that part: none is shown until it does.
         unsigned w = 0, h = 0;
-        if (!frame.isNull() && FPlayer && libvlc_video_get_size(FPlayer, 0, &w, &h) == 0 && w > 0 && h > 0 &&
-            int(w) <= frame.width() && int(h) <= frame.height() && (int(w) != frame.width() || int(h) != frame.height()))
+        if (libvlc_video_get_size(FPlayer, 0, &w, &h) != 0 || w == 0 || h == 0)
+            return QImage();
+        if (int(w) <= frame.width() && int(h) <= frame.height() && (int(w) != frame.width() || int(h) != frame.height()))
             frame = frame.copy(0, 0, int(w), int(h));
         return frame;
     }
@@ -109,6 +123,7 @@ private:
     QString FMediaURL;
     TStreamStats FStats;
     TVlcFrameSink fSink;
+    bool fStopping = false;
 };
 
 } // namespace

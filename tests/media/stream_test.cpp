@@ -8,13 +8,14 @@
 #include "surface/floordisplay.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QHash>
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,7 +138,9 @@ int countNear(const QImage &image, const QRect &area, QColor colour)
     return n;
 }
 
-// Serves the same MPEG-TS file over HTTP to every client.
+// Serves the same MPEG-TS file over HTTP to every client. The answer goes out
+// once the request has been read: closing a socket with unread bytes resets
+// the connection and throws away what the client had not read yet.
 class TLoopbackServer {
 public:
     explicit TLoopbackServer(const QString &file) : fBody(zp::test::readBytes(file))
@@ -145,20 +148,30 @@ public:
         QObject::connect(&fServer, &QTcpServer::newConnection, &fServer, [this] {
             while (QTcpSocket *socket = fServer.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                socket->write("HTTP/1.0 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
-                socket->write(fBody);
-                socket->disconnectFromHost(); // after the bytes are written
-                ++connections;
+                auto answer = [this, socket] {
+                    QByteArray &request = fRequests[socket];
+                    request += socket->readAll();
+                    if (!request.contains("\r\n\r\n") || socket->state() != QAbstractSocket::ConnectedState)
+                        return;
+                    fRequests.remove(socket);
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
+                    socket->write(fBody);
+                    socket->disconnectFromHost(); // after the bytes are written
+                    ++connections;
+                };
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, answer);
+                answer(); // the request may be there already
             }
         });
-        fServer.listen(QHostAddress::LocalHost);
     }
+    bool listen() { return fServer.listen(QHostAddress::LocalHost); }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/cam.ts").arg(fServer.serverPort()); }
     int connections = 0;
 
 private:
     QByteArray fBody;
     QTcpServer fServer;
+    QHash<QTcpSocket *, QByteArray> fRequests;
 };
 
 class StreamElementTest : public ::testing::Test {
@@ -195,14 +208,35 @@ protected:
         element.Paint(p);
         return canvas;
     }
-    // Runs the event loop until done() or a generous limit.
+    // Runs the event loop until done(), sleeping between events (frames,
+    // the watchdog's ticks, sockets) rather than spinning. The limit counts
+    // events, not seconds, so a busy machine that delivers them late gets
+    // as many chances as an idle one.
     template <typename F>
     bool waitFor(F done)
     {
-        QDeadlineTimer limit(60000);
-        while (!done() && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTimer wake; // an event at least this often, also when nothing else comes
+        wake.start(100);
+        for (int events = 0; !done() && events < 20000; ++events)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         return done();
+    }
+    // A clip made with ffmpeg: seconds of one colour, 64 x 48, as an MPEG transport stream.
+    QString makeClip(const QString &name, const char *colour, int seconds, const QString &filter = QString())
+    {
+        const QString ts = dir.filePath(name);
+        QProcess ffmpeg;
+        QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i",
+                         QStringLiteral("color=c=%1:s=64x48:r=25:d=%2").arg(QLatin1String(colour)).arg(seconds)};
+        if (!filter.isEmpty())
+            args << "-vf" << filter;
+        args << QStringList{"-c:v", "mpeg2video", "-pix_fmt", "yuv420p", "-f", "mpegts", ts};
+        ffmpeg.start("ffmpeg", args);
+        if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) {
+            ADD_FAILURE() << ffmpeg.readAllStandardError().toStdString();
+            return QString();
+        }
+        return ts;
     }
 
     QTemporaryDir dir;
@@ -215,14 +249,10 @@ TEST_F(StreamElementTest, PlaysALoopbackStreamInsideTheVideoAreaAndStopsInLayout
 {
     if (!libvlcHere())
         GTEST_SKIP() << "libvlc cannot start here";
-    // Thirty seconds of red, 64 x 48, as an MPEG transport stream.
-    const QString ts = dir.filePath("cam.ts");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=64x48:r=25:d=30", "-c:v",
-                            "mpeg2video", "-pix_fmt", "yuv420p", "-f", "mpegts", ts});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    const QString ts = makeClip("cam.ts", "red", 30);
+    ASSERT_FALSE(ts.isEmpty());
     TLoopbackServer server(ts);
+    ASSERT_TRUE(server.listen());
 
     element.SetText("~" + placeholder + "\r\n" + server.url());
     ASSERT_NE(stream(), nullptr);
@@ -273,6 +303,70 @@ TEST_F(StreamElementTest, DeadURLShowsTheEncoderHintWithTheURL)
     EXPECT_EQ(countNear(shown, QRect(0, 0, 400, 146), Qt::white), 0);
     EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 0));
     EXPECT_EQ(countNear(shown, QRect(0, 0, 400, 200), Qt::yellow), 0);
+}
+
+// Items whose address libvlc cannot take: none at all, a blank line, a path
+// that is no "scheme://" address (a file not there, a bare word). Each shows
+// the encoder hint as a dead address does, through the watchdog's restarts,
+// and stops cleanly; an empty location used to crash libvlc as it stopped.
+TEST_F(StreamElementTest, AnItemWithoutAUsableAddressShowsTheEncoderHintAndStops)
+{
+    if (!libvlcHere())
+        GTEST_SKIP() << "libvlc cannot start here";
+    struct Case {
+        const char *what;
+        QString lines; // after the placeholder line
+        QString shown; // the URL in the hint
+    };
+    const QString missing = dir.filePath("nothere.ts");
+    const Case cases[] = {
+        {"no address line", "", ""},
+        {"a blank address line", "\r\n   \r\nrotate=90", "   "},
+        {"a file that is not there", "\r\n" + missing, missing},
+        {"a bare word", "\r\ncam", "cam"},
+    };
+    element.SetDisplayState(dsViewState);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        element.SetText("~" + placeholder + c.lines);
+        ASSERT_NE(stream(), nullptr);
+        ASSERT_TRUE(stream()->VLCStream());
+        const QString hint = "Check Video Encoder\nURL = " + c.shown;
+        // The hint comes after the first restart (the stop that crashed).
+        ASSERT_TRUE(waitFor([&] { return stream()->StatusText() == hint; })) << stream()->StatusText().toStdString();
+        const QImage shown = paint();
+        EXPECT_GT(countNear(shown, QRect(98, 148, 300, 50), Qt::white), 30);
+        EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 0));
+        element.SetDisplayState(dsLayoutState);
+        EXPECT_EQ(stream()->Player(), nullptr);
+        element.SetDisplayState(dsViewState);
+    }
+}
+
+// Stopped while it is still opening the address, and started again at once,
+// over and over; then it plays.
+TEST_F(StreamElementTest, StoppedWhileStartingAndStartedAgainThenPlays)
+{
+    if (!libvlcHere())
+        GTEST_SKIP() << "libvlc cannot start here";
+    const QString ts = makeClip("cam.ts", "red", 30);
+    ASSERT_FALSE(ts.isEmpty());
+    TLoopbackServer server(ts);
+    ASSERT_TRUE(server.listen());
+    element.SetText("~" + placeholder + "\r\n" + server.url());
+    for (int i = 0; i < 10; ++i) {
+        element.SetDisplayState(dsViewState);
+        ASSERT_TRUE(stream()->VLCStream());
+        if (i % 2)
+            QCoreApplication::processEvents(); // let the request reach the server now and then
+        element.SetDisplayState(dsLayoutState);
+        ASSERT_EQ(stream()->Player(), nullptr);
+    }
+    element.SetDisplayState(dsViewState);
+    element.SetText("~" + placeholder + "\r\n" + server.url()); // the running one stopped, a new one started
+    ASSERT_TRUE(waitFor([&] { return near(paint().pixel(200, 100), Qt::red); })) << stream()->StatusText().toStdString();
+    element.SetDisplayState(dsLayoutState);
+    EXPECT_EQ(stream()->Player(), nullptr);
 }
 
 // A camera that goes away and comes back: ffmpeg serves a live-paced stream
