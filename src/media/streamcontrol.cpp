@@ -72,6 +72,18 @@ QString StreamPlayURL(const QString &orgURL)
     return url.remove(QLatin1String("autofindother"), Qt::CaseInsensitive);
 }
 
+QSize StreamPictureSize(QSize frame, const TStreamSettings &s)
+{
+    // The filters run in this order: transform, then croppadd (its sides
+    // are those of the turned picture).
+    const QSize turned = (s.Rotation == 90 || s.Rotation == 270) ? frame.transposed() : frame;
+    if (qint64(s.CropLeft) + s.CropRight + s.CropTop + s.CropBottom <= 0)
+        return turned; // no crop filter, as in StreamPlayerArguments
+    const qint64 w = qint64(turned.width()) - qMax(0, s.CropLeft) - qMax(0, s.CropRight);
+    const qint64 h = qint64(turned.height()) - qMax(0, s.CropTop) - qMax(0, s.CropBottom);
+    return w > 0 && h > 0 ? QSize(int(w), int(h)) : turned;
+}
+
 bool StreamAddressHasScheme(const QString &url)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));

@@ -185,8 +185,11 @@ void TStrmQVPictObj::PaintPict(QPainter &canvas, TDisplayState displayState, con
     canvas.fillRect(area, Qt::black);
     const QImage frame = fVLCPlayer ? fVLCPlayer->CurrentFrame() : QImage();
     if (!frame.isNull()) {
-        // The video fills the area as it would a window: aspect kept, centred.
-        const QSize size = frame.size().scaled(area.size(), Qt::KeepAspectRatio);
+        // The video fills the area as it would a window: the aspect of the
+        // picture as turned and cropped kept, centred.
+        const QSize picture = StreamPictureSize(
+            frame.size(), TStreamSettings{fURL, fRotation, fCropLeft, fCropRight, fCropTop, fCropBottom});
+        const QSize size = picture.scaled(area.size(), Qt::KeepAspectRatio);
         const QRect target(area.left() + (area.width() - size.width()) / 2,
                            area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
         canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -4,6 +4,7 @@
 // argument list, the URL actually played, and the watchdog that restarts a
 // stream that stalls or slows down.
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,11 @@ QStringList StreamPlayerArguments(const TStreamSettings &settings);
 // The URL played for the one written: the word "autofindother" (any case)
 // removed.
 QString StreamPlayURL(const QString &orgURL);
+
+// The shape of the picture a frame of this size shows: libvlc hands the
+// picture over turned (90, 270) and cropped but stretched back to the
+// stream's own size, so it is turned and cropped here.
+QSize StreamPictureSize(QSize frame, const TStreamSettings &settings);
 
 // The address starts with "scheme://"; anything else is taken as a file path.
 bool StreamAddressHasScheme(const QString &url);

@@ -410,6 +410,47 @@ TEST_F(StreamElementTest, AKilledServerIsNoticedAndTheStreamRestartedWhenItRetur
     blue.waitForFinished(10000);
 }
 
+// A camera mounted on its side: rotate=90 turns the 64 x 48 picture (red
+// above blue) into a 48 x 64 one (blue left, red right), which the 400 x 200
+// area shows 150 x 200, centred; with vclip the cropped part is gone and
+// the rest fitted as it now is.
+TEST_F(StreamElementTest, ARotatedAndCroppedStreamKeepsItsAspect)
+{
+    if (!libvlcHere())
+        GTEST_SKIP() << "libvlc cannot start here";
+    const QString ts = makeClip("side.ts", "red", 30, "drawbox=x=0:y=24:w=64:h=24:color=blue:t=fill");
+    ASSERT_FALSE(ts.isEmpty());
+    TLoopbackServer server(ts);
+    ASSERT_TRUE(server.listen());
+    struct Case {
+        const char *settings;
+        QRect picture;           // where the picture lies in the 400 x 200 area
+        QColor left, right;     // its left and right quarter
+    };
+    const Case cases[] = {
+        {"rotate=90", QRect(125, 0, 150, 200), Qt::blue, Qt::red},
+        {"rotate=270", QRect(125, 0, 150, 200), Qt::red, Qt::blue},
+        // 48 x 64 after turning, 24 cut from the right: 24 x 64, blue only.
+        {"rotate=90\r\nvclip=0,0,24,0", QRect(163, 0, 75, 200), Qt::blue, Qt::blue},
+    };
+    element.SetDisplayState(dsViewState);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.settings);
+        element.SetText("~" + placeholder + "\r\n" + server.url() + "\r\n" + c.settings);
+        ASSERT_TRUE(waitFor([&] { return !near(paint().pixel(200, 100), Qt::black, 10); }))
+            << stream()->StatusText().toStdString();
+        const QImage shown = paint();
+        const QRect &p = c.picture;
+        EXPECT_TRUE(near(shown.pixel(p.left() + p.width() / 4, 100), c.left));
+        EXPECT_TRUE(near(shown.pixel(p.right() - p.width() / 4, 100), c.right));
+        for (const QPoint at : {QPoint(p.left() - 8, 100), QPoint(p.right() + 8, 100), QPoint(p.left() - 8, 5)})
+            EXPECT_EQ(shown.pixel(at), qRgb(0, 0, 0)) << at.x() << "," << at.y(); // the black area beside it
+        for (const QPoint at : {QPoint(p.left() + 4, 4), QPoint(p.right() - 4, 195)})
+            EXPECT_FALSE(near(shown.pixel(at), Qt::black, 10)) << at.x() << "," << at.y();
+    }
+    element.SetDisplayState(dsLayoutState);
+}
+
 // A ".jpeg" without the marker word, and any stream where movies play on the
 // program's clock (zephra-cli): the picture with its caption, nothing started.
 TEST_F(StreamElementTest, StillPictureWithCaptionWhereNoStreamStarts)
