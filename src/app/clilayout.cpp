@@ -20,11 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSet>
 
 #include <cstdio>
 #include <memory>
@@ -76,7 +78,18 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
     QStringList problems;
     ini.SetCurSubKey(QString());
     const QStringList sections = ini.GetSubKeys();
+    // A repeated section name finds its first section again, and a picture
+    // named many times decodes the same each time: each is looked at once.
+    QSet<QString> sectionsSeen;
+    QHash<QString, QString> decoded; // resolved path -> why it cannot be shown, or empty
     for (const QString &section : sections) {
+        QString folded = section; // section names compare with ASCII case folded
+        for (QChar &c : folded)
+            if (c.unicode() < 128)
+                c = c.toUpper();
+        if (sectionsSeen.contains(folded))
+            continue;
+        sectionsSeen.insert(folded);
         ini.SetCurSubKey(section);
         const int header = ini.FindSectionHeader(section);
         for (int i = header + 1; i >= 1 && i < ini.LineCount(); ++i) {
@@ -109,12 +122,20 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
             const QString cls = QString::fromLatin1(kind->ClassName);
             if (cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
                 cls == QLatin1String("TStrmQVPictObj")) {
-                try {
-                    TPicture picture;
-                    picture.LoadFromFile(file);
-                } catch (const EUserError &e) {
-                    problems << where + QStringLiteral(": ") + e.message();
+                const QString key = QDir::cleanPath(file);
+                auto known = decoded.constFind(key);
+                if (known == decoded.cend()) {
+                    QString why;
+                    try {
+                        TPicture picture;
+                        picture.LoadFromFile(file);
+                    } catch (const EUserError &e) {
+                        why = e.message();
+                    }
+                    known = decoded.insert(key, why);
                 }
+                if (!known->isEmpty())
+                    problems << where + QStringLiteral(": ") + *known;
             }
         }
     }

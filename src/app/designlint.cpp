@@ -82,7 +82,23 @@ private:
     {
         QString section;
         QSet<QString> fontsSeen; // a font is reported once per element
+        // A repeated section name reads its first section again: its keys are
+        // looked at once.
+        QSet<QString> sectionsSeen;
+        qsizetype index = -1, lastIndex = -1;
+        bool repeated = false;
         VisitLayoutKeys(fIni, [&](const TLayoutKey &k) {
+            if (index != lastIndex) {
+                lastIndex = index;
+                QString folded = k.section;
+                for (QChar &c : folded)
+                    if (c.unicode() < 128)
+                        c = c.toUpper();
+                repeated = sectionsSeen.contains(folded);
+                sectionsSeen.insert(folded);
+            }
+            if (repeated)
+                return;
             if (k.section != section) {
                 section = k.section;
                 fontsSeen.clear();
@@ -98,7 +114,7 @@ private:
                 if (!ref.isEmpty())
                     checkReference(k.section, k.key, ref);
             }
-        });
+        }, [&](qsizetype i, qsizetype) { index = i; });
     }
 
     void checkFont(const QString &section, const QString &key, const QString &value, const QString &name)
@@ -132,7 +148,10 @@ private:
             return;
         }
         if (movie) {
-            const TMovieCodec codec = ProbeMovieCodec(file);
+            auto probed = fCodecs.constFind(file);
+            if (probed == fCodecs.cend())
+                probed = fCodecs.insert(file, ProbeMovieCodec(file));
+            const TMovieCodec &codec = *probed;
             if (!codec.read)
                 add(QStringLiteral("unreadable-movie"), section, where + QStringLiteral(": ") + codec.error);
             else if (!IsDisplayCodec(codec.codec))
@@ -151,11 +170,19 @@ private:
         const QString cls = QString::fromLatin1(kind->ClassName);
         if (cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
             cls == QLatin1String("TStrmQVPictObj")) {
-            try {
-                TPicture picture;
-                picture.LoadFromFile(file);
-            } catch (const EUserError &e) {
-                add(QStringLiteral("unreadable-picture"), section, where + QStringLiteral(": ") + e.message());
+            auto decoded = fDecodeErrors.constFind(file);
+            if (decoded == fDecodeErrors.cend()) {
+                QString why;
+                try {
+                    TPicture picture;
+                    picture.LoadFromFile(file);
+                } catch (const EUserError &e) {
+                    why = e.message();
+                }
+                decoded = fDecodeErrors.insert(file, why);
+            }
+            if (!decoded->isEmpty()) {
+                add(QStringLiteral("unreadable-picture"), section, where + QStringLiteral(": ") + *decoded);
                 return;
             }
         }
@@ -165,7 +192,10 @@ private:
     // Pictures fit their element; the background fits the design.
     void checkSize(const QString &section, const QString &key, const QString &where, const QString &file)
     {
-        const QSize size = CheckedPictureSize(file);
+        auto known = fSizes.constFind(file);
+        if (known == fSizes.cend())
+            known = fSizes.insert(file, CheckedPictureSize(file));
+        const QSize size = *known;
         if (!size.isValid())
             return;
         QSize area;
@@ -309,6 +339,10 @@ private:
     QHash<QString, const TBaseDisplay *> fElements;
     TFontFileCache fFonts;
     QList<TLintFinding> fFindings;
+    // Each file is probed, decoded and measured once, however often it is named.
+    QHash<QString, TMovieCodec> fCodecs;
+    QHash<QString, QString> fDecodeErrors; // empty: it decodes
+    QHash<QString, QSize> fSizes;
 };
 
 } // namespace

@@ -125,6 +125,13 @@ protected:
         ASSERT_TRUE(QFile(work("design/sparse.tga")).resize(18 + qint64(65535) * 6500 * 4));
         ASSERT_TRUE(QFile(work("design/sparse.bmp")).resize(54 + qint64(bmpPixels)));
 
+        // 20 000 sections of one name, each naming the same undecodable picture.
+        writeBytes(work("design/broken.png"), "not a picture");
+        QByteArray repeated = "[Master]\r\nDesignWidth=640\r\nDesignHeight=480\r\n\r\n";
+        for (int i = 0; i < 20000; ++i)
+            repeated += "[0]\r\ntype=TFMTDisplay\r\nLocation=0,0,400,300,0,V,U,Picture\r\nText0=\"~broken.png\"\r\n\r\n";
+        writeBytes(work("design/repeated.zyn"), repeated);
+
         for (const char *name : {"records.emf", "records.wmf", "sparse.tga", "sparse.bmp"}) {
             const QString text = QStringList{"[Master]", "DesignWidth=640", "DesignHeight=480", "", "[0]",
                                              "type=TFMTDisplay", "Location=0,0,400,300,0,V,U,Picture",
@@ -177,6 +184,7 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
          {"@design/sparse.tga", "65535 x 6500 pixels, more than the 40 megapixels"}, {}},
         {{"check", "@design/sparse-bmp.zyn"}, 2,
          {"@design/sparse.bmp", "8000 x 8000 pixels, more than the 40 megapixels"}, {}},
+        {{"check", "@design/repeated.zyn"}, 2, {"@design/broken.png", "Cannot decode the picture"}, {}},
         // resave
         {{"resave", "@missing.zyn", "@out.zyn"}, 1, {"@missing.zyn", "file not found"}, "@out.zyn"},
         {{"resave", "@garbage.zyn", "@out.zyn"}, 1, {"@garbage.zyn", "binary data"}, "@out.zyn"},
@@ -284,4 +292,22 @@ TEST_F(CliBadInput, PictureLimitsComeFromTheSettings)
     EXPECT_TRUE(lowered.err.contains(work("design/records.emf")) &&
                 lowered.err.contains("more than 1000 records ([Pictures] MaxMetafileRecords"))
         << lowered.err.toStdString();
+}
+
+// A layout whose section name repeats thousands of times: only the first
+// section is loaded, so its picture is decoded and reported once, not once per
+// repeat (each repeat is still reported as a repeat).
+TEST_F(CliBadInput, RepeatedSectionsNameTheirPictureOnce)
+{
+    const QString picture = "Cannot decode the picture \"" + work("design/broken.png") + "\"";
+    for (const QString &mode : {QString(), QString("--lint")}) {
+        SCOPED_TRACE(mode.toStdString());
+        QStringList args{"check"};
+        if (!mode.isEmpty())
+            args << mode;
+        const TProgramRun r = runCliProgram(args << work("design/repeated.zyn"), fSandbox.path());
+        EXPECT_EQ(r.code, 2);
+        const QString all = r.out + r.err;
+        EXPECT_EQ(all.count(picture), 1) << all.left(2000).toStdString();
+    }
 }
