@@ -96,9 +96,9 @@ QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error)
 
 TFlashFrameSourceFactory MakeFlashFrameSourceFactory()
 {
-    return [](const QString &fileName, const QSize &size) -> std::unique_ptr<TFlashFrameSource> {
+    return [](const QString &fileName, const QSize &size, const TFlashVars &vars) -> std::unique_ptr<TFlashFrameSource> {
         const TFlashWebApi *api = RuffleAvailable() ? webApi() : nullptr;
-        return api ? api->MakeFrameSource(fileName, size) : nullptr;
+        return api ? api->MakeFrameSource(fileName, size, vars) : nullptr;
     };
 }
 

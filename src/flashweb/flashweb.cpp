@@ -52,14 +52,14 @@ QImage markedGrab(QWidget &view, const QSize &size, QColor marker)
 
 // Loads the movie into view and waits until the page says it is ready.
 // Empty then; otherwise why it is not.
-QString startMovie(TRuffleView &view, const QString &fileName)
+QString startMovie(TRuffleView &view, const QString &fileName, const TFlashVars &vars = {})
 {
     QEventLoop loop;
     QObject::connect(&view, &TRuffleView::ready, &loop, &QEventLoop::quit);
     QObject::connect(&view, &TRuffleView::failed, &loop, &QEventLoop::quit);
     QTimer::singleShot(kFirstFrameTimeoutMs, &loop, &QEventLoop::quit);
     try {
-        view.Start(fileName, {});
+        view.Start(fileName, vars);
     } catch (const EUserError &e) {
         return e.message();
     }
@@ -120,8 +120,8 @@ private:
 // two grabs of the view agree (the page draws, the view receives it later).
 class TWebFlashFrameSource : public TFlashFrameSource {
 public:
-    TWebFlashFrameSource(const QString &fileName, const QSize &size)
-        : fFileName(fileName), fSize(size.boundedTo(QSize(kMaxFrameSide, kMaxFrameSide)))
+    TWebFlashFrameSource(const QString &fileName, const QSize &size, const TFlashVars &vars)
+        : fFileName(fileName), fSize(size.boundedTo(QSize(kMaxFrameSide, kMaxFrameSide))), fVars(vars)
     {
         TSwfHeader header;
         if (ReadSwfHeader(fileName, header) && header.FrameRate() > 0)
@@ -178,7 +178,7 @@ private:
         fView->setAttribute(Qt::WA_DontShowOnScreen);
         fView->resize(fSize.width(), fSize.height() + 1); // the marker's row
         fView->show();
-        if (const QString why = startMovie(*fView, fFileName); !why.isEmpty()) {
+        if (const QString why = startMovie(*fView, fFileName, fVars); !why.isEmpty()) {
             fail(why);
             return false;
         }
@@ -196,6 +196,7 @@ private:
 
     QString fFileName;
     QSize fSize;
+    TFlashVars fVars; // given again whenever the movie starts again
     std::unique_ptr<TRuffleView> fView;
     qint64 fAt = -1; // the page clock's moment, -1 before the first frame
     quint64 fAdvances = 0;
@@ -239,9 +240,9 @@ QImage renderFrame(const QString &fileName, QSize size, QString *error)
     return last.isNull() ? fail(QStringLiteral("The movie showed no frame")) : last.scaled(size);
 }
 
-std::unique_ptr<TFlashFrameSource> makeFrameSource(const QString &fileName, const QSize &size)
+std::unique_ptr<TFlashFrameSource> makeFrameSource(const QString &fileName, const QSize &size, const TFlashVars &vars)
 {
-    return std::make_unique<TWebFlashFrameSource>(fileName, size);
+    return std::make_unique<TWebFlashFrameSource>(fileName, size, vars);
 }
 
 std::unique_ptr<TFlashPlayer> makePlayer(QWidget *surface, const std::function<QRect(const QRect &)> &toWidget)

@@ -142,10 +142,8 @@ void TSWFQVPictObj::PlacePlayer()
     fFirstRun = false;
 }
 
-void TSWFQVPictObj::ShowMovie()
+TFlashVars TSWFQVPictObj::StartVars() const
 {
-    if (!fSWFlash || !fCanShowFlash)
-        return;
     // The player takes variables only as the movie starts: the kept state
     // first, then the reference's own, so a "saveVars" there wins.
     TFlashVars vars;
@@ -153,6 +151,14 @@ void TSWFQVPictObj::ShowMovie()
     if (!kept.isEmpty())
         vars.append({kSaveVars, kept});
     vars.append(ParseFlashVars(fLoadString));
+    return vars;
+}
+
+void TSWFQVPictObj::ShowMovie()
+{
+    if (!fSWFlash || !fCanShowFlash)
+        return;
+    const TFlashVars vars = StartVars();
     fHasGivenSaveVars = false;
     fGivenSaveVars.clear();
     for (const auto &var : vars) {
@@ -194,7 +200,9 @@ void TSWFQVPictObj::StartFrames()
     const QString file = ResolvePath(fLastFileName);
     if (!ReadSwfHeader(file, header) || header.PixelSize().isEmpty() || header.Version > kFlashPlayerMajorVersion)
         return; // the still says what can be said
-    fFrames = frameSourceFactory()(file, header.PixelSize());
+    // The movie starts with the variables a player would give it, so the
+    // command line shows what the display shows.
+    fFrames = frameSourceFactory()(file, header.PixelSize(), StartVars());
     fFramesProblemTold = false;
     fFramesStart = clock().tickCount(); // the movie starts as it is shown
 }

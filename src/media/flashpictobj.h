@@ -65,8 +65,9 @@ public:
     // Why no frame comes any more (one line); empty while frames come.
     virtual QString Problem() const { return QString(); }
 };
-using TFlashFrameSourceFactory =
-    std::function<std::unique_ptr<TFlashFrameSource>(const QString &fileName, const QSize &size)>;
+// vars: what the movie starts with, as a player would be given them.
+using TFlashFrameSourceFactory = std::function<std::unique_ptr<TFlashFrameSource>(
+    const QString &fileName, const QSize &size, const TFlashVars &vars)>;
 // None (the default): such items hold the movie's first frame.
 void SetFlashFrameSourceFactory(TFlashFrameSourceFactory factory);
 
@@ -113,6 +114,8 @@ public:
 
 protected:
     void PlacePlayer();
+    // The variables the movie starts with: the kept state, then the reference's own.
+    TFlashVars StartVars() const;
     void ShowMovie();
     void SaveState();
     void ClosePlayer();

@@ -8,6 +8,7 @@
 #include "surface/masterpanel.h"
 #include "surface/messagedisplay.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -91,6 +92,64 @@ TEST(CliFlash, RenderShowsTheFirstFrameAndSimulateTheFrameOfEachMoment)
         EXPECT_EQ(readBytes(QDir(frames).filePath(QLatin1String(at.file))),
                   readBytes(QDir(again).filePath(QLatin1String(at.file))))
             << at.file;
+}
+
+// "^name^value" lines reach the movie in render and simulate as they do in
+// the designer: a movie that goes to its green frame and stops there when
+// colour is "green", and stops on its red first frame otherwise. Two
+// elements show it, one with the variable and one without.
+TEST(CliFlash, VariablesOfTheReferenceReachTheMovie)
+{
+#ifdef ZP_TEST_ASAN
+    GTEST_SKIP() << "Chromium's own leaks would fail the sanitizer run of zephra-cli";
+#endif
+    QTemporaryDir dir;
+    TSwfMovie m;
+    m.frames = 2;
+    m.laterFrame = 2;
+    m.width = 200;
+    m.height = 160;
+    m.shapeRect = QRect(0, 0, 100, 160);
+    QByteArray &a = m.actions;
+    a = asPush(QStringLiteral("colour")) + asGetVariable() + asPush(QStringLiteral("green"));
+    a += QByteArray("\x49\x12", 2);                 // equals, not
+    a += QByteArray("\x9D\x02\x00\x05\x00", 5);     // if not equal: over the next action
+    a += QByteArray("\x81\x02\x00\x01\x00", 5);     // go to the second frame
+    a += QByteArray("\x07", 1);                     // stop
+    const QString movie = dir.filePath(QStringLiteral("vars.swf"));
+    writeBytes(movie, swfMovie(m));
+
+    TMasterPanel panel;
+    const struct {
+        int left;
+        const char *lines;
+        QColor shown;
+    } items[] = {{0, "\r\n^colour^green", Qt::green}, {150, "", Qt::red}, {300, "\r\n^colour^blue", Qt::red}};
+    for (const auto &item : items) {
+        auto element = std::make_unique<TFMTDisplay>();
+        element->SetBounds(item.left, 0, 100, 80);
+        const QByteArray text = ("~" + movie + QLatin1String(item.lines)).toLatin1();
+        setScheduledMessages(*element, QDate(2026, 1, 1), {{text.constData(), 3}});
+        panel.AppendChild(std::move(element));
+    }
+    const QString layout = dir.filePath(QStringLiteral("vars.zyn"));
+    SaveLayoutFile(panel, layout);
+
+    const QString rendered = dir.filePath(QStringLiteral("view.png"));
+    const TProgramRun render = runCliProgram(
+        {"render", layout, "-o", rendered, "--state", "view", "--at", "2026-01-01 12:00"}, dir.filePath("box"));
+    ASSERT_EQ(render.code, 0) << render.err.toStdString();
+    const TProgramRun simulate = runCliProgram(
+        {"simulate", layout, "-o", dir.filePath("frames"), "--seconds", "3", "--every", "10"}, dir.filePath("box"));
+    ASSERT_EQ(simulate.code, 0) << simulate.err.toStdString();
+    for (const QString &png : {rendered, dir.filePath("frames/frame-10.png"), dir.filePath("frames/frame-20.png")}) {
+        const QImage shot(png);
+        ASSERT_FALSE(shot.isNull()) << png.toStdString();
+        for (const auto &item : items) {
+            EXPECT_TRUE(near(shot.pixel(item.left + 25, 40), item.shown)) << png.toStdString() << " " << item.lines;
+            EXPECT_TRUE(near(shot.pixel(item.left + 75, 40), Qt::blue)) << png.toStdString() << " " << item.lines;
+        }
+    }
 }
 
 // A movie the player cannot take (too large to be a display's movie): its

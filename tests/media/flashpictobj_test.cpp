@@ -202,7 +202,7 @@ TEST_F(FlashPictObjTest, AFrameSourceThatGivesUpIsToldOnceNamingTheMovie)
 {
     SetFlashPlayerFactory({});
     int sources = 0;
-    SetFlashFrameSourceFactory([&](const QString &, const QSize &size) {
+    SetFlashFrameSourceFactory([&](const QString &, const QSize &size, const TFlashVars &) {
         ++sources;
         return std::make_unique<TStoppingFrames>(size);
     });
