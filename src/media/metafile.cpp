@@ -45,6 +45,7 @@ qint32 i32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<qint32>
 // (each costs a drawing node) and the first window origin and extent.
 struct TWmfRecords {
     qint64 count = 0;
+    quint32 largestWords = 3; // the largest record, in 16-bit words
     bool hasOrg = false, hasExt = false;
     int orgX = 0, orgY = 0, extX = 0, extY = 0;
 };
@@ -57,6 +58,7 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
     while (p + 6 <= wmf.size()) {
         const qint64 bytes = qint64(u32(wmf, p)) * 2;
         const quint16 function = u16(wmf, p + 4);
+        r.largestWords = quint32(std::max<qint64>(r.largestWords, std::min<qint64>(bytes, wmf.size() - p) / 2));
         if (bytes < 6 || bytes > wmf.size() - p)
             break; // the converter reports what is wrong with it
         if (++r.count > limit)
@@ -140,6 +142,9 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
         bytes = placeableHeaderFor(records) + wmf;
     else
         throw EInvalidGraphic(QStringLiteral("the metafile has neither a placeable header nor a window extent"));
+    // libwmf allocates the header's largest-record size up front, whatever the
+    // file holds: it gets the largest record there is.
+    qToLittleEndian<quint32>(records.largestWords, bytes.data() + (bytes.size() - wmf.size()) + header + 12);
 
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
