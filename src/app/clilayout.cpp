@@ -4,6 +4,7 @@
 
 #include "app/clisupport.h"
 #include "app/designlint.h"
+#include "flash/flash.h"
 
 #include "media/graphic.h"
 #include "media/picturereference.h"
@@ -82,6 +83,7 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
     // named many times decodes the same each time: each is looked at once.
     QSet<QString> sectionsSeen;
     QHash<QString, QString> decoded; // resolved path -> why it cannot be shown, or empty
+    bool flash = false;
     for (const QString &section : sections) {
         QString folded = section; // section names compare with ASCII case folded
         for (QChar &c : folded)
@@ -120,6 +122,7 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
             // Still pictures are decoded to prove they can be shown; movies,
             // streams and Flash are only looked for.
             const QString cls = QString::fromLatin1(kind->ClassName);
+            flash = flash || cls == QLatin1String("TSWFQVPictObj");
             if (cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
                 cls == QLatin1String("TStrmQVPictObj")) {
                 const QString key = QDir::cleanPath(file);
@@ -138,6 +141,12 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
                     problems << where + QStringLiteral(": ") + *known;
             }
         }
+    }
+    // Said once, however many movies there are.
+    if (flash) {
+        const QString why = FlashPlayerProblem();
+        if (!why.isEmpty())
+            problems << QStringLiteral("Flash movies cannot be shown: ") + why;
     }
     return problems;
 }
@@ -365,7 +374,7 @@ int cmdRender(const QStringList &args)
     TManualClock fixedClock(at ? *at : zp::clock().now());
     TClockScope clockScope(&fixedClock);
     TDateTimeLocaleScope localeScope(locale);
-    TFlashProblemScope flashProblems;
+    TMediaProblemScope mediaProblems;
 
     const QString path = positional[0];
     const QString target = p.value(QStringLiteral("-o"));
@@ -414,7 +423,7 @@ int cmdRender(const QStringList &args)
         err(QStringLiteral("zephra-cli render: %1: %2").arg(path, e.message()));
         return 1;
     }
-    printProblems(path, flashProblems.problems());
+    printProblems(path, mediaProblems.problems());
     if (!crop.isNull())
         image = image.copy(crop);
     try {
@@ -431,7 +440,7 @@ int cmdRender(const QStringList &args)
             .arg(scan)
             .arg(car >= 0 ? QStringLiteral(", car %1").arg(car) : QString())
             .arg(crop.isNull() ? QString() : QStringLiteral(", element [%1]").arg(p.value(QStringLiteral("--element")))));
-    return l->problems.isEmpty() && flashProblems.problems().isEmpty() ? 0 : 2;
+    return l->problems.isEmpty() && mediaProblems.problems().isEmpty() ? 0 : 2;
 }
 
 } // namespace zp::cli

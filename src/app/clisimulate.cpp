@@ -143,7 +143,7 @@ int cmdSimulate(const QStringList &args)
     TManualClock clock(start);
     TClockScope clockScope(&clock);
     TDateTimeLocaleScope localeScope(locale);
-    TFlashProblemScope flashProblems;
+    TMediaProblemScope mediaProblems;
 
     TLargeIniFile &ini = *store;
     TMasterPanel panel;
@@ -252,9 +252,10 @@ int cmdSimulate(const QStringList &args)
         }
     }
     progress.reset();
-    // Flash movies are known to have stopped only once the run painted them.
-    for (const QString &problem : flashProblems.problems()) err(QStringLiteral("%1: %2").arg(path, problem));
-    problems << flashProblems.problems();
+    // Flash movies are known to have stopped, and movies to be damaged, only
+    // once the run painted them.
+    for (const QString &problem : mediaProblems.problems()) err(QStringLiteral("%1: %2").arg(path, problem));
+    problems << mediaProblems.problems();
     for (const auto &[moviePath, movie] : movies)
         out(QStringLiteral("wrote %1 (%2 frames, %3 x %4, 10 per second, seed %5)")
                 .arg(moviePath)

@@ -288,16 +288,41 @@ TDateTimeLocaleScope::TDateTimeLocaleScope(const std::optional<QLocale> &locale)
 }
 TDateTimeLocaleScope::~TDateTimeLocaleScope() { TDateTimeFormatSettings::SetDefault(fPrevious); }
 
-TFlashProblemScope::TFlashProblemScope()
+TMediaProblemScope::TMediaProblemScope()
 {
-    fPrevious = SetFlashProblemHandler([this](const QString &fileName, const QString &problem) {
+    fPreviousFlash = SetFlashProblemHandler([this](const QString &fileName, const QString &problem) {
         // Every element showing the movie gives up on it alike: it is named once.
-        if (fFiles.contains(fileName))
+        if (fFlashFiles.contains(fileName))
             return;
-        fFiles.insert(fileName);
-        fProblems << QStringLiteral("Flash movie \"%1\" does not play: %2").arg(fileName, problem);
+        fFlashFiles.insert(fileName);
+        fFlashProblems << QStringLiteral("Flash movie \"%1\" does not play: %2").arg(fileName, problem);
+    });
+    fPreviousMovie = SetMovieNoteHandler([this](const QString &fileName, const QString &line) {
+        for (TDamage &d : fDamaged)
+            if (d.fileName == fileName) {
+                ++d.lines;
+                return;
+            }
+        fDamaged.append({fileName, line, 1});
     });
 }
-TFlashProblemScope::~TFlashProblemScope() { SetFlashProblemHandler(std::move(fPrevious)); }
+
+TMediaProblemScope::~TMediaProblemScope()
+{
+    SetFlashProblemHandler(std::move(fPreviousFlash));
+    SetMovieNoteHandler(std::move(fPreviousMovie));
+}
+
+QStringList TMediaProblemScope::problems() const
+{
+    QStringList lines = fFlashProblems;
+    for (const TDamage &d : fDamaged) {
+        QString line = QStringLiteral("Movie \"%1\" is damaged: %2").arg(d.fileName, d.firstLine);
+        if (d.lines > 1)
+            line += QStringLiteral(" (and %1 more such lines from FFmpeg)").arg(d.lines - 1);
+        lines << line;
+    }
+    return lines;
+}
 
 } // namespace zp::cli

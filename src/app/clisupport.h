@@ -3,6 +3,7 @@
 // parser, the user interface the core talks to while a command runs, and
 // scopes that put back what a command changes in the process.
 #include "media/flashpictobj.h"
+#include "media/moviebackend.h"
 #include "platform/clock.h"
 #include "platform/userinterface.h"
 #include "surface/timedatedisplay.h"
@@ -142,22 +143,29 @@ private:
     TDateTimeFormatSettings fPrevious;
 };
 
-// Collects, while it lives, the Flash movies that stopped playing as a
-// command painted the design: one line per movie file, for the command to
-// report with its other problems.
-class TFlashProblemScope {
+// Collects, while it lives, what went wrong with media as a command painted
+// the design: the Flash movies that stopped playing and the movies FFmpeg
+// found damaged (its own error lines, which never reach stderr raw). One
+// line per movie file, for the command to report with its other problems.
+class TMediaProblemScope {
 public:
-    TFlashProblemScope();
-    ~TFlashProblemScope();
-    TFlashProblemScope(const TFlashProblemScope &) = delete;
-    TFlashProblemScope &operator=(const TFlashProblemScope &) = delete;
+    TMediaProblemScope();
+    ~TMediaProblemScope();
+    TMediaProblemScope(const TMediaProblemScope &) = delete;
+    TMediaProblemScope &operator=(const TMediaProblemScope &) = delete;
 
-    const QStringList &problems() const { return fProblems; }
+    QStringList problems() const;
 
 private:
-    QStringList fProblems;
-    QSet<QString> fFiles;
-    TFlashProblemHandler fPrevious;
+    QStringList fFlashProblems;
+    QSet<QString> fFlashFiles;
+    TFlashProblemHandler fPreviousFlash;
+    struct TDamage {
+        QString fileName, firstLine;
+        qint64 lines = 0;
+    };
+    QList<TDamage> fDamaged;
+    TMovieNoteHandler fPreviousMovie;
 };
 
 } // namespace zp::cli

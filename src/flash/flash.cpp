@@ -6,6 +6,8 @@
 #include "media/qvpicture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QPointer>
 #include <QWidget>
@@ -80,6 +82,17 @@ void UnregisterFlashGraphic()
         return;
     TPicture::UnregisterFileFormat(QStringLiteral("SWF"));
     flashRegistered() = false;
+}
+
+QString FlashPlayerProblem()
+{
+    for (const char *name : {"ruffle.js", "zephra-flash.html"}) {
+        const QString file = QDir::cleanPath(RuffleFolder() + u'/' + QLatin1String(name));
+        if (!QFileInfo(file).isFile())
+            return QStringLiteral("The Flash player is not installed: %1 is missing").arg(file);
+    }
+    QString why;
+    return webApi(&why) ? QString() : why;
 }
 
 QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error)

@@ -29,6 +29,9 @@ void EnsureWebEngineEnvironment();
 QString RuffleFolder();
 QString FlashModulePath();
 bool RuffleAvailable();
+// Why Flash movies cannot be shown here (a file of the player missing, its
+// module not loading), one line; empty when they can. Loads the module.
+QString FlashPlayerProblem();
 
 // Teaches the picture loader "SWF" (first frames): true when it did, false
 // when the player is not installed or "SWF" is registered already (until

@@ -3,7 +3,30 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include <utility>
+
 namespace zp {
+
+namespace {
+
+TMovieNoteHandler &noteHandler()
+{
+    static TMovieNoteHandler handler;
+    return handler;
+}
+
+void forwardNote(const QString &fileName, const QString &line)
+{
+    if (noteHandler())
+        noteHandler()(fileName, line);
+}
+
+} // namespace
+
+TMovieNoteHandler SetMovieNoteHandler(TMovieNoteHandler handler)
+{
+    return std::exchange(noteHandler(), std::move(handler));
+}
 
 QString MovieBackendPath()
 {
@@ -28,6 +51,7 @@ const TMovieBackendApi *MovieBackend(QString *why)
             error = QStringLiteral("the movie decoder %1 does not belong to this program").arg(MovieBackendPath());
             return nullptr;
         }
+        found->SetNoteSink(&forwardNote);
         return found;
     }();
     if (!api && why)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdarg>
 #include <limits>
 #include <memory>
 
@@ -58,6 +59,52 @@ struct TSwsFree {
     void operator()(SwsContext *c) const { sws_freeContext(c); }
 };
 using TFramePtr = std::unique_ptr<AVFrame, TFrameFree>;
+
+// FFmpeg's own error lines ("ac-tex damaged at 3 4") go to whoever asked
+// for them, naming the movie being read on this thread; never to stderr.
+TMovieNoteSink gNoteSink = nullptr;
+thread_local const QString *tReading = nullptr; // the movie this thread reads
+thread_local QByteArray tPartLine;              // a line FFmpeg gave in pieces
+
+void logLine(void *avcl, int level, const char *format, va_list args)
+{
+    if (level > AV_LOG_ERROR || !tReading)
+        return; // notes, and lines of no movie read here: nowhere
+    char text[1024] = {};
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    tPartLine += text;
+    if (!tPartLine.endsWith('\n'))
+        return;
+    QString line = QString::fromUtf8(tPartLine).trimmed();
+    tPartLine.clear();
+    if (line.isEmpty() || !gNoteSink)
+        return;
+    const AVClass *cls = avcl ? *static_cast<const AVClass *const *>(avcl) : nullptr;
+    if (cls && cls->item_name)
+        line = QString::fromUtf8(cls->item_name(avcl)) + QStringLiteral(": ") + line;
+    gNoteSink(*tReading, line);
+}
+
+// While it lives, FFmpeg's lines on this thread are about fileName.
+class TReadingScope {
+public:
+    explicit TReadingScope(const QString &fileName) : fPrevious(tReading) { tReading = &fileName; }
+    ~TReadingScope()
+    {
+        tReading = fPrevious;
+        tPartLine.clear();
+    }
+    TReadingScope(const TReadingScope &) = delete;
+    TReadingScope &operator=(const TReadingScope &) = delete;
+
+private:
+    const QString *fPrevious;
+};
+
+void setNoteSink(TMovieNoteSink sink) { gNoteSink = sink; }
 
 } // namespace
 
@@ -223,11 +270,17 @@ public:
     }
     explicit TFfmpegMovie(const QString &name)
     {
-        if (av_log_get_level() > AV_LOG_ERROR)
-            av_log_set_level(AV_LOG_ERROR);
         fileName = name;
+        TReadingScope reading(fileName);
         open();
         measure();
+    }
+    ~TFfmpegMovie() override
+    {
+        TReadingScope reading(fileName);
+        sws.reset();
+        codec.reset();
+        format.reset();
     }
 
     QSize VideoSize() const override { return size; }
@@ -235,6 +288,7 @@ public:
 
     QImage FrameAt(qint64 ms) override
     {
+        TReadingScope reading(fileName);
         if (!shown || ms < shownMs) {
             if (shown)
                 open(); // going back: from the start again
@@ -283,9 +337,7 @@ TMovieCodec probeCodec(const QString &fileName)
 {
     // Only movie files come here (see ProbeMovieCodec).
     TMovieCodec result;
-    // The finding tells what is wrong with the file; the library's own notes are noise.
-    if (av_log_get_level() > AV_LOG_ERROR)
-        av_log_set_level(AV_LOG_ERROR);
+    TReadingScope reading(fileName);
     AVFormatContext *raw = nullptr;
     const int opened = avformat_open_input(&raw, QFile::encodeName(fileName).constData(), nullptr, nullptr);
     if (opened < 0) {
@@ -319,10 +371,19 @@ TMovieCodec probeCodec(const QString &fileName)
 
 std::unique_ptr<TMovieFrames> openMovie(const QString &fileName) { return std::make_unique<TFfmpegMovie>(fileName); }
 
-const TMovieBackendApi kApi{kMovieBackendVersion, openMovie, probeCodec};
+const TMovieBackendApi kApi{kMovieBackendVersion, openMovie, probeCodec, setNoteSink};
 
 } // namespace
 
 } // namespace zp
 
-extern "C" Q_DECL_EXPORT const zp::TMovieBackendApi *zp_mediacodecs_api() { return &zp::kApi; }
+extern "C" Q_DECL_EXPORT const zp::TMovieBackendApi *zp_mediacodecs_api()
+{
+    // From the first movie on, FFmpeg's lines go through logLine, not to stderr.
+    static const bool quiet = [] {
+        av_log_set_callback(&zp::logLine);
+        return true;
+    }();
+    (void)quiet;
+    return &zp::kApi;
+}

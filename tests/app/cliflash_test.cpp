@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -200,3 +201,79 @@ TEST(CliFlash, AMovieWhoseFramesNeverComeIsAProblemNamedOnce)
 }
 
 } // namespace
+
+namespace {
+
+// zephra-cli installed under root (bin/, lib/zephra-designer/, share/
+// zephra-designer/ruffle) with the parts asked for.
+QString installCli(const QString &root, bool ruffle, bool flashModule)
+{
+    const QDir r(root);
+    r.mkpath("bin");
+    r.mkpath("lib/zephra-designer");
+    r.mkpath("share/zephra-designer");
+    const QString built = QStringLiteral(ZP_BINARY_DIR);
+    const QString program = r.filePath("bin/zephra-cli");
+    EXPECT_TRUE(QFile::copy(cliProgram(), program));
+    QFile::setPermissions(program, QFile::permissions(cliProgram()));
+    QFile::link(built + "/lib/zephra-designer/libzp_mediacodecs.so", r.filePath("lib/zephra-designer/libzp_mediacodecs.so"));
+    if (flashModule)
+        QFile::link(built + "/lib/zephra-designer/libzp_flashweb.so", r.filePath("lib/zephra-designer/libzp_flashweb.so"));
+    if (ruffle)
+        QFile::link(built + "/share/zephra-designer/ruffle", r.filePath("share/zephra-designer/ruffle"));
+    return program;
+}
+
+} // namespace
+
+// Without the player's files or its module, check says so in one line for a
+// design with Flash movies (two of them here), and nothing for one without.
+TEST(CliFlash, CheckSaysOnceWhenThePlayerIsMissing)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("a.swf"));
+    writeBytes(movie, swfMovie(TSwfMovie()));
+    TMasterPanel panel;
+    for (int left : {0, 150}) {
+        auto element = std::make_unique<TFMTDisplay>();
+        element->SetBounds(left, 0, 100, 80);
+        const QByteArray text = ("~" + movie).toLatin1();
+        setScheduledMessages(*element, QDate(2026, 1, 1), {{text.constData(), 3}});
+        panel.AppendChild(std::move(element));
+    }
+    const QString layout = dir.filePath(QStringLiteral("flash.zyn"));
+    SaveLayoutFile(panel, layout);
+
+    const struct {
+        const char *what;
+        bool ruffle, module;
+        const char *names; // what the line names; nullptr: no line
+    } cases[] = {
+        {"the player's files missing", false, true, "ruffle/ruffle.js is missing"},
+        {"the module missing", true, false, "libzp_flashweb.so"},
+        {"all there", true, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = dir.filePath(QStringLiteral("install-%1").arg(int(&c - cases)));
+        const QString program = installCli(root, c.ruffle, c.module);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, {"check", layout});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const QStringList err = QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList out = QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList said = (err + out).filter(QStringLiteral("Flash movies cannot be shown: "));
+        if (!c.names) {
+            EXPECT_EQ(p.exitCode(), 0) << (err + out).join('\n').toStdString();
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(p.exitCode(), 2);
+        ASSERT_EQ(said.size(), 1) << (err + out).join('\n').toStdString();
+        EXPECT_TRUE(said[0].contains(QLatin1String(c.names))) << said[0].toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("problems: 1"))) << out.join('\n').toStdString();
+    }
+}

@@ -7,6 +7,7 @@
 #include "surface/messagedisplay.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,3 +80,52 @@ TEST(CliMovie, RenderShowsTheFirstFrameAndSimulateTheFrameOfEachMoment)
 }
 
 } // namespace
+
+// A clip damaged after ffmpeg made it: FFmpeg's own error lines ("illegal
+// dc vlc", "ac-tex damaged ...") never reach stderr raw; each command that
+// paints the movie names the file once among its problems and exits 2.
+TEST(CliMovie, ADamagedClipIsAProblemNamedOnceNotFFmpegNoise)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("damaged.avi"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=10:d=3", "-c:v",
+                                            "msmpeg4v2", "-g", "100", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(-1));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    QByteArray bytes = readBytes(clip);
+    const qsizetype movi = bytes.indexOf("movi");
+    ASSERT_GT(movi, 0);
+    for (qsizetype at = movi + 40; at + 2000 < bytes.size(); at += 997) // every frame's data, the first one's too
+        for (int k = 0; k < 12; ++k)
+            bytes[at + k] = char(bytes[at + k] ^ 0x5A);
+    writeBytes(clip, bytes);
+
+    // Two elements show it: still one line.
+    TMasterPanel panel;
+    for (int left : {0, 200}) {
+        auto element = std::make_unique<TFMTDisplay>();
+        element->SetBounds(left, 0, 160, 120);
+        const QByteArray text = ("~" + clip + "\r\n0").toLatin1();
+        setScheduledMessages(*element, QDate(2026, 1, 1), {{text.constData(), 3}});
+        panel.AppendChild(std::move(element));
+    }
+    const QString layout = dir.filePath(QStringLiteral("damaged.zyn"));
+    SaveLayoutFile(panel, layout);
+
+    const QStringList runs[] = {
+        {"render", layout, "-o", dir.filePath("view.png"), "--state", "view", "--at", "2026-01-01 12:00"},
+        {"render", layout, "-o", dir.filePath("layout.png"), "--state", "layout", "--at", "2026-01-01 12:00"},
+        {"simulate", layout, "-o", dir.filePath("frames"), "--seconds", "2", "--every", "5"},
+    };
+    const QString named = QStringLiteral("%1: Movie \"%2\" is damaged: msmpeg4v2: ").arg(layout, clip);
+    for (const QStringList &args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TProgramRun r = runCliProgram(args, dir.filePath("box"));
+        EXPECT_EQ(r.code, 2) << r.err.toStdString();
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.filter(named).size(), 1) << r.err.toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("@ 0x")).size(), 0) << r.err.toStdString(); // "[msmpeg4v2 @ 0x...]"
+        EXPECT_EQ(lines.size(), 1) << r.err.toStdString();
+    }
+}
