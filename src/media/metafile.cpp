@@ -13,6 +13,7 @@
 #include <libwmf/svg.h>
 #include <emf2svg.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace zp {
@@ -41,14 +42,65 @@ quint16 u16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint1
 quint32 u32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 qint32 i32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<qint32>(b.constData() + at); }
 
+// The size a bitmap's header declares, at `at` inside [.., end): a DIB's
+// BITMAPCOREHEADER or BITMAPINFOHEADER. The converters allocate it before
+// they look at the pixel data, which compression lets be tiny.
+QSize dibSize(const QByteArray &b, qint64 at, qint64 end)
+{
+    if (at < 0 || at + 12 > end)
+        return QSize();
+    const quint32 headerSize = u32(b, at);
+    if (headerSize == 12)
+        return QSize(u16(b, at + 4), u16(b, at + 6));
+    if (headerSize < 16 || at + 12 > end)
+        return QSize();
+    return QSize(int(std::min<qint64>(std::abs(qint64(i32(b, at + 4))), INT_MAX)),
+                 int(std::min<qint64>(std::abs(qint64(i32(b, at + 8))), INT_MAX)));
+}
+
+// Keeps the bitmap of the most pixels.
+void noteBitmap(QSize &largest, QSize size)
+{
+    if (size.isValid() && qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+        largest = size;
+}
+
+QString bitmapProblem(QSize largest)
+{
+    const QString problem = PicturePixelsProblem(largest.width(), largest.height());
+    return problem.isEmpty() ? problem : QStringLiteral("a bitmap in the metafile: ") + problem;
+}
+
 // What the WMF's records say before anything draws them: how many there are
-// (each costs a drawing node) and the first window origin and extent.
+// (each costs a drawing node), the largest bitmap they carry and the first
+// window origin and extent.
 struct TWmfRecords {
     qint64 count = 0;
     quint32 largestWords = 3; // the largest record, in 16-bit words
+    QSize largestBitmap{0, 0};
     bool hasOrg = false, hasExt = false;
     int orgX = 0, orgY = 0, extX = 0, extY = 0;
 };
+
+// Where a WMF record's bitmap starts (bytes from the record's start) and
+// whether it is an old device-dependent bitmap; 0 when it carries none.
+int wmfBitmapAt(quint16 function, qint64 recordBytes, bool &oldBitmap)
+{
+    oldBitmap = false;
+    // The blits carry a bitmap only when the record is longer than their parameters.
+    const bool withBitmap = recordBytes != ((function >> 8) + 3) * 2;
+    switch (function) {
+    case 0x0940: return withBitmap ? 22 : 0; // DIBBITBLT
+    case 0x0B41: return withBitmap ? 26 : 0; // DIBSTRETCHBLT
+    case 0x0F43: return 28;                  // STRETCHDIB
+    case 0x0D33: return 24;                  // SETDIBTODEV
+    case 0x0142: return 10;                  // DIBCREATEPATTERNBRUSH
+    case 0x01F9: oldBitmap = true; return 6; // CREATEPATTERNBRUSH
+    case 0x0922: oldBitmap = withBitmap; return withBitmap ? 22 : 0; // BITBLT
+    case 0x0B23: oldBitmap = withBitmap; return withBitmap ? 26 : 0; // STRETCHBLT
+    default: return 0;
+    }
+}
 
 TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
 {
@@ -65,6 +117,13 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
             return r;
         if (function == 0)
             break; // end of file
+        bool oldBitmap = false;
+        if (const int at = wmfBitmapAt(function, bytes, oldBitmap)) {
+            if (!oldBitmap)
+                noteBitmap(r.largestBitmap, dibSize(wmf, p + at, p + bytes));
+            else if (p + at + 6 <= p + bytes) // Bitmap16: type, width, height
+                noteBitmap(r.largestBitmap, QSize(qAbs(int(qint16(u16(wmf, p + at + 2)))), qAbs(int(qint16(u16(wmf, p + at + 4))))));
+        }
         const auto param = [&](int i) { return int(qint16(u16(wmf, p + 6 + 2 * i))); };
         if (bytes >= 10 && function == 0x020B && !r.hasOrg) { // SetWindowOrg: y, x
             r.hasOrg = true;
@@ -103,21 +162,43 @@ QByteArray placeableHeaderFor(const TWmfRecords &r)
     return h;
 }
 
-qint64 countEmfRecords(const QByteArray &emf)
-{
-    const qint64 limit = MaxMetafileRecords();
+struct TEmfRecords {
     qint64 count = 0;
+    QSize largestBitmap{0, 0};
+};
+
+TEmfRecords scanEmf(const QByteArray &emf)
+{
+    TEmfRecords r;
+    const qint64 limit = MaxMetafileRecords();
     qsizetype p = 0;
     while (p + 8 <= emf.size()) {
         const quint32 type = u32(emf, p);
         const quint32 bytes = u32(emf, p + 4);
         if (bytes < 8 || bytes % 4 != 0 || bytes > quint64(emf.size() - p))
             break; // the converter reports what is wrong with it
-        if (++count > limit || type == 14) // 14: end of file
+        if (++r.count > limit || type == 14) // 14: end of file
             break;
+        // Where the records with bitmaps keep the offset of each bitmap's header.
+        int offsets[2] = {0, 0};
+        switch (type) {
+        case 76: case 77: case 114: case 116: offsets[0] = 84; break; // blits, alpha and transparent blends
+        case 78: offsets[0] = 84, offsets[1] = 112; break;            // MASKBLT
+        case 79: offsets[0] = 96, offsets[1] = 124; break;            // PLGBLT
+        case 80: case 81: offsets[0] = 48; break;                     // SETDIBITSTODEVICE, STRETCHDIBITS
+        case 93: case 94: offsets[0] = 16; break;                     // mono and DIB pattern brushes
+        case 95: offsets[0] = 12; break;                              // EXTCREATEPEN
+        default: break;
+        }
+        for (int field : offsets)
+            if (field && field + 8 <= qint64(bytes)) {
+                const quint32 offset = u32(emf, p + field), length = u32(emf, p + field + 4);
+                if (length >= 12 && offset <= bytes && length <= bytes - offset)
+                    noteBitmap(r.largestBitmap, dibSize(emf, p + offset, p + offset + length));
+            }
         p += qsizetype(bytes);
     }
-    return count;
+    return r;
 }
 
 } // namespace
@@ -133,6 +214,9 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
     const QString tooMany = MetafileRecordsProblem(records.count);
     if (!tooMany.isEmpty())
         throw EInvalidGraphic(tooMany);
+    const QString tooLarge = bitmapProblem(records.largestBitmap);
+    if (!tooLarge.isEmpty())
+        throw EInvalidGraphic(tooLarge);
     // libwmf reads from a writable buffer; without a placeable header it
     // guesses a square from the drawing, so the window records give the frame.
     QByteArray bytes;
@@ -203,9 +287,13 @@ QByteArray EmfToSvg(const QByteArray &emf, QSize &size)
 {
     if (emf.size() < 88 || u32(emf, 0) != 1 || u32(emf, 40) != 0x464D4520)
         throw EInvalidGraphic(QStringLiteral("not an enhanced metafile"));
-    const QString tooMany = MetafileRecordsProblem(countEmfRecords(emf));
+    const TEmfRecords records = scanEmf(emf);
+    const QString tooMany = MetafileRecordsProblem(records.count);
     if (!tooMany.isEmpty())
         throw EInvalidGraphic(tooMany);
+    const QString tooLarge = bitmapProblem(records.largestBitmap);
+    if (!tooLarge.isEmpty())
+        throw EInvalidGraphic(tooLarge);
     // The picture's size is its frame (0.01 mm) at 96 pixels per inch, whatever
     // the resolution it was recorded at; a writer that leaves the frame empty
     // gets its bounds (inclusive device pixels).

@@ -104,6 +104,49 @@ protected:
         le(wmf, 0, 2);
         writeBytes(work("design/records.wmf"), wmf);
 
+        // A 30000 x 30000 bitmap, run-length encoded as one "end of bitmap", in
+        // a 150-byte WMF (STRETCHDIB) and EMF (STRETCHDIBITS).
+        QByteArray dib;
+        for (quint64 v : {quint64(40), quint64(30000), quint64(30000)})
+            le(dib, v, 4);
+        le(dib, 1, 2);
+        le(dib, 8, 2);
+        for (quint64 v : {quint64(1), quint64(2), quint64(0), quint64(0), quint64(2), quint64(0), quint64(0x00FF0000),
+                          quint64(0x000000FF), quint64(0x0100)})
+            le(dib, v, 4);
+        QByteArray stretchDib;
+        le(stretchDib, (6 + 22 + quint64(dib.size())) / 2, 4);
+        le(stretchDib, 0x0F43, 2);
+        le(stretchDib, 0x00CC0020, 4);
+        for (int v : {0, 30000, 30000, 0, 0, 50, 100, 0, 0}) // colour use, source and destination
+            le(stretchDib, quint64(v), 2);
+        stretchDib += dib;
+        QByteArray bitmapWmf = wmf.left(22 + 18); // the placeable header and header of records.wmf
+        const quint64 words = (18 + quint64(stretchDib.size()) + 6) / 2;
+        for (int i = 0; i < 4; ++i)
+            bitmapWmf[22 + 6 + i] = char((words >> (8 * i)) & 0xFF);
+        bitmapWmf += stretchDib;
+        le(bitmapWmf, 3, 4);
+        le(bitmapWmf, 0, 2);
+        writeBytes(work("design/bitmap.wmf"), bitmapWmf);
+
+        QByteArray stretchDibits;
+        for (quint64 v : {quint64(81), quint64(80) + quint64(dib.size())})
+            le(stretchDibits, v, 4);
+        for (quint64 v : {quint64(0), quint64(0), quint64(99), quint64(49), quint64(0), quint64(0), quint64(0), quint64(0),
+                          quint64(30000), quint64(30000), quint64(80), quint64(dib.size() - 4), quint64(76) + quint64(dib.size()),
+                          quint64(4), quint64(0), quint64(0x00CC0020), quint64(100), quint64(50)})
+            le(stretchDibits, v, 4);
+        stretchDibits += dib;
+        QByteArray bitmapEmf = emf.left(88);
+        const quint64 emfBytes = 88 + quint64(stretchDibits.size()) + 20;
+        for (int i = 0; i < 4; ++i)
+            bitmapEmf[48 + i] = char((emfBytes >> (8 * i)) & 0xFF), bitmapEmf[52 + i] = char(i == 0 ? 3 : 0);
+        bitmapEmf += stretchDibits;
+        for (quint32 v : {14u, 20u, 0u, 16u, 20u})
+            le(bitmapEmf, v, 4);
+        writeBytes(work("design/bitmap.emf"), bitmapEmf);
+
         QByteArray tga(18, '\0');
         tga[2] = 2; // uncompressed true colour
         tga[12] = char(0xFF), tga[13] = char(0xFF), tga[14] = char(6500 & 0xFF), tga[15] = char(6500 >> 8);
@@ -132,7 +175,7 @@ protected:
             repeated += "[0]\r\ntype=TFMTDisplay\r\nLocation=0,0,400,300,0,V,U,Picture\r\nText0=\"~broken.png\"\r\n\r\n";
         writeBytes(work("design/repeated.zyn"), repeated);
 
-        for (const char *name : {"records.emf", "records.wmf", "sparse.tga", "sparse.bmp"}) {
+        for (const char *name : {"records.emf", "records.wmf", "bitmap.wmf", "bitmap.emf", "sparse.tga", "sparse.bmp"}) {
             const QString text = QStringList{"[Master]", "DesignWidth=640", "DesignHeight=480", "", "[0]",
                                              "type=TFMTDisplay", "Location=0,0,400,300,0,V,U,Picture",
                                              "Text0=\"~" + QString::fromLatin1(name) + "\""}
@@ -180,6 +223,10 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         // pictures refused by what they would cost, before it is spent
         {{"check", "@design/records-emf.zyn"}, 2, {"@design/records.emf", "more than 50000 records"}, {}},
         {{"check", "@design/records-wmf.zyn"}, 2, {"@design/records.wmf", "more than 50000 records"}, {}},
+        {{"check", "@design/bitmap-wmf.zyn"}, 2,
+         {"@design/bitmap.wmf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
+        {{"check", "@design/bitmap-emf.zyn"}, 2,
+         {"@design/bitmap.emf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
         {{"check", "@design/sparse-tga.zyn"}, 2,
          {"@design/sparse.tga", "65535 x 6500 pixels, more than the 40 megapixels"}, {}},
         {{"check", "@design/sparse-bmp.zyn"}, 2,
