@@ -98,7 +98,7 @@ TEST(FlashFrames, EachMomentShowsTheFrameDueThenAndGoingBackStartsAgain)
     m.laterFrame = 13;
     const QString path = dir.filePath(QStringLiteral("turns.swf"));
     writeBytes(path, swfMovie(m));
-    const std::unique_ptr<TFlashFrameSource> frames = MakeFlashFrameSourceFactory()(path, QSize(100, 80));
+    const std::unique_ptr<TFlashFrameSource> frames = MakeFlashFrameSourceFactory()(path, QSize(100, 80), {});
     ASSERT_NE(frames, nullptr) << "Ruffle missing from " << RuffleFolder().toStdString();
     const struct {
         qint64 ms;
