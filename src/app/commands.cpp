@@ -61,6 +61,14 @@ const Command kCommands[] = {
     {"design-set", "design-set LAYOUT -o DIR [--on-conflict rename|existing|new]\n"
                    "      Turn a layout into a design-set folder tree; a different picture already\n"
                    "      there under the same name is renamed (default), kept, or replaced.", cmdDesignSet},
+    {"diff", "diff OLD NEW [--json]\n"
+             "      What changed between two layouts, element by element: elements added, removed, moved or\n"
+             "      resized (old -> new), moved in the stacking order, keys changed (old -> new; items and periods\n"
+             "      by number, pictures by file) and [Master] changes. Elements are matched by section and, where\n"
+             "      sections were renumbered, by kind and content. Same layouts print nothing. --json prints one\n"
+             "      JSON document. Exit status 0 same, 1 different, 2 trouble, as diff(1).\n"
+             "      --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the same as git's external diff for\n"
+             "      *.zyn and *.clt (see the README); always exit status 0, as git wants.", cmdDiff},
 };
 
 void printUsage(FILE *to)

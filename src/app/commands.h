@@ -18,5 +18,7 @@ int cmdCollect(const QStringList &args);
 int cmdUsbInstaller(const QStringList &args);
 int cmdExtract(const QStringList &args);
 int cmdDesignSet(const QStringList &args);
+// Review (clidiff.cpp)
+int cmdDiff(const QStringList &args);
 
 } // namespace zp::cli

@@ -1,0 +1,131 @@
+// zephra-cli diff: what changed between two layouts, for people and for git.
+#include "app/clisupport.h"
+#include "app/commands.h"
+#include "app/layoutdiff.h"
+#include "platform/errors.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zp::cli {
+
+namespace {
+
+constexpr int kSame = 0, kDifferent = 1, kTrouble = 2; // as diff(1) has them
+
+// The file's bytes; a path git gives for a file that is not there is empty.
+QByteArray layoutBytes(const QString &path)
+{
+    if (path == QLatin1String("/dev/null"))
+        return {};
+    if (const QString why = layoutFileProblem(path); !why.isEmpty())
+        throw EUserError(QStringLiteral("cannot read layout \"%1\": %2").arg(path, why));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EUserError(QStringLiteral("cannot read layout \"%1\": %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EUserError(QStringLiteral("cannot read layout \"%1\": %2").arg(path, f.errorString()));
+    return bytes;
+}
+
+const char *kindName(TLayoutChange::TKind kind)
+{
+    switch (kind) {
+    case TLayoutChange::ckMaster: return "master";
+    case TLayoutChange::ckAdded: return "added";
+    case TLayoutChange::ckRemoved: return "removed";
+    case TLayoutChange::ckMoved: return "moved";
+    case TLayoutChange::ckResized: return "resized";
+    case TLayoutChange::ckKey: return "key";
+    case TLayoutChange::ckOrder: return "order";
+    }
+    return "";
+}
+
+} // namespace
+
+int cmdDiff(const QStringList &args)
+{
+    // --json and --git are switches; there is no other option.
+    QStringList positional;
+    bool json = false, git = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--json"))
+            json = true;
+        else if (a == QLatin1String("--git"))
+            git = true;
+        else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            err(QStringLiteral("zephra-cli diff: unknown option \"%1\" (try zephra-cli diff --help)").arg(a));
+            return kTrouble;
+        } else
+            positional << a;
+    }
+    // git's external diff: PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE.
+    QString shownOld, shownNew, oldPath, newPath;
+    if (git) {
+        if (positional.size() != 7) {
+            err(QStringLiteral("zephra-cli diff: --git takes the 7 arguments git gives an external diff"));
+            return kTrouble;
+        }
+        oldPath = positional[1];
+        newPath = positional[4];
+        shownOld = QStringLiteral("a/") + positional[0];
+        shownNew = QStringLiteral("b/") + positional[0];
+    } else {
+        if (positional.size() != 2) {
+            err(QStringLiteral("zephra-cli diff: expected two layout files (try zephra-cli diff --help)"));
+            return kTrouble;
+        }
+        shownOld = oldPath = positional[0];
+        shownNew = newPath = positional[1];
+    }
+
+    QList<TLayoutChange> changes;
+    try {
+        const QByteArray oldBytes = layoutBytes(oldPath);
+        const QByteArray newBytes = layoutBytes(newPath);
+        // The same bytes are the same layout: nothing to read.
+        if (oldBytes != newBytes)
+            changes = DiffLayouts(oldBytes, newBytes);
+    } catch (const EUserError &e) {
+        err(QStringLiteral("zephra-cli diff: %1").arg(e.message()));
+        // git stops at an external diff that fails: it gets the reason as text.
+        if (git) {
+            out(QStringLiteral("zephra diff %1 %2\n%3").arg(shownOld, shownNew, e.message()));
+            return kSame;
+        }
+        return kTrouble;
+    }
+
+    if (json) {
+        QJsonArray list;
+        for (const TLayoutChange &c : std::as_const(changes))
+            list.append(QJsonObject{{QStringLiteral("kind"), QString::fromLatin1(kindName(c.kind))},
+                                    {QStringLiteral("oldSection"), c.oldSection},
+                                    {QStringLiteral("newSection"), c.newSection},
+                                    {QStringLiteral("element"), c.element},
+                                    {QStringLiteral("what"), c.what},
+                                    {QStringLiteral("key"), c.key},
+                                    {QStringLiteral("old"), c.oldValue},
+                                    {QStringLiteral("new"), c.newValue},
+                                    {QStringLiteral("text"), DescribeChange(c)}});
+        const QJsonObject doc{{QStringLiteral("old"), shownOld},
+                              {QStringLiteral("new"), shownNew},
+                              {QStringLiteral("same"), changes.isEmpty()},
+                              {QStringLiteral("changes"), list}};
+        std::fputs(QJsonDocument(doc).toJson(QJsonDocument::Indented).constData(), stdout);
+    } else if (!changes.isEmpty()) {
+        out(git ? QStringLiteral("zephra diff %1 %2").arg(shownOld, shownNew)
+                : QStringLiteral("--- %1\n+++ %2").arg(shownOld, shownNew));
+        for (const TLayoutChange &c : std::as_const(changes))
+            out(DescribeChange(c));
+    }
+    if (git)
+        return kSame; // any other status makes git give up
+    return changes.isEmpty() ? kSame : kDifferent;
+}
+
+} // namespace zp::cli
