@@ -4,11 +4,11 @@
 #include "flash/webapi.h"
 #include "media/graphic.h"
 #include "media/qvpicture.h"
+#include "platform/module.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,24 +30,8 @@ bool &flashRegistered()
 const TFlashWebApi *webApi(QString *why = nullptr)
 {
     static QString error;
-    static const TFlashWebApi *const api = []() -> const TFlashWebApi * {
-        QLibrary module(FlashModulePath());
-        // Every symbol now: a module that does not fit fails here, not mid-movie.
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!module.load()) {
-            error = QStringLiteral("The Flash player cannot be loaded: %1").arg(module.errorString());
-            return nullptr;
-        }
-        using TEntry = const TFlashWebApi *(*)();
-        const auto entry = reinterpret_cast<TEntry>(module.resolve("zp_flashweb_api"));
-        const TFlashWebApi *found = entry ? entry() : nullptr;
-        if (!found || found->Version != kFlashWebApiVersion) {
-            error = QStringLiteral("The Flash player module %1 does not belong to this program")
-                        .arg(FlashModulePath());
-            return nullptr;
-        }
-        return found;
-    }();
+    static const TFlashWebApi *const api = ModuleApi<TFlashWebApi>(
+        FlashModulePath(), "zp_flashweb_api", kFlashWebApiVersion, QStringLiteral("The Flash player"), &error);
     if (!api && why)
         *why = error;
     return api;

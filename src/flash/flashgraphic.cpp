@@ -4,7 +4,6 @@
 #include "media/flashpictobj.h"
 #include "media/swfheader.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,102 +16,35 @@ namespace {
 constexpr int kDefaultWidth = 550, kDefaultHeight = 400;
 constexpr int kMaxSide = 4096;
 
-} // namespace
-
-void TFlashImage::LoadFromFile(const QString &fileName)
+QImage flashFirstFrame(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        throw EInvalidGraphic(QStringLiteral("Invalid File"));
     TSwfHeader header;
     QSize size(kDefaultWidth, kDefaultHeight);
     if (ReadSwfHeader(fileName, header) && !header.PixelSize().isEmpty())
         size = header.PixelSize().boundedTo(QSize(kMaxSide, kMaxSide));
-    FBm = QImage(size, QImage::Format_RGB888);
-    FBm.fill(Qt::white);
-    FWidth = size.width();
-    FHeight = size.height();
     if (kFlashPlayerMajorVersion < header.Version) {
-        QPainter painter(&FBm);
+        QImage note(size, QImage::Format_RGB888);
+        note.fill(Qt::white);
+        QPainter painter(&note);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(5, 5, std::max(1, FWidth - 5), std::max(1, FHeight - 5)),
+        painter.drawText(QRect(5, 5, std::max(1, size.width() - 5), std::max(1, size.height() - 5)),
                          Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Unsupported Flashfile version - ") + fileName);
-        return;
+        return note;
     }
     QString why;
     const QImage frame = RenderFlashFrame(fileName, size, &why);
     if (frame.isNull())
         throw EInvalidGraphic(why);
-    FBm = frame.convertToFormat(QImage::Format_RGB888);
+    return frame;
 }
 
-void TFlashImage::SaveToFile(const QString &) const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TFlashImage to a file"));
-}
+} // namespace
 
-void TFlashImage::Draw(QPainter &canvas, const QRect &rect) const
-{
-    const bool smooth = canvas.testRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    canvas.drawImage(rect, FBm);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-}
+TFlashImage::TFlashImage() : TFirstFrameImage(QStringLiteral("TFlashImage"), &flashFirstFrame) {}
 
-void TFlashGraphic::Assign(const TGraphic &source)
+TFlashGraphic::TFlashGraphic()
+    : TFirstFrameGraphic(QStringLiteral("TFlashGraphic"), QStringLiteral("TFlashImage"), &flashFirstFrame)
 {
-    if (auto *flash = dynamic_cast<const TFlashGraphic *>(&source)) {
-        fImage = flash->fImage;
-        return;
-    }
-    TGraphic::Assign(source);
-}
-
-void TFlashGraphic::Draw(QPainter &canvas, const QRect &rect) const
-{
-    if (fImage)
-        fImage->Draw(canvas, rect);
-}
-
-void TFlashGraphic::SetWidth(int)
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot set width on a TFlashGraphic"));
-}
-
-void TFlashGraphic::SetHeight(int)
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot set height on a TFlashGraphic"));
-}
-
-void TFlashGraphic::LoadFromFile(const QString &fileName)
-{
-    auto image = std::make_shared<TFlashImage>();
-    image->LoadFromFile(fileName);
-    fImage = std::move(image);
-}
-
-void TFlashGraphic::SaveToFile(const QString &) const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TFlashGraphic to a File"));
-}
-
-void TFlashGraphic::LoadFromStream(QIODevice &)
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot load a TFlashGraphic from a Stream"));
-}
-
-void TFlashGraphic::SaveToStream(QIODevice &) const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TFlashGraphic to a Stream"));
-}
-
-void TFlashGraphic::LoadFromClipboardFormat()
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot load a TFlashGraphic from the Clipboard"));
-}
-
-void TFlashGraphic::SaveToClipboardFormat() const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TFlashGraphic to the Clipboard"));
 }
 
 } // namespace zp

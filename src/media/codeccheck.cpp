@@ -2,14 +2,13 @@
 
 #include "media/moviecodec.h"
 #include "platform/errors.h"
+#include "platform/module.h"
 #include "platform/userinterface.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <cstddef>
-#include <type_traits>
 
 namespace zp {
 
@@ -33,16 +32,12 @@ const TMediaInfoApi *mediaInfo()
 {
     static const TMediaInfoApi *const api = []() -> const TMediaInfoApi * {
         static TMediaInfoApi a;
-        QLibrary library(QStringLiteral("mediainfo"), 0);
-        if (!library.load())
+        const TModule *library = TModule::Open(QStringLiteral("mediainfo"), 0);
+        if (!library)
             return nullptr;
-        auto take = [&library](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(name));
-            return fn != nullptr;
-        };
-        const bool all = take(a.New, "MediaInfoA_New") && take(a.Delete, "MediaInfoA_Delete") &&
-                         take(a.Open, "MediaInfoA_Open") && take(a.Close, "MediaInfoA_Close") &&
-                         take(a.Option, "MediaInfoA_Option") && take(a.Get, "MediaInfoA_Get");
+        const bool all = library->Take(a.New, "MediaInfoA_New") && library->Take(a.Delete, "MediaInfoA_Delete") &&
+                         library->Take(a.Open, "MediaInfoA_Open") && library->Take(a.Close, "MediaInfoA_Close") &&
+                         library->Take(a.Option, "MediaInfoA_Option") && library->Take(a.Get, "MediaInfoA_Get");
         return all ? &a : nullptr;
     }();
     return api;

@@ -1,7 +1,8 @@
 #include "media/moviebackend.h"
 
+#include "platform/module.h"
+
 #include <QCoreApplication>
-#include <QLibrary>
 
 #include <utility>
 
@@ -36,22 +37,11 @@ QString MovieBackendPath()
 const TMovieBackendApi *MovieBackend(QString *why)
 {
     static QString error;
-    static const TMovieBackendApi *const api = []() -> const TMovieBackendApi * {
-        QLibrary module(MovieBackendPath());
-        // Every symbol now: a module that does not fit fails here, not mid-movie.
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!module.load()) {
-            error = QStringLiteral("the movie decoder cannot be loaded: %1").arg(module.errorString());
-            return nullptr;
-        }
-        using TEntry = const TMovieBackendApi *(*)();
-        const auto entry = reinterpret_cast<TEntry>(module.resolve("zp_mediacodecs_api"));
-        const TMovieBackendApi *found = entry ? entry() : nullptr;
-        if (!found || found->Version != kMovieBackendVersion) {
-            error = QStringLiteral("the movie decoder %1 does not belong to this program").arg(MovieBackendPath());
-            return nullptr;
-        }
-        found->SetNoteSink(&forwardNote);
+    static const TMovieBackendApi *const api = [] {
+        const TMovieBackendApi *found = ModuleApi<TMovieBackendApi>(
+            MovieBackendPath(), "zp_mediacodecs_api", kMovieBackendVersion, QStringLiteral("the movie decoder"), &error);
+        if (found)
+            found->SetNoteSink(&forwardNote);
         return found;
     }();
     if (!api && why)

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 
 #include <limits>
 
@@ -44,84 +43,15 @@ qint32 GetMovieDuration(const QString &fileName)
 
 // ---------------------------------------------------------------------------
 
-void TMediaImage::LoadFromFile(const QString &fileName)
-{
-    if (!QFileInfo(fileName).isFile())
-        throw EInvalidGraphic(QStringLiteral("Invalid File"));
-    TMovieDecoder decoder(fileName);
-    FBm = decoder.FrameAt(0).convertToFormat(QImage::Format_RGB888);
-    FWidth = FBm.width();
-    FHeight = FBm.height();
-}
+namespace {
+QImage movieFirstFrame(const QString &fileName) { return TMovieDecoder(fileName).FrameAt(0); }
+} // namespace
 
-void TMediaImage::SaveToFile(const QString &) const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TMediaImage to a file"));
-}
+TMediaImage::TMediaImage() : TFirstFrameImage(QStringLiteral("TMediaImage"), &movieFirstFrame) {}
 
-void TMediaImage::Draw(QPainter &canvas, const QRect &rect) const
+TMediaGraphic::TMediaGraphic()
+    : TFirstFrameGraphic(QStringLiteral("TMediaGraphic"), QStringLiteral("TMediaImage"), &movieFirstFrame)
 {
-    const bool smooth = canvas.testRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    canvas.drawImage(rect, FBm);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-}
-
-void TMediaGraphic::Assign(const TGraphic &source)
-{
-    if (auto *media = dynamic_cast<const TMediaGraphic *>(&source)) {
-        fImage = media->fImage;
-        return;
-    }
-    TGraphic::Assign(source);
-}
-
-void TMediaGraphic::Draw(QPainter &canvas, const QRect &rect) const
-{
-    if (fImage)
-        fImage->Draw(canvas, rect);
-}
-
-void TMediaGraphic::SetWidth(int)
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot set width on a TMediaGraphic"));
-}
-
-void TMediaGraphic::SetHeight(int)
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot set height on a TMediaGraphic"));
-}
-
-void TMediaGraphic::LoadFromFile(const QString &fileName)
-{
-    auto image = std::make_shared<TMediaImage>();
-    image->LoadFromFile(fileName);
-    fImage = std::move(image);
-}
-
-void TMediaGraphic::SaveToFile(const QString &) const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TMediaGraphic to a File"));
-}
-
-void TMediaGraphic::LoadFromStream(QIODevice &)
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot load a TMediaGraphic from a Stream"));
-}
-
-void TMediaGraphic::SaveToStream(QIODevice &) const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TMediaGraphic to a Stream"));
-}
-
-void TMediaGraphic::LoadFromClipboardFormat()
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot load a TMediaGraphic from the Clipboard"));
-}
-
-void TMediaGraphic::SaveToClipboardFormat() const
-{
-    throw EInvalidGraphicOperation(QStringLiteral("Cannot save a TMediaGraphic to the Clipboard"));
 }
 
 void RegisterMediaGraphic()

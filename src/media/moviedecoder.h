@@ -2,7 +2,7 @@
 // Movie files decoded through FFmpeg: the first frame (what layout state and
 // the editors' previews show), the length, and the frame at a given moment
 // (what zephra-cli paints at a simulated time, so runs repeat exactly).
-#include "media/graphic.h"
+#include "media/firstframe.h"
 
 #include <QImage>
 #include <QSize>
@@ -38,44 +38,19 @@ private:
 // ".avi", ".mpg" or ".wmv" and FFmpeg can read it.
 qint32 GetMovieDuration(const QString &fileName);
 
-// The first frame of a movie, 24 bits per pixel.
-class TMediaImage {
+// The first frame of a movie, 24 bits per pixel. Loading it throws
+// "Invalid File" (EInvalidGraphic) when the file does not exist and an
+// EUserError when FFmpeg cannot give a frame.
+class TMediaImage : public TFirstFrameImage {
 public:
-    // "Invalid File" (EInvalidGraphic) when the file does not exist; an
-    // EUserError when FFmpeg cannot give a frame.
-    void LoadFromFile(const QString &fileName);
-    void SaveToFile(const QString &fileName) const;
-    void Draw(QPainter &canvas, const QRect &rect) const;
-
-    int FWidth = 0;
-    int FHeight = 0;
-    QImage FBm; // Format_RGB888
+    TMediaImage();
 };
 
 // The picture-loader face of TMediaImage, registered for AVI, MPG and WMV.
 // Copies share one image.
-class TMediaGraphic : public TGraphic {
+class TMediaGraphic : public TFirstFrameGraphic {
 public:
-    TMediaGraphic() { SetTransparent(true); }
-    QString ClassName() const override { return QStringLiteral("TMediaGraphic"); }
-    void Assign(const TGraphic &source) override;
-    void Draw(QPainter &canvas, const QRect &rect) const override;
-    bool Empty() const override { return !fImage; }
-    int Width() const override { return fImage ? fImage->FWidth : 0; }
-    int Height() const override { return fImage ? fImage->FHeight : 0; }
-    void SetWidth(int value) override;
-    void SetHeight(int value) override;
-    void LoadFromFile(const QString &fileName) override;
-    void SaveToFile(const QString &fileName) const override;
-    void LoadFromStream(QIODevice &stream) override;
-    void SaveToStream(QIODevice &stream) const override;
-    void LoadFromClipboardFormat() override;
-    void SaveToClipboardFormat() const override;
-
-    const TMediaImage *Image() const { return fImage.get(); }
-
-private:
-    std::shared_ptr<TMediaImage> fImage;
+    TMediaGraphic();
 };
 
 // Teaches the picture loader "AVI", "MPG" and "WMV" (once).
