@@ -23,10 +23,11 @@ QString nativePath(const QString &path) { return QDir::toNativeSeparators(path);
 
 // A reader bounded by the picture limit: a declared size beyond it is
 // refused before anything is allocated, and Qt's own allocation bound (for
-// readers that declare no size) is the same limit at four bytes a pixel.
+// readers that declare no size) is the same limit at eight bytes a pixel, the
+// most a still's format takes (16 bits a channel).
 QString boundedReaderProblem(QImageReader &reader)
 {
-    const qint64 bytes = MaxPicturePixels() * 4;
+    const qint64 bytes = MaxPicturePixels() * 8;
     QImageReader::setAllocationLimit(int(std::min<qint64>((bytes + (1 << 20) - 1) >> 20, 1 << 30)));
     const QSize declared = reader.size();
     return declared.isValid() ? PicturePixelsProblem(declared.width(), declared.height()) : QString();
