@@ -69,6 +69,15 @@ const Command kCommands[] = {
              "      JSON document. Exit status 0 same, 1 different, 2 trouble, as diff(1).\n"
              "      --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the same as git's external diff for\n"
              "      *.zyn and *.clt (see the README); always exit status 0, as git wants.", cmdDiff},
+    {"replace", "replace LAYOUT... [--picture OLD NEW] [--font OLD NEW] [--text OLD NEW] [--dry-run]\n"
+                "      One change across many layouts: a picture reference (OLD a file name matches it in any\n"
+                "      folder, a path the whole reference), a font family (size, colour and style kept), a text\n"
+                "      in the items of elements (whole items or part of them). Each option may be given more\n"
+                "      than once. Every change is listed per file and element as diff lists it; --dry-run writes\n"
+                "      nothing. A layout is saved whole or not at all: one without a match is not touched, and one\n"
+                "      the change would break (characters its text cannot hold, a picture missing or too large for\n"
+                "      its element, a font not installed: what check --lint calls an error) is left as it was and\n"
+                "      named. Exit status 0, 1 when a layout was left for a reason, 64 for bad arguments.", cmdReplace},
 };
 
 void printUsage(FILE *to)

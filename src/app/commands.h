@@ -20,5 +20,6 @@ int cmdExtract(const QStringList &args);
 int cmdDesignSet(const QStringList &args);
 // Review (clidiff.cpp)
 int cmdDiff(const QStringList &args);
+int cmdReplace(const QStringList &args);
 
 } // namespace zp::cli

@@ -74,7 +74,12 @@ QList<TElement> elementsOf(const QList<TSection> &sections)
         TElement e;
         e.section = &s;
         e.order = int(elements.size());
-        e.type = s.values.value(QStringLiteral("type"));
+        // The class key has three names, for the element families of the displays.
+        for (const char *classKey : {"type", "advtype", "emstype"}) {
+            e.type = s.values.value(QLatin1String(classKey));
+            if (!e.type.isEmpty())
+                break;
+        }
         QStringList parts;
         for (const auto &[key, value] : s.keys) {
             if (key == QLatin1String("Location")) {
@@ -85,7 +90,7 @@ QList<TElement> elementsOf(const QList<TSection> &sections)
                         e.bounds[i] = f[i].trimmed().toInt();
                     // Commas in the name are written as '^'.
                     if (f.size() > 7)
-                        e.name = f.mid(7).join(u',').replace(u'^', u',');
+                        e.name = QString(f[7]).replace(u'^', u',');
                     parts << key + u'=' + f.mid(4).join(u',');
                     continue;
                 }
