@@ -33,25 +33,30 @@ struct TElement {
 QList<TSection> parseSections(const QByteArray &bytes)
 {
     const QString text = TLargeIniFile::DecodeBytes(bytes);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QList<TSection> sections;
     sections.append(TSection{}); // lines before the first header
     qsizetype lineNumber = 0;
-    for (const QString &raw : text.split(lineEnd)) {
+    // A line ends at CR LF, CR or LF.
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView raw = QStringView(text).mid(start, end - start);
+        start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
         ++lineNumber;
         if (raw.size() > TLargeIniFile::kMaxLineChars)
             throw EUserError(QStringLiteral("line %1 is longer than the %2 characters a layout line may have")
                                  .arg(lineNumber).arg(TLargeIniFile::kMaxLineChars));
-        const QString line = raw.trimmed();
+        const QStringView line = raw.trimmed();
         if (line.isEmpty())
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            sections.append(TSection{line.mid(1, line.size() - 2), {}, {}});
+            sections.append(TSection{line.mid(1, line.size() - 2).toString(), {}, {}});
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        const QString key = eq < 0 ? line : line.left(eq).trimmed();
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        const QString key = (eq < 0 ? line : line.left(eq).trimmed()).toString();
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).toString();
         TSection &s = sections.last();
         if (s.values.contains(key))
             continue; // the store reads the first
