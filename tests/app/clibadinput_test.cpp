@@ -326,7 +326,14 @@ TEST_F(CliBadInput, PictureLimitsComeFromTheSettings)
     ASSERT_TRUE(patternImage(1200, 1000, 3).save(work("design/large.png")));
     writeBytes(work("design/large.zyn"),
                zp::encodeAnsi("[Master]\r\nBackgroundFileName=\"~large.png\"\r\nDesignWidth=1200\r\nDesignHeight=1000\r\n"));
-    const QStringList layouts = {work("design/large.zyn"), work("design/records-emf.zyn")};
+    // Exactly at the lowered limit: one megapixel of 16 bits a channel, which
+    // Qt decodes to eight bytes a pixel.
+    QImage deep(1000, 1000, QImage::Format_RGBA64);
+    deep.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(deep.save(work("design/deep.png")));
+    writeBytes(work("design/deep.zyn"),
+               zp::encodeAnsi("[Master]\r\nBackgroundFileName=\"~deep.png\"\r\nDesignWidth=1000\r\nDesignHeight=1000\r\n"));
+    const QStringList layouts = {work("design/large.zyn"), work("design/records-emf.zyn"), work("design/deep.zyn")};
     const TProgramRun defaults = runCliProgram(QStringList{"check"} + layouts.mid(0, 1), fSandbox.path());
     EXPECT_EQ(defaults.code, 0) << defaults.err.toStdString();
 
@@ -339,6 +346,7 @@ TEST_F(CliBadInput, PictureLimitsComeFromTheSettings)
     EXPECT_TRUE(lowered.err.contains(work("design/records.emf")) &&
                 lowered.err.contains("more than 1000 records ([Pictures] MaxMetafileRecords"))
         << lowered.err.toStdString();
+    EXPECT_FALSE(lowered.err.contains("deep.png")) << lowered.err.toStdString();
 }
 
 // A layout whose section name repeats thousands of times: only the first
