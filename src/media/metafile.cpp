@@ -315,6 +315,20 @@ QByteArray EmfToSvg(const QByteArray &emf, QSize &size)
     options.imgWidth = size.width();
     options.imgHeight = size.height();
     QByteArray bytes = emf;
+    // libemf2svg reads the header's description where the header says and up
+    // to a terminator it does not bound, even past the file's end; nothing
+    // drawn needs it, so it is dropped. A pixel format descriptor that does not
+    // lie inside the header is dropped too.
+    qToLittleEndian<quint32>(0, bytes.data() + 60); // nDescription
+    qToLittleEndian<quint32>(0, bytes.data() + 64); // offDescription
+    const qint64 headerSize = std::min<qint64>(u32(emf, 4), emf.size());
+    if (headerSize >= 100) {
+        const qint64 length = u32(emf, 88), offset = u32(emf, 92);
+        if (length != 0 && (offset < 100 || offset > headerSize || length > headerSize - offset)) {
+            qToLittleEndian<quint32>(0, bytes.data() + 88);
+            qToLittleEndian<quint32>(0, bytes.data() + 92);
+        }
+    }
     char *out = nullptr;
     size_t length = 0;
     const int ok = emf2svg(bytes.data(), size_t(bytes.size()), &out, &length, &options);
