@@ -3,11 +3,13 @@
 #include "app/commands.h"
 #include "app/layoutdiff.h"
 #include "platform/errors.h"
+#include "surface/designfile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 namespace zp::cli {
 
@@ -45,19 +47,61 @@ const char *kindName(TLayoutChange::TKind kind)
     return "";
 }
 
+// The two pictures side by side, each changed element outlined where it is
+// in that layout: red in the old, green in the new.
+QImage sideBySide(const QImage &older, const QImage &newer, const QList<TLayoutChange> &changes)
+{
+    constexpr int kGap = 16;
+    QImage both(older.width() + kGap + newer.width(), qMax(older.height(), newer.height()), QImage::Format_RGB32);
+    both.fill(QColor(48, 48, 48));
+    QPainter p(&both);
+    p.drawImage(0, 0, older);
+    p.drawImage(older.width() + kGap, 0, newer);
+    p.setBrush(Qt::NoBrush);
+    for (const TLayoutChange &c : changes) {
+        if (!c.oldRect.isEmpty()) {
+            p.setPen(QPen(QColor(255, 40, 40), 3));
+            p.drawRect(c.oldRect.adjusted(-2, -2, 1, 1));
+        }
+        if (!c.newRect.isEmpty()) {
+            p.setPen(QPen(QColor(40, 220, 40), 3));
+            p.drawRect(c.newRect.translated(older.width() + kGap, 0).adjusted(-2, -2, 1, 1));
+        }
+    }
+    return both;
+}
+
 } // namespace
 
 int cmdDiff(const QStringList &args)
 {
-    // --json and --git are switches; there is no other option.
+    // --json and --git are switches; --png and --at take a value.
     QStringList positional;
     bool json = false, git = false;
-    for (const QString &a : args) {
+    QString png;
+    QDateTime at(QDate(2026, 1, 1), QTime(12, 0));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
         if (a == QLatin1String("--json"))
             json = true;
         else if (a == QLatin1String("--git"))
             git = true;
-        else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+        else if (a == QLatin1String("--png") || a == QLatin1String("--at")) {
+            if (i + 1 >= args.size()) {
+                err(QStringLiteral("zephra-cli diff: option %1 needs a value").arg(a));
+                return kTrouble;
+            }
+            const QString value = args[++i];
+            if (a == QLatin1String("--png")) {
+                png = value;
+            } else {
+                at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm"));
+                if (!at.isValid()) {
+                    err(QStringLiteral("zephra-cli diff: --at takes \"YYYY-MM-DD hh:mm\", not \"%1\"").arg(value));
+                    return kTrouble;
+                }
+            }
+        } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
             err(QStringLiteral("zephra-cli diff: unknown option \"%1\" (try zephra-cli diff --help)").arg(a));
             return kTrouble;
         } else
@@ -122,6 +166,15 @@ int cmdDiff(const QStringList &args)
                 : QStringLiteral("--- %1\n+++ %2").arg(shownOld, shownNew));
         for (const TLayoutChange &c : std::as_const(changes))
             out(DescribeChange(c));
+    }
+    if (!png.isEmpty()) {
+        try {
+            WriteImageFile(sideBySide(PaintLayoutAt(oldPath, true, at), PaintLayoutAt(newPath, true, at), changes), png,
+                           TImageFileFormat::ifPng);
+        } catch (const EUserError &e) {
+            err(QStringLiteral("zephra-cli diff: %1").arg(e.message()));
+            return kTrouble;
+        }
     }
     if (git)
         return kSame; // any other status makes git give up

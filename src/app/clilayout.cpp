@@ -443,4 +443,21 @@ int cmdRender(const QStringList &args)
     return l->problems.isEmpty() && mediaProblems.problems().isEmpty() ? 0 : 2;
 }
 
+QImage PaintLayoutAt(const QString &path, bool viewState, const QDateTime &at)
+{
+    TManualClock fixedClock(at);
+    TClockScope clockScope(&fixedClock);
+    TMediaProblemScope mediaProblems;
+    std::optional<TLoadedLayout> l = loadLayout(path);
+    if (!l)
+        throw EUserError(QStringLiteral("cannot read layout \"%1\"").arg(path));
+    TMasterPanel &panel = *l->panel;
+    panel.SetDisplayState(dsLayoutState);
+    if (viewState)
+        panel.SetDisplayState(dsViewState);
+    SendOpeningPreset(panel, at, panel.MinScanSlot());
+    panel.OnTimer();
+    return PaintDesign(panel);
+}
+
 } // namespace zp::cli

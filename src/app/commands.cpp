@@ -61,12 +61,14 @@ const Command kCommands[] = {
     {"design-set", "design-set LAYOUT -o DIR [--on-conflict rename|existing|new]\n"
                    "      Turn a layout into a design-set folder tree; a different picture already\n"
                    "      there under the same name is renamed (default), kept, or replaced.", cmdDesignSet},
-    {"diff", "diff OLD NEW [--json]\n"
+    {"diff", "diff OLD NEW [--json] [--png OUT.png] [--at \"YYYY-MM-DD hh:mm\"]\n"
              "      What changed between two layouts, element by element: elements added, removed, moved or\n"
              "      resized (old -> new), moved in the stacking order, keys changed (old -> new; items and periods\n"
              "      by number, pictures by file) and [Master] changes. Elements are matched by section and, where\n"
              "      sections were renumbered, by kind and content. Same layouts print nothing. --json prints one\n"
-             "      JSON document. Exit status 0 same, 1 different, 2 trouble, as diff(1).\n"
+             "      JSON document. --png paints both in view state at the moment --at (default 2026-01-01\n"
+             "      12:00) side by side, each changed element outlined (red where it was, green where it is).\n"
+             "      Exit status 0 same, 1 different, 2 trouble, as diff(1).\n"
              "      --git PATH OLD OLD-HEX OLD-MODE NEW NEW-HEX NEW-MODE: the same as git's external diff for\n"
              "      *.zyn and *.clt (see the README); always exit status 0, as git wants.", cmdDiff},
     {"replace", "replace LAYOUT... [--picture OLD NEW] [--font OLD NEW] [--text OLD NEW] [--dry-run]\n"
@@ -78,6 +80,12 @@ const Command kCommands[] = {
                 "      the change would break (characters its text cannot hold, a picture missing or too large for\n"
                 "      its element, a font not installed: what check --lint calls an error) is left as it was and\n"
                 "      named. Exit status 0, 1 when a layout was left for a reason, 64 for bad arguments.", cmdReplace},
+    {"report", "report LAYOUT... -o DIR [--at \"YYYY-MM-DD hh:mm\"] [--seconds S]\n"
+               "      A static HTML page, DIR/index.html, showing a set of designs at a glance: each painted in\n"
+               "      layout state and as a short film of view state (the first S seconds, default 3, as simulate\n"
+               "      --gif makes it), its size, elements by kind, the pictures, movies and fonts it names with their\n"
+               "      sizes, and its lint findings; an index lists the designs with the most findings first. The page\n"
+               "      needs nothing outside DIR. Exit status 0, 1 when a layout could not be read (it is listed).", cmdReport},
 };
 
 void printUsage(FILE *to)

@@ -1,6 +1,8 @@
 #pragma once
 // The headless commands of zephra-cli. Each returns the process exit status.
 // args holds the command's own arguments (after the command name).
+#include <QDateTime>
+#include <QImage>
 #include <QStringList>
 
 namespace zp::cli {
@@ -11,6 +13,9 @@ int run(const QStringList &args); // the whole argv
 int cmdCheck(const QStringList &args);
 int cmdResave(const QStringList &args);
 int cmdRender(const QStringList &args);
+// The design as render paints it, in layout or view state at the moment at,
+// the cars at the lowest scan slot. Throws EUserError when it cannot be read.
+QImage PaintLayoutAt(const QString &path, bool viewState, const QDateTime &at);
 // Simulation (clisimulate.cpp)
 int cmdSimulate(const QStringList &args);
 // Packaging (clipackaging.cpp)
@@ -21,5 +26,6 @@ int cmdDesignSet(const QStringList &args);
 // Review (clidiff.cpp)
 int cmdDiff(const QStringList &args);
 int cmdReplace(const QStringList &args);
+int cmdReport(const QStringList &args);
 
 } // namespace zp::cli

@@ -178,9 +178,15 @@ QString boundsText(const TElement &e)
     return QStringLiteral("%1,%2, %3x%4").arg(e.bounds[0]).arg(e.bounds[1]).arg(e.bounds[2]).arg(e.bounds[3]);
 }
 
+QRect rectOf(const TElement *e)
+{
+    return e && e->hasBounds ? QRect(e->bounds[0], e->bounds[1], e->bounds[2], e->bounds[3]) : QRect();
+}
+
 TLayoutChange change(TLayoutChange::TKind kind, const TElement *a, const TElement *b)
 {
-    TLayoutChange c{kind, a ? a->section->name : QString(), b ? b->section->name : QString(), label(a, b), {}, {}, {}, {}};
+    TLayoutChange c{kind, a ? a->section->name : QString(), b ? b->section->name : QString(), label(a, b), {}, {}, {}, {},
+                    rectOf(a), rectOf(b)};
     return c;
 }
 
@@ -279,7 +285,7 @@ QList<TLayoutChange> DiffLayouts(const QByteArray &oldBytes, const QByteArray &n
         const QString oldValue = om.values.value(key), newValue = nm.values.value(key);
         TLayoutChange c{TLayoutChange::ckMaster, QStringLiteral("Master"), QStringLiteral("Master"), QStringLiteral("[Master]"),
                         keyWords(key, isPicture(inOld ? oldValue : newValue)), key, shown(oldValue, inOld),
-                        shown(newValue, inNew)};
+                        shown(newValue, inNew), {}, {}};
         out << c;
     });
 

@@ -5,6 +5,7 @@
 // section and, where sections were renumbered, by kind and content.
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 namespace zp::cli {
@@ -17,6 +18,7 @@ struct TLayoutChange {
     QString what;                   // the key as a designer reads it, for ckKey and ckMaster
     QString key;                    // the key as written in the layout
     QString oldValue, newValue;
+    QRect oldRect, newRect; // the element's bounds in each layout; empty where it is not in it
 };
 
 // Throws EUserError when a text cannot be read as a layout (a line too long).

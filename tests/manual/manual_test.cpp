@@ -76,6 +76,6 @@ TEST(Manual, CliReferenceIsTheProgramsOwnHelp)
 {
     const QString html = readPage(kManual + QStringLiteral("/cli.html"));
     for (const char *command : {"check LAYOUT", "render LAYOUT -o OUT.png", "simulate LAYOUT -o DIR", "collect LAYOUT",
-                                "usb-installer", "extract", "design-set", "diff OLD NEW", "replace LAYOUT"})
+                                "usb-installer", "extract", "design-set", "diff OLD NEW", "replace LAYOUT", "report LAYOUT"})
         EXPECT_TRUE(html.contains(QLatin1String(command))) << command;
 }
