@@ -3,6 +3,7 @@
 // the same through its external diff.
 #include "app/clitestutil.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,4 +154,22 @@ TEST_F(CliDiff, GitShowsTheLayoutDiffThroughItsExternalDiff)
     // A layout added in a commit: every element is new.
     EXPECT_TRUE(log.output.contains("[1] \"Floor Position\" (TFloorDisplay): added at 120,160, 400x220"))
         << log.output.toStdString();
+}
+
+TEST_F(CliDiff, ThePictureShowsBothWithTheChangedElementOutlinedInEach)
+{
+    // Beside the lobby's pictures, so both paint alike.
+    const QString older = work("lobby/lobby.zyn");
+    QDir().mkpath(work("lobby"));
+    copyFolderFiles(QFileInfo(fLobby).absolutePath(), work("lobby"));
+    writeBytes(work("lobby/moved.zyn"), QString(fText).replace("Location=120,160,400,220", "Location=100,150,400,220").toLatin1());
+    const TProgramRun r = cli({"diff", older, work("lobby/moved.zyn"), "--png", work("both.png")});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    const QImage both(work("both.png"));
+    ASSERT_EQ(both.size(), QSize(640 + 16 + 640, 480));
+    // The outline runs just outside the element's corner: red where it was, green where it is.
+    EXPECT_EQ(both.pixelColor(118, 158), QColor(255, 40, 40));
+    EXPECT_EQ(both.pixelColor(656 + 98, 148), QColor(40, 220, 40));
+    // An element that did not change is not outlined.
+    EXPECT_NE(both.pixelColor(656 + 268, 28), QColor(40, 220, 40));
 }
