@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace zp;
@@ -88,6 +89,39 @@ TEST(Metafile, WmfAndEmfDrawAsStillPicturesAtTheirSize)
         p.end();
         EXPECT_EQ(canvas.pixel(100, 50), qRgb(255, 0, 0));
         EXPECT_EQ(canvas.pixel(20, 10), qRgb(255, 0, 0));
+    }
+}
+
+// The header's description is text nobody draws: one that points past the
+// file's end (libemf2svg read it there, a heap overflow under ASan) or runs
+// without its terminator to the end leaves the drawing as it is.
+TEST(Metafile, EmfDescriptionOutsideTheFileIsIgnored)
+{
+    QTemporaryDir dir;
+    const QByteArray emf = redEmf();
+    const auto withDescription = [&](quint32 count, quint32 offset) {
+        QByteArray bytes = emf;
+        qToLittleEndian<quint32>(count, bytes.data() + 60);
+        qToLittleEndian<quint32>(offset, bytes.data() + 64);
+        return bytes;
+    };
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"past the end", withDescription(8, quint32(emf.size()))},
+        {"count past the end", withDescription(0x10000, 80)},
+        {"no terminator before the end", withDescription(2, quint32(emf.size() - 4))},
+    };
+    for (const auto &[what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const QString path = dir.filePath(QStringLiteral("described.emf"));
+        zp::test::writeBytes(path, bytes);
+        TPicture picture;
+        ASSERT_NO_THROW(picture.LoadFromFile(path));
+        QImage canvas(100, 50, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        QPainter p(&canvas);
+        picture.Draw(p, QRect(0, 0, 100, 50));
+        p.end();
+        EXPECT_EQ(canvas.pixel(50, 25), qRgb(255, 0, 0));
     }
 }
 
