@@ -75,7 +75,7 @@ QString bitmapProblem(QSize largest)
 // (each costs a drawing node), the largest bitmap they carry and the first
 // window origin and extent.
 struct TWmfRecords {
-    qint64 count = 0;
+    qint64 count = 0; // records and polygons, with every four points as one
     quint32 largestWords = 3; // the largest record, in 16-bit words
     QSize largestBitmap{0, 0};
     bool hasOrg = false, hasExt = false;
@@ -106,6 +106,7 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
 {
     TWmfRecords r;
     const qint64 limit = MaxMetafileRecords();
+    qint64 points = 0;
     qsizetype p = header + kWmfHeaderSize;
     while (p + 6 <= wmf.size()) {
         const qint64 bytes = qint64(u32(wmf, p)) * 2;
@@ -113,8 +114,22 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
         r.largestWords = quint32(std::max<qint64>(r.largestWords, std::min<qint64>(bytes, wmf.size() - p) / 2));
         if (bytes < 6 || bytes > wmf.size() - p)
             break; // the converter reports what is wrong with it
-        if (++r.count > limit)
+        // Polygons and points cost about what records do.
+        const qint64 room = (bytes - 6) / 4; // points the record can hold
+        if ((function == 0x0324 || function == 0x0325) && bytes >= 8) { // Polygon, Polyline
+            points += std::min<qint64>(u16(wmf, p + 6), room);
+        } else if (function == 0x0538 && bytes >= 8) { // PolyPolygon: count, counts, points
+            const qint64 polygons = std::min<qint64>(u16(wmf, p + 6), (bytes - 8) / 2);
+            qint64 inRecord = 0;
+            for (qint64 i = 0; i < polygons; ++i)
+                inRecord += u16(wmf, p + 8 + 2 * i);
+            r.count += polygons;
+            points += std::min(inRecord, room);
+        }
+        if (++r.count + points / 4 > limit) {
+            r.count += points / 4;
             return r;
+        }
         if (function == 0)
             break; // end of file
         bool oldBitmap = false;
@@ -136,6 +151,7 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
         }
         p += qsizetype(bytes);
     }
+    r.count += points / 4;
     return r;
 }
 
@@ -163,7 +179,7 @@ QByteArray placeableHeaderFor(const TWmfRecords &r)
 }
 
 struct TEmfRecords {
-    qint64 count = 0;
+    qint64 count = 0; // records and polygons, with every four points as one
     QSize largestBitmap{0, 0};
 };
 
@@ -171,13 +187,26 @@ TEmfRecords scanEmf(const QByteArray &emf)
 {
     TEmfRecords r;
     const qint64 limit = MaxMetafileRecords();
+    qint64 points = 0;
     qsizetype p = 0;
     while (p + 8 <= emf.size()) {
         const quint32 type = u32(emf, p);
         const quint32 bytes = u32(emf, p + 4);
         if (bytes < 8 || bytes % 4 != 0 || bytes > quint64(emf.size() - p))
             break; // the converter reports what is wrong with it
-        if (++r.count > limit || type == 14) // 14: end of file
+        // Polygons and points cost about what records do: the poly records
+        // (16-bit points from 85 on) give their counts after the bounds.
+        const auto pointsIn = [&](int countAt, int pointBytes) {
+            return countAt + 4 <= qint64(bytes) ? std::min<qint64>(u32(emf, p + countAt), qint64(bytes) / pointBytes) : 0;
+        };
+        switch (type) {
+        case 2: case 3: case 4: case 5: case 6: case 56: points += pointsIn(24, 8); break;
+        case 85: case 86: case 87: case 88: case 89: case 92: points += pointsIn(24, 4); break;
+        case 7: case 8: r.count += pointsIn(24, 4), points += pointsIn(28, 8); break;
+        case 90: case 91: r.count += pointsIn(24, 4), points += pointsIn(28, 4); break;
+        default: break;
+        }
+        if (++r.count + points / 4 > limit || type == 14) // 14: end of file
             break;
         // Where the records with bitmaps keep the offset of each bitmap's header.
         int offsets[2] = {0, 0};
@@ -198,6 +227,7 @@ TEmfRecords scanEmf(const QByteArray &emf)
             }
         p += qsizetype(bytes);
     }
+    r.count += points / 4;
     return r;
 }
 

@@ -53,8 +53,9 @@ protected:
     }
 
     // Pictures that cost far more to decode than their files' sizes say, each
-    // named by a layout of its own: metafiles of 200 000 tiny records, a TGA
-    // and a BMP declaring hundreds of megapixels over holes in the file.
+    // named by a layout of its own: metafiles of 200 000 tiny records or of
+    // 600 000 points, metafiles carrying a huge run-length bitmap, a TGA and a
+    // BMP declaring hundreds of megapixels over holes in the file.
     void makePictureBombs()
     {
         const auto le = [](QByteArray &out, quint64 v, int bytes) {
@@ -103,6 +104,24 @@ protected:
         le(wmf, 3, 4);
         le(wmf, 0, 2);
         writeBytes(work("design/records.wmf"), wmf);
+        // 2.4 MB of few records: twenty polylines of 30 000 points each.
+        QByteArray polyline;
+        le(polyline, 3 + 1 + 2 * 30000, 4);
+        le(polyline, 0x0325, 2);
+        le(polyline, 30000, 2);
+        for (int i = 0; i < 30000; ++i) {
+            le(polyline, quint64(i % 100), 2);
+            le(polyline, quint64(i * 7 % 50), 2);
+        }
+        QByteArray points = wmf.left(22 + 18);
+        const quint64 pointWords = (18 + 20 * quint64(polyline.size()) + 6) / 2;
+        for (int i = 0; i < 4; ++i)
+            points[22 + 6 + i] = char((pointWords >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 20; ++i)
+            points += polyline;
+        le(points, 3, 4);
+        le(points, 0, 2);
+        writeBytes(work("design/points.wmf"), points);
 
         // A 30000 x 30000 bitmap, run-length encoded as one "end of bitmap", in
         // a 150-byte WMF (STRETCHDIB) and EMF (STRETCHDIBITS).
@@ -175,7 +194,7 @@ protected:
             repeated += "[0]\r\ntype=TFMTDisplay\r\nLocation=0,0,400,300,0,V,U,Picture\r\nText0=\"~broken.png\"\r\n\r\n";
         writeBytes(work("design/repeated.zyn"), repeated);
 
-        for (const char *name : {"records.emf", "records.wmf", "bitmap.wmf", "bitmap.emf", "sparse.tga", "sparse.bmp"}) {
+        for (const char *name : {"records.emf", "records.wmf", "points.wmf", "bitmap.wmf", "bitmap.emf", "sparse.tga", "sparse.bmp"}) {
             const QString text = QStringList{"[Master]", "DesignWidth=640", "DesignHeight=480", "", "[0]",
                                              "type=TFMTDisplay", "Location=0,0,400,300,0,V,U,Picture",
                                              "Text0=\"~" + QString::fromLatin1(name) + "\""}
@@ -223,6 +242,8 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         // pictures refused by what they would cost, before it is spent
         {{"check", "@design/records-emf.zyn"}, 2, {"@design/records.emf", "more than 50000 records"}, {}},
         {{"check", "@design/records-wmf.zyn"}, 2, {"@design/records.wmf", "more than 50000 records"}, {}},
+        {{"check", "@design/points-wmf.zyn"}, 2,
+         {"@design/points.wmf", "more than 50000 records (each polygon and every four points count as one"}, {}},
         {{"check", "@design/bitmap-wmf.zyn"}, 2,
          {"@design/bitmap.wmf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
         {{"check", "@design/bitmap-emf.zyn"}, 2,
@@ -344,7 +365,7 @@ TEST_F(CliBadInput, PictureLimitsComeFromTheSettings)
                 lowered.err.contains("1200 x 1000 pixels, more than the 1 megapixels a picture may have ([Pictures] MaxMegapixels"))
         << lowered.err.toStdString();
     EXPECT_TRUE(lowered.err.contains(work("design/records.emf")) &&
-                lowered.err.contains("more than 1000 records ([Pictures] MaxMetafileRecords"))
+                lowered.err.contains("more than 1000 records (each polygon and every four points count as one; [Pictures] MaxMetafileRecords"))
         << lowered.err.toStdString();
     EXPECT_FALSE(lowered.err.contains("deep.png")) << lowered.err.toStdString();
 }
