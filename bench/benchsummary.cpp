@@ -36,6 +36,10 @@ const std::vector<std::pair<QString, QString>> kFloors = {
     {"BM_MovieFrameInViewFrame", "BM_FloorDecodeMovieFrames"},
     {"BM_UndoDesignSetup2000Elements", "BM_FloorOpenLayout2000Elements"},
     {"BM_UndoMoveAll2000Elements", "BM_FloorOpenLayout2000Elements"},
+    {"BM_RenderOneFlashItemCold", "BM_FloorRenderOnePngItem"},
+    {"BM_RenderOneFlashItemWarm", "BM_FloorRenderOnePngItem"},
+    {"BM_RenderThreeFlashItemsCold", "BM_FloorRenderThreePngItems"},
+    {"BM_RenderThreeFlashItemsWarm", "BM_FloorRenderThreePngItems"},
 };
 
 struct TResult {

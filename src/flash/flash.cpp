@@ -1,5 +1,6 @@
 #include "flash/flash.h"
 
+#include "flash/flashframecache.h"
 #include "flash/flashgraphic.h"
 #include "flash/webapi.h"
 #include "media/graphic.h"
@@ -79,23 +80,76 @@ QString FlashPlayerProblem()
     return webApi(&why) ? QString() : why;
 }
 
+namespace {
+
+// The movie's frame at moment 0 comes from the kept frames when it can, so a
+// render starts no web view; the web view's frame source is made only when
+// a frame is not kept or a later moment is asked for.
+class TKeptFirstFrameSource : public TFlashFrameSource {
+public:
+    TKeptFirstFrameSource(const QString &fileName, const QSize &size, const TFlashVars &vars)
+        : fFileName(fileName), fSize(size), fVars(vars)
+    {
+    }
+
+    QImage FrameAt(qint64 ms) override
+    {
+        if (ms <= 0 && !fSource) {
+            if (fFirst.isNull())
+                fFirst = CachedFlashFrame(fFileName, fSize, fVars,
+                                          [this] { return source() ? fSource->FrameAt(0) : QImage(); });
+            return fFirst;
+        }
+        return source() ? fSource->FrameAt(ms) : QImage();
+    }
+
+    QString Problem() const override { return fSource ? fSource->Problem() : fProblem; }
+
+private:
+    bool source()
+    {
+        if (!fSource && fProblem.isEmpty()) {
+            const TFlashWebApi *api = webApi(&fProblem);
+            if (api)
+                fSource = api->MakeFrameSource(fFileName, fSize, fVars);
+            else if (fProblem.isEmpty())
+                fProblem = QStringLiteral("The Flash player cannot be loaded");
+        }
+        return fSource != nullptr;
+    }
+
+    QString fFileName;
+    QSize fSize;
+    TFlashVars fVars;
+    std::unique_ptr<TFlashFrameSource> fSource;
+    QString fProblem;
+    QImage fFirst; // moment 0, once had
+};
+
+} // namespace
+
 QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error)
 {
-    QString why = QStringLiteral("The Flash player is not installed");
-    const TFlashWebApi *api = RuffleAvailable() ? webApi(&why) : nullptr;
-    if (!api) {
+    if (!RuffleAvailable()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("The Flash player is not installed");
         return {};
     }
-    return api->RenderFrame(fileName, size, error);
+    // The frame a run without variables shows at its first moment: one page
+    // serves the still and the run, and both are kept as one picture.
+    TKeptFirstFrameSource source(fileName, size, {});
+    const QImage frame = source.FrameAt(0);
+    if (frame.isNull() && error)
+        *error = source.Problem().isEmpty() ? QStringLiteral("The movie showed no frame") : source.Problem();
+    return frame;
 }
 
 TFlashFrameSourceFactory MakeFlashFrameSourceFactory()
 {
     return [](const QString &fileName, const QSize &size, const TFlashVars &vars) -> std::unique_ptr<TFlashFrameSource> {
-        const TFlashWebApi *api = RuffleAvailable() ? webApi() : nullptr;
-        return api ? api->MakeFrameSource(fileName, size, vars) : nullptr;
+        if (!RuffleAvailable())
+            return nullptr;
+        return std::make_unique<TKeptFirstFrameSource>(fileName, size, vars);
     };
 }
 

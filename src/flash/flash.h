@@ -39,7 +39,8 @@ QString FlashPlayerProblem();
 bool RegisterFlashGraphic(QWidget *mainWindow);
 void UnregisterFlashGraphic();
 
-// The first frame of a movie at size, or a null image (error says why).
+// The first frame of a movie at size (the frame a run without variables
+// shows at its first moment, kept on disk), or a null image (error says why).
 QImage RenderFlashFrame(const QString &fileName, QSize size, QString *error = nullptr);
 
 // Frames at moments of the program's clock, for zephra-cli: one hidden view

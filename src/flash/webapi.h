@@ -17,11 +17,10 @@ class QWidget;
 namespace zp {
 
 // Raised whenever the table changes, so a stale module is refused.
-constexpr int kFlashWebApiVersion = 2;
+constexpr int kFlashWebApiVersion = 3;
 
 struct TFlashWebApi {
     int Version;
-    QImage (*RenderFrame)(const QString &fileName, QSize size, QString *error);
     std::unique_ptr<TFlashFrameSource> (*MakeFrameSource)(const QString &fileName, const QSize &size,
                                                           const TFlashVars &vars);
     std::unique_ptr<TFlashPlayer> (*MakePlayer)(QWidget *surface, const std::function<QRect(const QRect &)> &toWidget);

@@ -206,40 +206,6 @@ private:
     QString fProblem;
 };
 
-QImage renderFrame(const QString &fileName, QSize size, QString *error)
-{
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return QImage();
-    };
-    if (!RuffleAvailable())
-        return fail(QStringLiteral("The Flash player is not installed"));
-    TRuffleView view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(size);
-    view.show();
-    if (const QString why = startMovie(view, fileName); !why.isEmpty())
-        return fail(why);
-    // The page has drawn the frame; the view receives it a moment later. The
-    // page's own background (1, 2, 3) shows until then.
-    const QDeadlineTimer deadline(kFirstFrameTimeoutMs);
-    QImage last;
-    while (!deadline.hasExpired()) {
-        waitFor(50);
-        QImage now = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
-        if (now.isNull())
-            continue;
-        const QRgb centre = now.pixel(now.width() / 2, now.height() / 2);
-        if (centre == qRgb(1, 2, 3))
-            continue;
-        if (now == last)
-            return now.size() == size ? now : now.scaled(size);
-        last = now;
-    }
-    return last.isNull() ? fail(QStringLiteral("The movie showed no frame")) : last.scaled(size);
-}
-
 std::unique_ptr<TFlashFrameSource> makeFrameSource(const QString &fileName, const QSize &size, const TFlashVars &vars)
 {
     return std::make_unique<TWebFlashFrameSource>(fileName, size, vars);
@@ -250,7 +216,7 @@ std::unique_ptr<TFlashPlayer> makePlayer(QWidget *surface, const std::function<Q
     return std::make_unique<TWebFlashPlayer>(surface, toWidget);
 }
 
-const TFlashWebApi kApi{kFlashWebApiVersion, renderFrame, makeFrameSource, makePlayer};
+const TFlashWebApi kApi{kFlashWebApiVersion, makeFrameSource, makePlayer};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "surface/masterpanel.h"
 #include "surface/messagedisplay.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -276,4 +277,79 @@ TEST(CliFlash, CheckSaysOnceWhenThePlayerIsMissing)
         EXPECT_TRUE(said[0].contains(QLatin1String(c.names))) << said[0].toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("problems: 1"))) << out.join('\n').toStdString();
     }
+}
+
+// A render keeps each movie's first frame under the user's cache folder,
+// keyed by the movie's bytes. A second render takes it from there without
+// the player: here its module is broken, and the picture is the same. A
+// damaged kept frame, or a deleted folder, only means the player runs again;
+// the folder stays within its bound, the oldest frames going first.
+TEST(CliFlash, KeptFirstFramesServeASecondRenderWithoutThePlayer)
+{
+#ifdef ZP_TEST_ASAN
+    GTEST_SKIP() << "Chromium's own leaks would fail the sanitizer run of zephra-cli";
+#endif
+    QTemporaryDir dir;
+    TSwfMovie m;
+    m.width = 200;
+    m.height = 160;
+    m.shapeRect = QRect(0, 0, 100, 160);
+    const QString movie = dir.filePath(QStringLiteral("kept.swf"));
+    writeBytes(movie, swfMovie(m));
+    TMasterPanel panel;
+    auto element = std::make_unique<TFMTDisplay>();
+    element->SetBounds(100, 100, 100, 80);
+    const QByteArray text = ("~" + movie).toLatin1();
+    setScheduledMessages(*element, QDate(2026, 1, 1), {{text.constData(), 3}});
+    panel.AppendChild(std::move(element));
+    const QString layout = dir.filePath(QStringLiteral("kept.zyn"));
+    SaveLayoutFile(panel, layout);
+
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QDir frames(cache + QStringLiteral("/zephra-designer/flash-frames"));
+    // An old, large leftover: the bound makes room by dropping it.
+    ASSERT_TRUE(frames.mkpath(QStringLiteral(".")));
+    {
+        QFile old(frames.filePath(QStringLiteral("old.png")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(old.resize(qint64(65) << 20));
+        old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime);
+    }
+    const QString real = cliProgram();
+    const QString broken = installCli(dir.filePath(QStringLiteral("broken")), true, false);
+    writeBytes(dir.filePath(QStringLiteral("broken/lib/zephra-designer/libzp_flashweb.so")), "not a library");
+
+    const auto render = [&](const QString &program, const QString &png, const QString &state) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CACHE_HOME", cache);
+        p.setProcessEnvironment(env);
+        p.start(program, {"render", layout, "-o", dir.filePath(png), "--state", state, "--at", "2026-01-01 12:00"});
+        EXPECT_TRUE(p.waitForFinished(-1));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QImage(dir.filePath(png)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage first = render(real, "first.png", "view");
+    EXPECT_TRUE(near(first.pixel(125, 140), Qt::red));
+    EXPECT_TRUE(near(first.pixel(175, 140), Qt::blue));
+    EXPECT_FALSE(frames.exists(QStringLiteral("old.png")));
+    qint64 kept = 0;
+    for (const QFileInfo &f : frames.entryInfoList(QDir::Files))
+        kept += f.size();
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, qint64(64) << 20);
+
+    EXPECT_EQ(render(broken, "warm-view.png", "view"), first);
+    const QImage still = render(broken, "warm-layout.png", "layout"); // the picture loader's still
+    EXPECT_TRUE(near(still.pixel(125, 140), Qt::red));
+    EXPECT_TRUE(near(still.pixel(175, 140), Qt::blue));
+
+    // A damaged kept frame is made again.
+    for (const QFileInfo &f : frames.entryInfoList({"*.png"}, QDir::Files))
+        writeBytes(f.filePath(), readBytes(f.filePath()).left(40));
+    EXPECT_EQ(render(real, "damaged.png", "view"), first);
+    ASSERT_TRUE(QDir(cache).removeRecursively());
+    EXPECT_EQ(render(real, "deleted.png", "view"), first);
+    EXPECT_FALSE(frames.entryList({"*.png"}, QDir::Files).isEmpty());
 }

@@ -29,13 +29,14 @@ inline TProgramRun runCliProgram(const QStringList &args, const QString &sandbox
         return {};
     }
     const QDir box(sandbox);
-    for (const char *folder : {"tmp", "config", "runtime"})
+    for (const char *folder : {"tmp", "config", "runtime", "cache"})
         box.mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(box.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), box.filePath(QStringLiteral("tmp")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), box.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), box.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), box.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(extra);
