@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/layoutdiff.h"
 #include "platform/errors.h"
+#include "storage/configstore.h"
 #include "surface/designfile.h"
 
 #include <QFile>
@@ -30,6 +31,9 @@ QByteArray layoutBytes(const QString &path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EUserError(QStringLiteral("cannot read layout \"%1\": %2").arg(path, f.errorString()));
+    // What is no layout (random bytes, UTF-16 without its mark) is not compared key by key.
+    if (!HoldsLayout(TLargeIniFile(path)))
+        throw EUserError(QStringLiteral("cannot read layout \"%1\": %2").arg(path, notALayoutProblem(path)));
     return bytes;
 }
 

@@ -175,7 +175,7 @@ int cmdReplace(const QStringList &args)
             f.close();
             TLargeIniFile store(path);
             if (!HoldsLayout(store)) {
-                fail(NotALayoutReason());
+                fail(notALayoutProblem(path));
                 continue;
             }
             const QString folder = QFileInfo(path).absolutePath();

@@ -75,7 +75,7 @@ TDesignReport describe(const QString &path, const QString &stem, const QString &
     const QString layoutFolder = QFileInfo(path).absolutePath();
     TLargeIniFile ini(path);
     if (!HoldsLayout(ini)) {
-        r.trouble = NotALayoutReason();
+        r.trouble = notALayoutProblem(path);
         return r;
     }
     TCollectionLayoutFonts fonts(path);
@@ -236,6 +236,7 @@ int cmdReport(const QStringList &args)
     if (!p.number(QStringLiteral("--seconds"), 1, 60, seconds))
         return kUsageStatus;
     const QString folder = QDir(p.value(QStringLiteral("-o"))).absolutePath();
+    const bool folderWasThere = QFileInfo(folder).isDir();
     if (const QString why = outputFolderProblem(folder); !why.isEmpty()) {
         err(QStringLiteral("zephra-cli report: cannot make the output folder \"%1\": %2").arg(folder, why));
         return kFailedStatus;
@@ -261,6 +262,13 @@ int cmdReport(const QStringList &args)
             err(QStringLiteral("zephra-cli report: %1: %2").arg(path, designs.last().trouble));
             ++unreadable;
         }
+    }
+    // A page of nothing but unreadable files is no report.
+    if (unreadable == designs.size()) {
+        err(QStringLiteral("zephra-cli report: no layout could be read; nothing was written"));
+        if (!folderWasThere)
+            QDir().rmdir(folder);
+        return kFailedStatus;
     }
     const QString index = folder + QStringLiteral("/index.html");
     try {

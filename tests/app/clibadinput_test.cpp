@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -49,6 +50,11 @@ protected:
         QDir().mkpath(work("folder.zip"));
         writeBytes(work("afile.txt"), "a file, not a folder");
         makeSocket(work("socket.zyn"));
+        // Outputs that are no file, and layouts a display never reads.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(work("fifo.out")).constData(), 0644), 0);
+        ASSERT_TRUE(QFile::link(work("nowhere/x.zip"), work("dangling.zip")));
+        writeBytes(work("long.zyn"), "[Master]\r\nValidFloors=" + QByteArray(2 << 20, '1') + "\r\n");
+        writeBytes(work("design/shadow.zyn"), "[Master]\r\nBackgroundFileName=\"~/etc/shadow\"\r\n");
         makePictureBombs();
     }
 
@@ -243,7 +249,7 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         {{"check", "@design/records-emf.zyn"}, 2, {"@design/records.emf", "more than 50000 records"}, {}},
         {{"check", "@design/records-wmf.zyn"}, 2, {"@design/records.wmf", "more than 50000 records"}, {}},
         {{"check", "@design/points-wmf.zyn"}, 2,
-         {"@design/points.wmf", "more than 50000 records (each polygon and every four points count as one"}, {}},
+         {"@design/points.wmf", "more than 50000 records' worth of drawing (a record, a polygon, four points"}, {}},
         {{"check", "@design/bitmap-wmf.zyn"}, 2,
          {"@design/bitmap.wmf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
         {{"check", "@design/bitmap-emf.zyn"}, 2,
@@ -296,6 +302,24 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         {{"design-set", "@design/Lobby.zyn", "-o", "@set", "--on-conflict", "merge"}, 64, {"--on-conflict"}, "@set"},
         {{"design-set", "@design/Lobby.zyn", "-o", "@afile.txt/set"}, 1, {"afile.txt"}, "@afile.txt/set"},
         // the command line itself
+        {{"resave", "@design/Lobby.zyn", "@fifo.out"}, 1, {"@fifo.out", "named pipe (FIFO)"}, {}},
+        {{"render", "@design/Lobby.zyn", "-o", "@socket.zyn"}, 1, {"@socket.zyn", "socket"}, {}},
+        {{"collect", "@design/Lobby.zyn", "-o", "@dangling.zip"}, 1, {"@dangling.zip", "does not exist"}, {}},
+        {{"check", "@long.zyn"}, 1, {"@long.zyn", "line 2 is longer than the 1048576 characters"}, {}},
+        {{"collect", "@design/shadow.zyn", "-o", "@c.zip"}, 1, {"BackgroundFileName", "/etc/shadow", "not a picture"}, "@c.zip"},
+
+        {{"diff", "@design/Lobby.zyn", "@missing.zyn"}, 2, {"@missing.zyn", "file not found"}, {}},
+        {{"diff", "@garbage.zyn", "@design/Lobby.zyn"}, 2, {"@garbage.zyn", "binary data"}, {}},
+        {{"diff", "@design/Lobby.zyn", "@long.zyn"}, 2, {"line 2 is longer"}, {}},
+        {{"diff", "@design/Lobby.zyn", "@design/Lobby.zyn", "--png", "@afile.txt/d.png"}, 2, {"afile.txt", "Cannot write"}, "@afile.txt/d.png"},
+        {{"diff", "@design/Lobby.zyn"}, 2, {"expected two layout files"}, {}},
+        {{"replace", "@garbage.zyn", "--text", "a", "b"}, 1, {"@garbage.zyn", "binary data", "left as it was"}, {}},
+        {{"replace", "@utf16.zyn", "--text", "a", "b"}, 1, {"@utf16.zyn", "UTF-16"}, {}},
+        {{"replace", "@design/Lobby.zyn", "--font", "Arial"}, 64, {"--font takes two values"}, {}},
+        {{"report", "@garbage.zyn", "-o", "@r"}, 1, {"@garbage.zyn", "binary data", "nothing was written"}, "@r"},
+        {{"report", "@design/Lobby.zyn", "-o", "@afile.txt/r"}, 1, {"afile.txt", "is not a folder"}, "@afile.txt/r"},
+        {{"report", "@design/Lobby.zyn", "-o", "@r", "--at", "soon"}, 64, {"--at", "soon"}, "@r"},
+
         {{"frobnicate", "@design/Lobby.zyn"}, 64, {"unknown command \"frobnicate\""}, {}},
         {{}, 64, {"Usage: zephra-cli COMMAND"}, {}},
         {{"check", "@design/Lobby.zyn", "--verbose"}, 64, {"unknown option \"--verbose\""}, {}},
@@ -365,7 +389,7 @@ TEST_F(CliBadInput, PictureLimitsComeFromTheSettings)
                 lowered.err.contains("1200 x 1000 pixels, more than the 1 megapixels a picture may have ([Pictures] MaxMegapixels"))
         << lowered.err.toStdString();
     EXPECT_TRUE(lowered.err.contains(work("design/records.emf")) &&
-                lowered.err.contains("more than 1000 records (each polygon and every four points count as one; [Pictures] MaxMetafileRecords"))
+                lowered.err.contains("more than 1000 records' worth of drawing") && lowered.err.contains("[Pictures] MaxMetafileRecords"))
         << lowered.err.toStdString();
     EXPECT_FALSE(lowered.err.contains("deep.png")) << lowered.err.toStdString();
 }
