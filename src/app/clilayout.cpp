@@ -12,6 +12,7 @@
 #include "packaging/userfonts.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/folderlock.h"
 #include "platform/userinterface.h"
 #include "storage/configstore.h"
 #include "surface/basedisplay.h"
@@ -110,7 +111,10 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
             const QString where = QStringLiteral("[%1] %2: \"%3\"").arg(section, line.left(eq), ref);
             const QString file = ResolvePicturePath(ref, folder);
             if (!QFileInfo(file).isFile()) {
-                problems << where + QStringLiteral(": picture file not found (") + file + QLatin1Char(')');
+                // A FIFO or a device is there but never opened: reading it would hang.
+                const QString kind = inputPathProblem(file);
+                problems << where + (kind.isEmpty() ? QStringLiteral(": picture file not found (") + file + QLatin1Char(')')
+                                                    : QStringLiteral(": %1 (%2)").arg(kind, file));
                 continue;
             }
             const QString ext = QFileInfo(file).suffix();

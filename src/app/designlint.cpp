@@ -7,6 +7,7 @@
 #include "packaging/layoutreferences.h"
 #include "packaging/userfonts.h"
 #include "platform/errors.h"
+#include "platform/folderlock.h"
 #include "render/textfit.h"
 #include "render/textpaint.h"
 #include "storage/configstore.h"
@@ -143,8 +144,11 @@ private:
 
         const bool movie = IsMovieFile(file);
         if (!QFileInfo(file).isFile()) {
+            // A FIFO or a device stands there: never opened, named for what it is.
+            const QString kind = inputPathProblem(file);
             add(movie ? QStringLiteral("missing-movie") : QStringLiteral("missing-picture"), section,
-                where + QStringLiteral(": file not found (%1)").arg(file));
+                where + (kind.isEmpty() ? QStringLiteral(": file not found (%1)").arg(file)
+                                        : QStringLiteral(": %1 (%2)").arg(kind, file)));
             return;
         }
         if (movie) {

@@ -246,3 +246,28 @@ TEST_F(CliFileSafety, AnInstallerWrapsOnlyACollectionADisplayWouldExtract)
     EXPECT_TRUE(r.err.contains(work("hostile.zip")) && r.err.contains("leads out of the folder")) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(work("usb.zip")));
 }
+
+TEST_F(CliFileSafety, AFifoNamedAsAPictureOrMovieIsNamedNeverOpened)
+{
+    for (const char *name : {"design/pipe.jpg", "design/pipe.avi"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(work(name)).constData(), 0644), 0);
+    const QString l = layout("design/Pipes.zyn", {"[Master]", "BackgroundFileName=\"~pipe.jpg\"", "", "[0]",
+                                                  "type=TFloorDisplay", "Location=0,0,100,100,0,V,U,Floor",
+                                                  "FScan1-Text0=\"~pipe.avi\""});
+    // Each would hang on open: a run that ends at all passes half of this.
+    // Render paints a missing picture as its name and says nothing of it.
+    const struct {
+        QStringList args;
+        bool names;
+    } runs[] = {{{"check", l}, true}, {{"check", l, "--lint"}, true}, {{"render", l, "-o", work("p.png")}, false},
+                {{"collect", l, "-o", work("p.zip")}, true}, {{"design-set", l, "-o", work("pset")}, true}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.args.join(' ').toStdString());
+        const TProgramRun r = cli(run.args);
+        EXPECT_NE(r.code, -1) << "did not end";
+        if (run.names) {
+            EXPECT_TRUE(r.err.contains("named pipe (FIFO)") || r.out.contains("named pipe (FIFO)"))
+                << r.out.toStdString() << r.err.toStdString();
+        }
+    }
+}
