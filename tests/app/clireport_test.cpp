@@ -42,7 +42,8 @@ TEST_F(CliReport, ThePageShowsEveryDesignAndItsFindingsFromItsFolder)
     writeBytes(work("empty.zyn"), QByteArray());
     layouts << work("broken/lobby.zyn") << work("empty.zyn");
 
-    const TProgramRun r = cli(QStringList{"report"} + layouts + QStringList{"-o", work("report")});
+    // One simulated second of film each: the page is what is tested, not the films.
+    const TProgramRun r = cli(QStringList{"report"} + layouts + QStringList{"-o", work("report"), "--seconds", "1"});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(work("empty.zyn") + ": the file is empty") || r.err.contains(work("empty.zyn")))
         << r.err.toStdString();
