@@ -58,12 +58,22 @@ QSize dibSize(const QByteArray &b, qint64 at, qint64 end)
                  int(std::min<qint64>(std::abs(qint64(i32(b, at + 8))), INT_MAX)));
 }
 
-// Keeps the bitmap of the most pixels.
-void noteBitmap(QSize &largest, QSize size)
+// Keeps the bitmap of the most pixels, and adds its pixels to the work.
+void noteBitmap(QSize &largest, qint64 &pixels, QSize size)
 {
-    if (size.isValid() && qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+    if (!size.isValid())
+        return;
+    const qint64 n = qint64(size.width()) * size.height();
+    if (n > qint64(largest.width()) * largest.height())
         largest = size;
+    pixels = std::min<qint64>(pixels + n, qint64(1) << 60);
 }
+
+// The drawing work of a metafile in records: each record and each polygon
+// counts as one, and so do every four points and every 256 bitmap pixels
+// (libwmf spends about 15 us a point and 0.25 us a pixel, about what a record
+// costs in all).
+qint64 metafileWork(qint64 records, qint64 points, qint64 pixels) { return records + points / 4 + pixels / 256; }
 
 QString bitmapProblem(QSize largest)
 {
@@ -75,7 +85,7 @@ QString bitmapProblem(QSize largest)
 // (each costs a drawing node), the largest bitmap they carry and the first
 // window origin and extent.
 struct TWmfRecords {
-    qint64 count = 0; // records and polygons, with every four points as one
+    qint64 count = 0; // the drawing work, in records (metafileWork)
     quint32 largestWords = 3; // the largest record, in 16-bit words
     QSize largestBitmap{0, 0};
     bool hasOrg = false, hasExt = false;
@@ -106,7 +116,7 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
 {
     TWmfRecords r;
     const qint64 limit = MaxMetafileRecords();
-    qint64 points = 0;
+    qint64 points = 0, pixels = 0;
     qsizetype p = header + kWmfHeaderSize;
     while (p + 6 <= wmf.size()) {
         const qint64 bytes = qint64(u32(wmf, p)) * 2;
@@ -114,7 +124,6 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
         r.largestWords = quint32(std::max<qint64>(r.largestWords, std::min<qint64>(bytes, wmf.size() - p) / 2));
         if (bytes < 6 || bytes > wmf.size() - p)
             break; // the converter reports what is wrong with it
-        // Polygons and points cost about what records do.
         const qint64 room = (bytes - 6) / 4; // points the record can hold
         if ((function == 0x0324 || function == 0x0325) && bytes >= 8) { // Polygon, Polyline
             points += std::min<qint64>(u16(wmf, p + 6), room);
@@ -126,19 +135,16 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
             r.count += polygons;
             points += std::min(inRecord, room);
         }
-        if (++r.count + points / 4 > limit) {
-            r.count += points / 4;
-            return r;
-        }
-        if (function == 0)
-            break; // end of file
         bool oldBitmap = false;
         if (const int at = wmfBitmapAt(function, bytes, oldBitmap)) {
             if (!oldBitmap)
-                noteBitmap(r.largestBitmap, dibSize(wmf, p + at, p + bytes));
+                noteBitmap(r.largestBitmap, pixels, dibSize(wmf, p + at, p + bytes));
             else if (p + at + 6 <= p + bytes) // Bitmap16: type, width, height
-                noteBitmap(r.largestBitmap, QSize(qAbs(int(qint16(u16(wmf, p + at + 2)))), qAbs(int(qint16(u16(wmf, p + at + 4))))));
+                noteBitmap(r.largestBitmap, pixels,
+                           QSize(qAbs(int(qint16(u16(wmf, p + at + 2)))), qAbs(int(qint16(u16(wmf, p + at + 4))))));
         }
+        if (metafileWork(++r.count, points, pixels) > limit || function == 0) // 0: end of file
+            break;
         const auto param = [&](int i) { return int(qint16(u16(wmf, p + 6 + 2 * i))); };
         if (bytes >= 10 && function == 0x020B && !r.hasOrg) { // SetWindowOrg: y, x
             r.hasOrg = true;
@@ -151,7 +157,7 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
         }
         p += qsizetype(bytes);
     }
-    r.count += points / 4;
+    r.count = metafileWork(r.count, points, pixels);
     return r;
 }
 
@@ -179,7 +185,7 @@ QByteArray placeableHeaderFor(const TWmfRecords &r)
 }
 
 struct TEmfRecords {
-    qint64 count = 0; // records and polygons, with every four points as one
+    qint64 count = 0; // the drawing work, in records (metafileWork)
     QSize largestBitmap{0, 0};
 };
 
@@ -187,15 +193,14 @@ TEmfRecords scanEmf(const QByteArray &emf)
 {
     TEmfRecords r;
     const qint64 limit = MaxMetafileRecords();
-    qint64 points = 0;
+    qint64 points = 0, pixels = 0;
     qsizetype p = 0;
     while (p + 8 <= emf.size()) {
         const quint32 type = u32(emf, p);
         const quint32 bytes = u32(emf, p + 4);
         if (bytes < 8 || bytes % 4 != 0 || bytes > quint64(emf.size() - p))
             break; // the converter reports what is wrong with it
-        // Polygons and points cost about what records do: the poly records
-        // (16-bit points from 85 on) give their counts after the bounds.
+        // The poly records (16-bit points from 85 on) give their counts after the bounds.
         const auto pointsIn = [&](int countAt, int pointBytes) {
             return countAt + 4 <= qint64(bytes) ? std::min<qint64>(u32(emf, p + countAt), qint64(bytes) / pointBytes) : 0;
         };
@@ -206,8 +211,6 @@ TEmfRecords scanEmf(const QByteArray &emf)
         case 90: case 91: r.count += pointsIn(24, 4), points += pointsIn(28, 4); break;
         default: break;
         }
-        if (++r.count + points / 4 > limit || type == 14) // 14: end of file
-            break;
         // Where the records with bitmaps keep the offset of each bitmap's header.
         int offsets[2] = {0, 0};
         switch (type) {
@@ -223,11 +226,13 @@ TEmfRecords scanEmf(const QByteArray &emf)
             if (field && field + 8 <= qint64(bytes)) {
                 const quint32 offset = u32(emf, p + field), length = u32(emf, p + field + 4);
                 if (length >= 12 && offset <= bytes && length <= bytes - offset)
-                    noteBitmap(r.largestBitmap, dibSize(emf, p + offset, p + offset + length));
+                    noteBitmap(r.largestBitmap, pixels, dibSize(emf, p + offset, p + offset + length));
             }
+        if (metafileWork(++r.count, points, pixels) > limit || type == 14) // 14: end of file
+            break;
         p += qsizetype(bytes);
     }
-    r.count += points / 4;
+    r.count = metafileWork(r.count, points, pixels);
     return r;
 }
 
@@ -241,12 +246,12 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
         u16(wmf, header + 2) != 9)
         throw EInvalidGraphic(QStringLiteral("not a Windows metafile"));
     const TWmfRecords records = scanWmf(wmf, header);
-    const QString tooMany = MetafileRecordsProblem(records.count);
-    if (!tooMany.isEmpty())
-        throw EInvalidGraphic(tooMany);
     const QString tooLarge = bitmapProblem(records.largestBitmap);
     if (!tooLarge.isEmpty())
         throw EInvalidGraphic(tooLarge);
+    const QString tooMany = MetafileRecordsProblem(records.count);
+    if (!tooMany.isEmpty())
+        throw EInvalidGraphic(tooMany);
     // libwmf reads from a writable buffer; without a placeable header it
     // guesses a square from the drawing, so the window records give the frame.
     QByteArray bytes;
@@ -318,12 +323,12 @@ QByteArray EmfToSvg(const QByteArray &emf, QSize &size)
     if (emf.size() < 88 || u32(emf, 0) != 1 || u32(emf, 40) != 0x464D4520)
         throw EInvalidGraphic(QStringLiteral("not an enhanced metafile"));
     const TEmfRecords records = scanEmf(emf);
-    const QString tooMany = MetafileRecordsProblem(records.count);
-    if (!tooMany.isEmpty())
-        throw EInvalidGraphic(tooMany);
     const QString tooLarge = bitmapProblem(records.largestBitmap);
     if (!tooLarge.isEmpty())
         throw EInvalidGraphic(tooLarge);
+    const QString tooMany = MetafileRecordsProblem(records.count);
+    if (!tooMany.isEmpty())
+        throw EInvalidGraphic(tooMany);
     // The picture's size is its frame (0.01 mm) at 96 pixels per inch, whatever
     // the resolution it was recorded at; a writer that leaves the frame empty
     // gets its bounds (inclusive device pixels).

@@ -37,8 +37,8 @@ QString MetafileRecordsProblem(qint64 records)
     const int limit = MaxMetafileRecords();
     if (records <= limit)
         return QString();
-    return QStringLiteral("the metafile has more than %1 records (each polygon and every four points count as one; "
-                          "[%2] %3 in the settings)")
+    return QStringLiteral("the metafile has more than %1 records' worth of drawing (a record, a polygon, four points "
+                          "or 256 bitmap pixels count as one; [%2] %3 in the settings)")
         .arg(limit)
         .arg(QLatin1String(kPictureSection), QLatin1String(kMaxMetafileRecordsKey));
 }

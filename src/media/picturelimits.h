@@ -13,9 +13,9 @@ inline constexpr char kMaxMegapixelsKey[] = "MaxMegapixels";
 // An 8K still (7680 x 4320) fits; at four bytes a pixel that is 160 MB.
 inline constexpr int kDefaultMaxMegapixels = 40;
 inline constexpr char kMaxMetafileRecordsKey[] = "MaxMetafileRecords";
-// Each record becomes a drawing node, and so does each polygon; every four
-// points cost about as much (libwmf draws a point in about 15 us). 50 000
-// cost a few seconds and under 200 MB to convert and draw.
+// Each record becomes a drawing node, and so does each polygon; four points
+// or 256 bitmap pixels cost about as much. 50 000 cost a few seconds and
+// under 400 MB to convert and draw.
 inline constexpr int kDefaultMaxMetafileRecords = 50000;
 
 // The settings' values; a value below 1 means the default.
