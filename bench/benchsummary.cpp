@@ -40,6 +40,8 @@ const std::vector<std::pair<QString, QString>> kFloors = {
     {"BM_RenderOneFlashItemWarm", "BM_FloorRenderOnePngItem"},
     {"BM_RenderThreeFlashItemsCold", "BM_FloorRenderThreePngItems"},
     {"BM_RenderThreeFlashItemsWarm", "BM_FloorRenderThreePngItems"},
+    {"BM_DiffLargeLayouts", "BM_FloorCmpLargeLayouts"},
+    {"BM_ReplaceTextInHundredLayouts", "BM_FloorSedHundredLayouts"},
 };
 
 struct TResult {

@@ -139,7 +139,7 @@ QString page(const QList<TDesignReport> &designs, const QDateTime &at)
                         "body{font-family:sans-serif;margin:2em;color:#222}\n"
                         "table{border-collapse:collapse;margin:.5em 0}td,th{border:1px solid #bbb;padding:.2em .6em;text-align:left}\n"
                         "th{background:#eee}.error{color:#b00}.warning{color:#a60}.ok{color:#070}\n"
-                        "figure{display:inline-block;margin:0 1em 1em 0;vertical-align:top}img{border:1px solid #888;max-width:100%}\n"
+                        "figure{display:inline-block;margin:0 1em 1em 0;vertical-align:top}img{border:1px solid #888;max-width:100%;max-height:420px}small{color:#666}\n"
                         "section{border-top:2px solid #888;margin-top:2em}#broken{display:none;background:#fdd;padding:.5em}\n"
                         "</style></head>\n<body>\n");
     h += QStringLiteral("<h1>Design report</h1>\n<p>%1 designs, painted at %2.</p>\n"
@@ -160,7 +160,10 @@ QString page(const QList<TDesignReport> &designs, const QDateTime &at)
         int elements = 0;
         for (int n : d.kinds)
             elements += n;
-        h += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(esc(d.stem), esc(QFileInfo(d.path).fileName()));
+        // The folder too: designs of one name from several buildings are told apart.
+        h += QStringLiteral("<tr><td><a href=\"#%1\">%2</a> <small>%3</small></td>")
+                 .arg(esc(d.stem), esc(QFileInfo(d.path).fileName()),
+                      esc(QDir::toNativeSeparators(QFileInfo(d.path).absolutePath())));
         if (!d.trouble.isEmpty()) {
             h += QStringLiteral("<td colspan=\"4\" class=\"error\">cannot be read: %1</td></tr>\n").arg(esc(d.trouble));
             continue;
