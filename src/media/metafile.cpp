@@ -54,8 +54,26 @@ QSize dibSize(const QByteArray &b, qint64 at, qint64 end)
         return QSize(u16(b, at + 4), u16(b, at + 6));
     if (headerSize < 16 || at + 12 > end)
         return QSize();
-    return QSize(int(std::min<qint64>(std::abs(qint64(i32(b, at + 4))), INT_MAX)),
+    // A negative width is no bitmap, and libwmf reads it as a huge one; a
+    // negative height is a top-down bitmap.
+    return QSize(int(std::min<qint64>(u32(b, at + 4), INT_MAX)),
                  int(std::min<qint64>(std::abs(qint64(i32(b, at + 8))), INT_MAX)));
+}
+
+// Whether a bitmap's colour table, as its header declares it, lies inside
+// [at, end): libwmf allocates the declared table before reading it (a count
+// of 0xFFFFFFFF asked for 12 GB).
+bool dibColoursFit(const QByteArray &b, qint64 at, qint64 end)
+{
+    if (at < 0 || at + 16 > end)
+        return true; // no header to go by: dibSize gave no size either
+    const quint32 headerSize = u32(b, at);
+    const bool core = headerSize == 12;
+    const quint32 bits = core ? u16(b, at + 10) : u16(b, at + 14);
+    quint64 entries = bits <= 8 ? (quint64(1) << bits) : 0;
+    if (!core && headerSize >= 36 && at + 36 <= end && u32(b, at + 32) != 0)
+        entries = u32(b, at + 32);
+    return qint64(headerSize) <= end - at && entries * (core ? 3 : 4) <= quint64(end - at - headerSize);
 }
 
 // Keeps the bitmap of the most pixels, and adds its pixels to the work.
@@ -88,6 +106,7 @@ struct TWmfRecords {
     qint64 count = 0; // the drawing work, in records (metafileWork)
     quint32 largestWords = 3; // the largest record, in 16-bit words
     QSize largestBitmap{0, 0};
+    bool brokenColours = false;
     bool hasOrg = false, hasExt = false;
     int orgX = 0, orgY = 0, extX = 0, extY = 0;
 };
@@ -137,8 +156,10 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
         }
         bool oldBitmap = false;
         if (const int at = wmfBitmapAt(function, bytes, oldBitmap)) {
-            if (!oldBitmap)
+            if (!oldBitmap) {
                 noteBitmap(r.largestBitmap, pixels, dibSize(wmf, p + at, p + bytes));
+                r.brokenColours = r.brokenColours || !dibColoursFit(wmf, p + at, p + bytes);
+            }
             else if (p + at + 6 <= p + bytes) // Bitmap16: type, width, height
                 noteBitmap(r.largestBitmap, pixels,
                            QSize(qAbs(int(qint16(u16(wmf, p + at + 2)))), qAbs(int(qint16(u16(wmf, p + at + 4))))));
@@ -187,6 +208,7 @@ QByteArray placeableHeaderFor(const TWmfRecords &r)
 struct TEmfRecords {
     qint64 count = 0; // the drawing work, in records (metafileWork)
     QSize largestBitmap{0, 0};
+    bool brokenColours = false;
 };
 
 TEmfRecords scanEmf(const QByteArray &emf)
@@ -225,8 +247,10 @@ TEmfRecords scanEmf(const QByteArray &emf)
         for (int field : offsets)
             if (field && field + 8 <= qint64(bytes)) {
                 const quint32 offset = u32(emf, p + field), length = u32(emf, p + field + 4);
-                if (length >= 12 && offset <= bytes && length <= bytes - offset)
+                if (length >= 12 && offset <= bytes && length <= bytes - offset) {
                     noteBitmap(r.largestBitmap, pixels, dibSize(emf, p + offset, p + offset + length));
+                    r.brokenColours = r.brokenColours || !dibColoursFit(emf, p + offset, p + offset + length);
+                }
             }
         if (metafileWork(++r.count, points, pixels) > limit || type == 14) // 14: end of file
             break;
@@ -249,6 +273,8 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
     const QString tooLarge = bitmapProblem(records.largestBitmap);
     if (!tooLarge.isEmpty())
         throw EInvalidGraphic(tooLarge);
+    if (records.brokenColours)
+        throw EInvalidGraphic(QStringLiteral("a bitmap in the metafile declares more colours than it holds"));
     const QString tooMany = MetafileRecordsProblem(records.count);
     if (!tooMany.isEmpty())
         throw EInvalidGraphic(tooMany);
@@ -326,6 +352,8 @@ QByteArray EmfToSvg(const QByteArray &emf, QSize &size)
     const QString tooLarge = bitmapProblem(records.largestBitmap);
     if (!tooLarge.isEmpty())
         throw EInvalidGraphic(tooLarge);
+    if (records.brokenColours)
+        throw EInvalidGraphic(QStringLiteral("a bitmap in the metafile declares more colours than it holds"));
     const QString tooMany = MetafileRecordsProblem(records.count);
     if (!tooMany.isEmpty())
         throw EInvalidGraphic(tooMany);

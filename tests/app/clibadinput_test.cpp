@@ -154,6 +154,19 @@ protected:
         le(bitmapWmf, 3, 4);
         le(bitmapWmf, 0, 2);
         writeBytes(work("design/bitmap.wmf"), bitmapWmf);
+        // The same record with a 4 x 3 bitmap of 32 bits declaring 0xFFFFFFFF
+        // colours (libwmf allocated 12 GB for their table).
+        QByteArray colours = bitmapWmf;
+        const auto put = [&](int at, quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                colours[22 + 18 + 28 + at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(4, 4);
+        put(8, 3);
+        put(12, 1 | (32u << 16)); // planes, bits a pixel
+        put(16, 0);               // no compression
+        put(32, 0xFFFFFFFF);      // colours used
+        writeBytes(work("design/colours.wmf"), colours);
 
         QByteArray stretchDibits;
         for (quint64 v : {quint64(81), quint64(80) + quint64(dib.size())})
@@ -200,7 +213,7 @@ protected:
             repeated += "[0]\r\ntype=TFMTDisplay\r\nLocation=0,0,400,300,0,V,U,Picture\r\nText0=\"~broken.png\"\r\n\r\n";
         writeBytes(work("design/repeated.zyn"), repeated);
 
-        for (const char *name : {"records.emf", "records.wmf", "points.wmf", "bitmap.wmf", "bitmap.emf", "sparse.tga", "sparse.bmp"}) {
+        for (const char *name : {"records.emf", "records.wmf", "points.wmf", "bitmap.wmf", "colours.wmf", "bitmap.emf", "sparse.tga", "sparse.bmp"}) {
             const QString text = QStringList{"[Master]", "DesignWidth=640", "DesignHeight=480", "", "[0]",
                                              "type=TFMTDisplay", "Location=0,0,400,300,0,V,U,Picture",
                                              "Text0=\"~" + QString::fromLatin1(name) + "\""}
@@ -252,6 +265,8 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
          {"@design/points.wmf", "more than 50000 records' worth of drawing (a record, a polygon, four points"}, {}},
         {{"check", "@design/bitmap-wmf.zyn"}, 2,
          {"@design/bitmap.wmf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
+        {{"check", "@design/colours-wmf.zyn"}, 2,
+         {"@design/colours.wmf", "a bitmap in the metafile declares more colours than it holds"}, {}},
         {{"check", "@design/bitmap-emf.zyn"}, 2,
          {"@design/bitmap.emf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
         {{"check", "@design/sparse-tga.zyn"}, 2,
