@@ -60,14 +60,18 @@ QSize dibSize(const QByteArray &b, qint64 at, qint64 end)
                  int(std::min<qint64>(std::abs(qint64(i32(b, at + 8))), INT_MAX)));
 }
 
-// Whether a bitmap's colour table, as its header declares it, lies inside
-// [at, end): libwmf allocates the declared table before reading it (a count
-// of 0xFFFFFFFF asked for 12 GB).
-bool dibColoursFit(const QByteArray &b, qint64 at, qint64 end)
+// Whether a bitmap's header is one of the known kinds and its colour table,
+// as the header declares it, lies inside [at, end): libwmf allocates the
+// declared table before reading it (a count of 0xFFFFFFFF asked for 12 GB)
+// and spins on a header of size 0.
+bool dibSound(const QByteArray &b, qint64 at, qint64 end)
 {
     if (at < 0 || at + 16 > end)
         return true; // no header to go by: dibSize gave no size either
     const quint32 headerSize = u32(b, at);
+    if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 64 &&
+        headerSize != 108 && headerSize != 124)
+        return false;
     const bool core = headerSize == 12;
     const quint32 bits = core ? u16(b, at + 10) : u16(b, at + 14);
     quint64 entries = bits <= 8 ? (quint64(1) << bits) : 0;
@@ -106,7 +110,7 @@ struct TWmfRecords {
     qint64 count = 0; // the drawing work, in records (metafileWork)
     quint32 largestWords = 3; // the largest record, in 16-bit words
     QSize largestBitmap{0, 0};
-    bool brokenColours = false;
+    bool brokenBitmap = false;
     bool hasOrg = false, hasExt = false;
     int orgX = 0, orgY = 0, extX = 0, extY = 0;
 };
@@ -158,7 +162,7 @@ TWmfRecords scanWmf(const QByteArray &wmf, qsizetype header)
         if (const int at = wmfBitmapAt(function, bytes, oldBitmap)) {
             if (!oldBitmap) {
                 noteBitmap(r.largestBitmap, pixels, dibSize(wmf, p + at, p + bytes));
-                r.brokenColours = r.brokenColours || !dibColoursFit(wmf, p + at, p + bytes);
+                r.brokenBitmap = r.brokenBitmap || !dibSound(wmf, p + at, p + bytes);
             }
             else if (p + at + 6 <= p + bytes) // Bitmap16: type, width, height
                 noteBitmap(r.largestBitmap, pixels,
@@ -208,7 +212,7 @@ QByteArray placeableHeaderFor(const TWmfRecords &r)
 struct TEmfRecords {
     qint64 count = 0; // the drawing work, in records (metafileWork)
     QSize largestBitmap{0, 0};
-    bool brokenColours = false;
+    bool brokenBitmap = false;
 };
 
 TEmfRecords scanEmf(const QByteArray &emf)
@@ -249,7 +253,7 @@ TEmfRecords scanEmf(const QByteArray &emf)
                 const quint32 offset = u32(emf, p + field), length = u32(emf, p + field + 4);
                 if (length >= 12 && offset <= bytes && length <= bytes - offset) {
                     noteBitmap(r.largestBitmap, pixels, dibSize(emf, p + offset, p + offset + length));
-                    r.brokenColours = r.brokenColours || !dibColoursFit(emf, p + offset, p + offset + length);
+                    r.brokenBitmap = r.brokenBitmap || !dibSound(emf, p + offset, p + offset + length);
                 }
             }
         if (metafileWork(++r.count, points, pixels) > limit || type == 14) // 14: end of file
@@ -273,8 +277,8 @@ QByteArray WmfToSvg(const QByteArray &wmf, QSize &size)
     const QString tooLarge = bitmapProblem(records.largestBitmap);
     if (!tooLarge.isEmpty())
         throw EInvalidGraphic(tooLarge);
-    if (records.brokenColours)
-        throw EInvalidGraphic(QStringLiteral("a bitmap in the metafile declares more colours than it holds"));
+    if (records.brokenBitmap)
+        throw EInvalidGraphic(QStringLiteral("a bitmap in the metafile is damaged (its header or colour table does not fit)"));
     const QString tooMany = MetafileRecordsProblem(records.count);
     if (!tooMany.isEmpty())
         throw EInvalidGraphic(tooMany);
@@ -352,8 +356,8 @@ QByteArray EmfToSvg(const QByteArray &emf, QSize &size)
     const QString tooLarge = bitmapProblem(records.largestBitmap);
     if (!tooLarge.isEmpty())
         throw EInvalidGraphic(tooLarge);
-    if (records.brokenColours)
-        throw EInvalidGraphic(QStringLiteral("a bitmap in the metafile declares more colours than it holds"));
+    if (records.brokenBitmap)
+        throw EInvalidGraphic(QStringLiteral("a bitmap in the metafile is damaged (its header or colour table does not fit)"));
     const QString tooMany = MetafileRecordsProblem(records.count);
     if (!tooMany.isEmpty())
         throw EInvalidGraphic(tooMany);

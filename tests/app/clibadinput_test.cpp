@@ -266,7 +266,7 @@ TEST_F(CliBadInput, EachCommandNamesTheFileAndTheProblem)
         {{"check", "@design/bitmap-wmf.zyn"}, 2,
          {"@design/bitmap.wmf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
         {{"check", "@design/colours-wmf.zyn"}, 2,
-         {"@design/colours.wmf", "a bitmap in the metafile declares more colours than it holds"}, {}},
+         {"@design/colours.wmf", "a bitmap in the metafile is damaged (its header or colour table does not fit)"}, {}},
         {{"check", "@design/bitmap-emf.zyn"}, 2,
          {"@design/bitmap.emf", "a bitmap in the metafile: the picture is 30000 x 30000 pixels"}, {}},
         {{"check", "@design/sparse-tga.zyn"}, 2,
