@@ -1,6 +1,7 @@
 // The built designer in a real X server: it starts on the example, switches
 // to view state, says it is ready, runs a few seconds while a screenshot is
 // taken, and closes normally. The screenshot stays in a temporary folder.
+#include "common/smokesupport.h"
 #include "common/screenmatch.h"
 #include "common/testsupport.h"
 #include "surface/masterpanel.h"
@@ -36,18 +37,7 @@ TEST(DesignerSmoke, RunsInARealXServerAndShowsTheDesign)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X server, not offscreen
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZP_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(ZP_ADDRESS_SANITIZER)
-    // Mesa unloads its software driver before the leak check, which then
-    // cannot name the driver's own leak for the suppression file: keep it loaded.
-    const QString mesa = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
-    if (QFile::exists(mesa))
-        env.insert(QStringLiteral("LD_PRELOAD"), mesa);
-#endif
+    zp::test::keepMesaLoadedForTheLeakCheck(env);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
     QProcess run;

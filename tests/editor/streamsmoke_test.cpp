@@ -4,6 +4,7 @@
 // seconds after the watchdog's first restart, losing unsaved work. Now it
 // runs to the end and closes normally, and while it runs every video area
 // shows the encoder hint.
+#include "common/smokesupport.h"
 #include "common/screenmatch.h"
 #include "common/testsupport.h"
 
@@ -70,6 +71,7 @@ TEST(DesignerStreams, ViewStateOnStreamsWithoutAUsableAddressKeepsRunning)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X server, not offscreen
+    zp::test::keepMesaLoadedForTheLeakCheck(env);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
     QProcess run;
