@@ -83,7 +83,7 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
     // A repeated section name finds its first section again, and a picture
     // named many times decodes the same each time: each is looked at once.
     QSet<QString> sectionsSeen;
-    QHash<QString, QString> decoded; // resolved path -> why it cannot be shown, or empty
+    TPictureDecodeCache decoded;
     bool flash = false;
     for (const QString &section : sections) {
         QString folded = section; // section names compare with ASCII case folded
@@ -127,22 +127,9 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
             // streams and Flash are only looked for.
             const QString cls = QString::fromLatin1(kind->ClassName);
             flash = flash || cls == QLatin1String("TSWFQVPictObj");
-            if (cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
-                cls == QLatin1String("TStrmQVPictObj")) {
-                const QString key = QDir::cleanPath(file);
-                auto known = decoded.constFind(key);
-                if (known == decoded.cend()) {
-                    QString why;
-                    try {
-                        TPicture picture;
-                        picture.LoadFromFile(file);
-                    } catch (const EUserError &e) {
-                        why = e.message();
-                    }
-                    known = decoded.insert(key, why);
-                }
-                if (!known->isEmpty())
-                    problems << where + QStringLiteral(": ") + *known;
+            if (TPictureDecodeCache::IsStill(cls)) {
+                if (const QString &why = decoded.Problem(file); !why.isEmpty())
+                    problems << where + QStringLiteral(": ") + why;
             }
         }
     }

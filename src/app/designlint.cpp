@@ -171,22 +171,9 @@ private:
                 where + QStringLiteral(": Unknown picture file extension (.%1)").arg(ext));
             return;
         }
-        const QString cls = QString::fromLatin1(kind->ClassName);
-        if (cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
-            cls == QLatin1String("TStrmQVPictObj")) {
-            auto decoded = fDecodeErrors.constFind(file);
-            if (decoded == fDecodeErrors.cend()) {
-                QString why;
-                try {
-                    TPicture picture;
-                    picture.LoadFromFile(file);
-                } catch (const EUserError &e) {
-                    why = e.message();
-                }
-                decoded = fDecodeErrors.insert(file, why);
-            }
-            if (!decoded->isEmpty()) {
-                add(QStringLiteral("unreadable-picture"), section, where + QStringLiteral(": ") + *decoded);
+        if (TPictureDecodeCache::IsStill(QString::fromLatin1(kind->ClassName))) {
+            if (const QString &why = fDecoded.Problem(file); !why.isEmpty()) {
+                add(QStringLiteral("unreadable-picture"), section, where + QStringLiteral(": ") + why);
                 return;
             }
         }
@@ -345,7 +332,7 @@ private:
     QList<TLintFinding> fFindings;
     // Each file is probed, decoded and measured once, however often it is named.
     QHash<QString, TMovieCodec> fCodecs;
-    QHash<QString, QString> fDecodeErrors; // empty: it decodes
+    TPictureDecodeCache fDecoded;
     QHash<QString, QSize> fSizes;
 };
 
@@ -381,6 +368,29 @@ const QList<TLintCode> &LintCodes()
 QString SeverityText(TLintSeverity severity)
 {
     return severity == TLintSeverity::lsError ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+bool TPictureDecodeCache::IsStill(const QString &cls)
+{
+    return cls == QLatin1String("TPictureQVPictObj") || cls == QLatin1String("TVideoQVPictObj") ||
+           cls == QLatin1String("TStrmQVPictObj");
+}
+
+const QString &TPictureDecodeCache::Problem(const QString &file)
+{
+    const QString key = QDir::cleanPath(file);
+    auto known = fProblems.constFind(key);
+    if (known == fProblems.cend()) {
+        QString why;
+        try {
+            TPicture picture;
+            picture.LoadFromFile(file);
+        } catch (const EUserError &e) {
+            why = e.message();
+        }
+        known = fProblems.insert(key, why);
+    }
+    return *known;
 }
 
 QList<TLintFinding> LintDesign(TLargeIniFile &ini, const TMasterPanel &panel, const QString &layoutFolder)

@@ -4,6 +4,7 @@
 // place, fonts and movie codecs the display lacks, references that break
 // design sets, elements that are never seen, floors the design lacks and
 // lists with nothing to show. Each finding carries a stable code.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,18 @@ struct TLintCode {
 const QList<TLintCode> &LintCodes();
 
 QString SeverityText(TLintSeverity severity);
+
+// Why each still picture cannot be shown, decoded once per file however
+// often a layout names it: empty when it decodes. Movies, streams and Flash
+// are not decoded (only looked for), so they are never "still".
+class TPictureDecodeCache {
+public:
+    static bool IsStill(const QString &pictObjClassName);
+    const QString &Problem(const QString &file);
+
+private:
+    QHash<QString, QString> fProblems;
+};
 
 // ini is the store panel was loaded from; layoutFolder the layout file's folder.
 QList<TLintFinding> LintDesign(TLargeIniFile &ini, const TMasterPanel &panel, const QString &layoutFolder);
