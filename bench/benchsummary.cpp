@@ -16,32 +16,45 @@
 
 namespace {
 
-// Each benchmark and the floor it is measured against.
-// A benchmark may have more than one floor: a row each.
-const std::vector<std::pair<QString, QString>> kFloors = {
-    {"BM_StoreLoadAndReadEveryKey", "BM_FloorReadAndSplitLines"},
-    {"BM_StoreSaveLayout", "BM_FloorWriteBytes"},
-    {"BM_StoreSaveLayout", "BM_FloorWriteBytesDurably"},
-    {"BM_StoreLoadAndReadEveryKeyByName", "BM_FloorReadAndSplitLines"},
-    {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytes"},
-    {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytesDurably"},
-    {"BM_DesignerStartToFirstFrame", "BM_FloorBareWindowStartToFirstFrame"},
-    {"BM_ViewFrameDenseDesign", "BM_FloorCopyFinishedFrame"},
-    {"BM_ViewFrameOneElementChanged", "BM_FloorCopyFinishedFrame"},
-    {"BM_CollectDesign", "BM_ZipFloor"},
-    {"BM_FullSend24Cars", "BM_FloorBroadcast26Messages"},
-    {"BM_SimulatorTick24Cars", "BM_FloorBroadcast26Messages"},
-    {"BM_ViewFrame24Cars", "BM_FloorBackgroundBlit"},
-    {"BM_TickAndFrame24Cars", "BM_FloorBackgroundBlit"},
-    {"BM_MovieFrameInViewFrame", "BM_FloorDecodeMovieFrames"},
-    {"BM_UndoDesignSetup2000Elements", "BM_FloorOpenLayout2000Elements"},
-    {"BM_UndoMoveAll2000Elements", "BM_FloorOpenLayout2000Elements"},
-    {"BM_RenderOneFlashItemCold", "BM_FloorRenderOnePngItem"},
-    {"BM_RenderOneFlashItemWarm", "BM_FloorRenderOnePngItem"},
-    {"BM_RenderThreeFlashItemsCold", "BM_FloorRenderThreePngItems"},
-    {"BM_RenderThreeFlashItemsWarm", "BM_FloorRenderThreePngItems"},
-    {"BM_DiffLargeLayouts", "BM_FloorCmpLargeLayouts"},
-    {"BM_ReplaceTextInHundredLayouts", "BM_FloorSedHundredLayouts"},
+// What a row must show: its time over its floor's at most `ratio`, or its own
+// time at most `ns` (for goals a user counts in milliseconds, whatever the floor).
+struct TGoal {
+    double ratio = 0, ns = 0;
+};
+TGoal ratio(double r) { return {r, 0}; }
+TGoal within(double ns) { return {0, ns}; }
+
+// Each benchmark, the floor it is measured against and the goal it is held
+// to: a ratio to the floor, a time of its own, or none. A benchmark may have
+// more than one floor: a row each.
+struct TRow {
+    QString benchmark, floor;
+    TGoal goal;
+};
+const std::vector<TRow> kRows = {
+    {"BM_StoreLoadAndReadEveryKey", "BM_FloorReadAndSplitLines", ratio(3.0)},
+    {"BM_StoreSaveLayout", "BM_FloorWriteBytes", ratio(5.0)},
+    {"BM_StoreSaveLayout", "BM_FloorWriteBytesDurably", {}},
+    {"BM_StoreLoadAndReadEveryKeyByName", "BM_FloorReadAndSplitLines", ratio(3.0)},
+    {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytes", ratio(5.0)},
+    {"BM_StoreSaveKeysOfLayout", "BM_FloorWriteBytesDurably", {}},
+    {"BM_DesignerStartToFirstFrame", "BM_FloorBareWindowStartToFirstFrame", ratio(1.1)},
+    {"BM_ViewFrameDenseDesign", "BM_FloorCopyFinishedFrame", ratio(1.2)},
+    {"BM_ViewFrameOneElementChanged", "BM_FloorCopyFinishedFrame", ratio(1.5)},
+    {"BM_CollectDesign", "BM_ZipFloor", {}},
+    {"BM_FullSend24Cars", "BM_FloorBroadcast26Messages", {}},
+    {"BM_SimulatorTick24Cars", "BM_FloorBroadcast26Messages", {}},
+    {"BM_ViewFrame24Cars", "BM_FloorBackgroundBlit", {}},
+    {"BM_TickAndFrame24Cars", "BM_FloorBackgroundBlit", within(1e6)},
+    {"BM_MovieFrameInViewFrame", "BM_FloorDecodeMovieFrames", {}},
+    {"BM_UndoDesignSetup2000Elements", "BM_FloorOpenLayout2000Elements", ratio(1.0)},
+    {"BM_UndoMoveAll2000Elements", "BM_FloorOpenLayout2000Elements", within(16e6)},
+    {"BM_RenderOneFlashItemCold", "BM_FloorRenderOnePngItem", within(1.5e9)},
+    {"BM_RenderOneFlashItemWarm", "BM_FloorRenderOnePngItem", ratio(1.5)},
+    {"BM_RenderThreeFlashItemsCold", "BM_FloorRenderThreePngItems", {}},
+    {"BM_RenderThreeFlashItemsWarm", "BM_FloorRenderThreePngItems", ratio(1.5)},
+    {"BM_DiffLargeLayouts", "BM_FloorCmpLargeLayouts", {}},
+    {"BM_ReplaceTextInHundredLayouts", "BM_FloorSedHundredLayouts", {}},
 };
 
 struct TResult {
@@ -98,19 +111,27 @@ int main(int argc, char **argv)
             if (it == results.end() || !it->median) results[name] = r;
         }
     }
-    std::printf("\n%-34s %11s  %-36s %11s %8s %8s\n", "benchmark", "time", "floor", "floor time", "ratio",
-                "cpu");
+    std::printf("\n%-34s %11s  %-36s %11s %8s %8s  %-12s\n", "benchmark", "time", "floor", "floor time",
+                "ratio", "cpu", "goal");
     for (const QString &name : order) {
-        for (const auto &[benchmark, floor] : kFloors) {
-            if (benchmark != name || !results.contains(floor)) continue;
+        for (const TRow &row : kRows) {
+            if (row.benchmark != name || !results.contains(row.floor)) continue;
             const TResult &r = results[name];
-            const TResult &fl = results[floor];
+            const TResult &fl = results[row.floor];
+            const double ratioToFloor = fl.real > 0 ? r.real / fl.real : 0.0;
             const QString cpu = r.ownCpu && fl.ownCpu && fl.cpu > 0
                                     ? QString::number(r.cpu / fl.cpu, 'f', 1) + "x"
                                     : QStringLiteral("-");
-            std::printf("%-34s %11s  %-36s %11s %7.1fx %8s\n", qPrintable(name), qPrintable(shown(r.real)),
-                        qPrintable(floor), qPrintable(shown(fl.real)), fl.real > 0 ? r.real / fl.real : 0.0,
-                        qPrintable(cpu));
+            QString goal;
+            if (row.goal.ratio > 0)
+                goal = QString("<= %1x %2").arg(row.goal.ratio, 0, 'f', 1)
+                           .arg(ratioToFloor <= row.goal.ratio ? "met" : "SHORT");
+            else if (row.goal.ns > 0)
+                goal = QString("<= %1 %2").arg(shown(row.goal.ns))
+                           .arg(r.real <= row.goal.ns ? "met" : "SHORT");
+            std::printf("%-34s %11s  %-36s %11s %7.1fx %8s  %s\n", qPrintable(name), qPrintable(shown(r.real)),
+                        qPrintable(row.floor), qPrintable(shown(fl.real)), ratioToFloor, qPrintable(cpu),
+                        qPrintable(goal));
         }
     }
     return 0;
