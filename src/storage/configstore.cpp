@@ -448,16 +448,31 @@ struct TIniList::TIndex {
     // many times in a row.
     QString lastSection;
     int lastHeader = -2;
+    int endHeader = -2, endLine = 0; // the last section end found
+    // Until the lines change after the build: each line's key number (-1
+    // without one) and the line before it holding the same key (-1 if none),
+    // so a reader asking for the keys in file order finds each in the line
+    // after the last one found, without hashing.
+    bool pristine = false;
+    std::vector<int> lineKey, prevSame;
+    int lastFound = -1;
+    // Each key's text as first spelt, made when first listed: a layout
+    // repeats its keys in every section, and a copy of a QString is cheap.
+    std::vector<QString> keyNames;
 
     void reset(const std::vector<QStringView> &l)
     {
         valid = true;
         lastHeader = -2;
+        endHeader = -2;
+        pristine = false;
+        lastFound = -1;
         lines = &l;
         brackets.clear();
         empties.clear();
         headers.clear();
         keys.clear();
+        keyNames.clear();
         keyTexts.clear();
         more.clear();
         occ.clear();
@@ -472,16 +487,45 @@ struct TIniList::TIndex {
     void build()
     {
         const int n = int(lines->size());
-        std::vector<int> lineKey(std::size_t(n), -1);
+        lineKey.assign(std::size_t(n), -1);
         for (int i = 0; i < n; ++i) lineKey[std::size_t(i)] = record(i);
         start.assign(keys.size() + 1, 0);
         for (int k : lineKey)
             if (k >= 0) ++start[std::size_t(k) + 1];
         for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
         occ.resize(std::size_t(start.back()));
+        prevSame.assign(std::size_t(n), -1);
         std::vector<int> next(start.begin(), start.end() - 1);
-        for (int i = 0; i < n; ++i)
-            if (const int k = lineKey[std::size_t(i)]; k >= 0) occ[std::size_t(next[std::size_t(k)]++)] = i;
+        for (int i = 0; i < n; ++i) {
+            const int k = lineKey[std::size_t(i)];
+            if (k < 0) continue;
+            int &at = next[std::size_t(k)];
+            if (at > start[std::size_t(k)]) prevSame[std::size_t(i)] = occ[std::size_t(at - 1)];
+            occ[std::size_t(at++)] = i;
+        }
+        pristine = true;
+    }
+
+    // The line after the last one found (or after Header), when it holds
+    // exactly key and is its first line after Header; -1 otherwise.
+    int nextInOrder(QStringView key, int Header, int hi) const
+    {
+        if (!pristine) return -1;
+        const int g = std::max(lastFound, Header) + 1;
+        if (g > hi) return -1;
+        const int k = lineKey[std::size_t(g)];
+        if (k < 0 || keys[std::size_t(k)].len != key.size() || prevSame[std::size_t(g)] > Header) return -1;
+        const QStringView line = (*lines)[std::size_t(g)];
+        if (!key.isEmpty() && std::memcmp(line.data(), key.data(), std::size_t(key.size()) * sizeof(QChar)) != 0)
+            return -1;
+        return g;
+    }
+
+    void dropOrder()
+    {
+        pristine = false;
+        lineKey = {};
+        prevSame = {};
     }
 
     int findKey(QStringView key, std::uint32_t h) const
@@ -519,6 +563,7 @@ struct TIniList::TIndex {
         }
         if (line.front() == u'[') {
             lastHeader = -2;
+            endHeader = -2;
             insertSorted(brackets, i);
             const QString upper = AsciiUpper(line);
             auto it = headers.find(upper);
@@ -543,6 +588,8 @@ struct TIniList::TIndex {
     // Records line i (its text already in the list) at its sorted place.
     void add(int i)
     {
+        if (pristine) dropOrder();
+        endHeader = -2; // the last section ends at the last line
         const int k = record(i);
         if (k < 0) return;
         TKey &e = keys[std::size_t(k)]; // a new key already has i as its first line
@@ -569,6 +616,8 @@ struct TIniList::TIndex {
         auto bump = [p](int &v) {
             if (v >= p) ++v;
         };
+        if (pristine) dropOrder();
+        endHeader = -2;
         bump(lastHeader);
         for (int &v : brackets) bump(v);
         for (int &v : empties) bump(v);
@@ -580,9 +629,10 @@ struct TIniList::TIndex {
     }
 
     // First line holding key with lo < line <= hi; -1 if none.
-    int firstKeyLine(QStringView key, int lo, int hi) const
+    int firstKeyLine(QStringView key, int lo, int hi) const { return firstKeyLine(key, hashFolded(key), lo, hi); }
+    int firstKeyLine(QStringView key, std::uint32_t hash, int lo, int hi) const
     {
-        const int k = findKey(key, hashFolded(key));
+        const int k = findKey(key, hash);
         if (k < 0) return -1;
         const TKey &e = keys[std::size_t(k)];
         int found = -1;
@@ -732,6 +782,35 @@ const std::vector<int> &TIniList::BracketLines() const { return Index().brackets
 void TIniList::InvalidateIndex()
 {
     if (fIndex) fIndex->valid = false;
+}
+
+void TIniList::AppendLineKeys(int first, int end, QStringList &list) const
+{
+    TIndex &ix = Index();
+    list.reserve(list.size() + std::max(0, end - first));
+    for (int i = first; i < end; ++i) {
+        const QStringView l = Line(i);
+        if (ix.pristine) {
+            const int k = ix.lineKey[std::size_t(i)];
+            if (k < 0) {
+                list.append(QString());
+                continue;
+            }
+            const TIndex::TKey &e = ix.keys[std::size_t(k)];
+            if (e.len > 0 &&
+                std::memcmp(l.data(), ix.keyTexts.data() + e.text, std::size_t(e.len) * sizeof(QChar)) == 0) {
+                if (ix.keyNames.size() <= std::size_t(k)) ix.keyNames.resize(ix.keys.size());
+                QString &name = ix.keyNames[std::size_t(k)];
+                if (name.isNull()) name = l.left(e.len).toString();
+                list.append(name);
+            } else {
+                list.append(l.left(e.len).toString());
+            }
+            continue;
+        }
+        const qsizetype eq = findUnit(l.data(), u'=', 0, l.size());
+        list.append(eq == l.size() ? QString() : l.left(eq).toString());
+    }
 }
 
 QStringList TIniList::SplitLines(QStringView text)
@@ -932,9 +1011,12 @@ int TIniList::FindSectionHeader(const QString &Section) const
 
 int TIniList::SectionEnd(int Header) const
 {
-    const TIndex &ix = Index();
+    TIndex &ix = Index();
+    if (ix.endHeader == Header) return ix.endLine;
     auto it = std::upper_bound(ix.brackets.begin(), ix.brackets.end(), Header);
-    return it == ix.brackets.end() ? LineCount() : *it;
+    ix.endHeader = Header;
+    ix.endLine = it == ix.brackets.end() ? LineCount() : *it;
+    return ix.endLine;
 }
 
 int TIniList::WriteWalkEnd(int Header) const
@@ -949,19 +1031,30 @@ int TIniList::FindKeyLine(int Header, const QString &Ident) const
     // The read walk examines the lines after the header up to and including
     // the next line that begins with "[".
     const int end = std::min(SectionEnd(Header), LineCount() - 1);
-    if (Ident.contains(u'=')) {
+    TIndex &ix = Index();
+    if (const int g = ix.nextInOrder(Ident, Header, end); g >= 0) {
+        ix.lastFound = g;
+        return g;
+    }
+    bool equals = false;
+    const std::uint32_t hash = hashFolded(Ident, &equals);
+    if (equals) {
         const QString prefix = Ident + u'=';
         for (int i = Header + 1; i <= end; ++i)
             if (startsWithFolded(Line(i), prefix)) return i;
         return -1;
     }
-    return Index().firstKeyLine(Ident, Header, end);
+    const int found = ix.firstKeyLine(Ident, hash, Header, end);
+    if (found >= 0) ix.lastFound = found;
+    return found;
 }
 
 bool TIniList::SectionHasKey(int Header, const QString &Ident) const
 {
-    if (Ident.contains(u'=')) return false; // a key is the text before the first "="
-    return Index().firstKeyLine(Ident, Header, SectionEnd(Header) - 1) >= 0;
+    bool equals = false;
+    const std::uint32_t hash = hashFolded(Ident, &equals);
+    if (equals) return false; // a key is the text before the first "="
+    return Index().firstKeyLine(Ident, hash, Header, SectionEnd(Header) - 1) >= 0;
 }
 
 QString TIniList::ReadString(const QString &Section, const QString &Ident, const QString &Default) const
@@ -1081,6 +1174,16 @@ void TIniList::WriteBoolean(const QString &Section, const QString &Ident, bool V
 
 // ---- TLargeIniFile ------------------------------------------------------------
 
+namespace {
+EUserError lineTooLong(const QString &file, qsizetype line)
+{
+    return EUserError(QStringLiteral("\"%1\": line %2 is longer than the %3 characters a layout line may have")
+                          .arg(file)
+                          .arg(line)
+                          .arg(TLargeIniFile::kMaxLineChars));
+}
+} // namespace
+
 QString TLargeIniFile::DecodeBytes(const QByteArray &bytes, TTextEncoding *encoding)
 {
     TTextEncoding e = TTextEncoding::teAnsi;
@@ -1154,8 +1257,19 @@ TLargeIniFile::TLargeIniFile(const QString &FileName, int /*Initype*/) : FFilena
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return;
-    CheckLineLengths(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        CheckLineLengths(bytes);
+        LoadBytes(bytes);
+        return;
+    }
+    // 8-bit text: a line has as many characters as bytes, so the lines cut
+    // are measured instead of the bytes walked twice.
     LoadBytes(bytes);
+    for (std::size_t i = 0; i < fLines.size(); ++i)
+        if (fLines[i].size() > kMaxLineChars) {
+            fLines.clear();
+            throw lineTooLong(FFilename, qsizetype(i) + 1);
+        }
 }
 
 void TLargeIniFile::CheckLineLengths(QByteArrayView bytes) const
@@ -1164,19 +1278,20 @@ void TLargeIniFile::CheckLineLengths(QByteArrayView bytes) const
     // refused before it costs many times its size to decode and index.
     const bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const qsizetype limit = kMaxLineChars * (wide ? 2 : 1);
-    // A line ends at a CR or an LF (a CR LF pair counts as one line end).
-    qsizetype line = 1, length = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n' || c == '\r') {
-            if (!(c == '\n' && i > 0 && bytes[i - 1] == '\r'))
-                ++line;
-            length = 0;
-        } else if (++length > limit) {
-            throw EUserError(QStringLiteral("\"%1\": line %2 is longer than the %3 characters a layout line may have")
-                                 .arg(FFilename).arg(line).arg(kMaxLineChars));
-        }
-    }
+    // No line of a file this short can pass it.
+    if (bytes.size() <= limit) return;
+    // A line ends at a CR or an LF (a CR LF pair counts as one line end), as
+    // the lines are cut when loaded.
+    const char *p = bytes.data();
+    qsizetype line = 0, refused = 0;
+    cutLines(
+        bytes.size(), [p](char16_t c, qsizetype from, qsizetype to) { return findByte(p, c, from, to); },
+        [&](qsizetype, qsizetype len) {
+            ++line;
+            if (len > limit && refused == 0) refused = line;
+        });
+    if (refused > 0)
+        throw lineTooLong(FFilename, refused);
 }
 
 void TLargeIniFile::LoadBytes(const QByteArray &bytes)
@@ -1263,11 +1378,7 @@ void TLargeIniFile::GetSubKeys(QStringList &list) const
     }
     const int h = FindSectionHeader(FSection);
     if (h < 0) return;
-    const int end = SectionEnd(h);
-    for (int i = h + 1; i < end; ++i) {
-        const qsizetype eq = Line(i).indexOf(u'=');
-        list.append(eq < 0 ? QString() : Line(i).left(eq).toString());
-    }
+    AppendLineKeys(h + 1, SectionEnd(h), list);
 }
 
 QStringList TLargeIniFile::GetSubKeys() const

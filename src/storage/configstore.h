@@ -154,6 +154,9 @@ protected:
     bool SectionHasKey(int Header, const QString &Ident) const;
     // Index of the first line after Header that begins with "[", or LineCount().
     int SectionEnd(int Header) const;
+    // Appends to list the text before the first "=" of each line in
+    // [first, end) (an empty string for a line without one).
+    void AppendLineKeys(int first, int end, QStringList &list) const;
 
     // text must be the store's own (see OwnLine).
     void ReplaceLine(int index, QStringView text);
