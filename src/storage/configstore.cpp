@@ -53,13 +53,6 @@ inline bool hasPrefix(QStringView text, QStringView prefix)
     return true;
 }
 
-// Empties s, keeping its buffer when no other string shares it.
-void emptyKeepingBuffer(QString &s)
-{
-    if (s.isDetached()) s.resize(0);
-    else s = QString();
-}
-
 // dst becomes text, in dst's own buffer when it has one.
 void assignView(QString &dst, QStringView text)
 {
@@ -1456,10 +1449,38 @@ bool startsWithParts(QStringView line, QStringView a, QStringView b, QStringView
 
 int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr)
 {
+    TItemViews item;
+    const int n = GetNextItem(BaseName, item);
     // Emptied, not freed: a list's items are read into the same strings.
-    emptyKeepingBuffer(FontStr);
-    emptyKeepingBuffer(EffectsStr);
-    emptyKeepingBuffer(TextStr);
+    assignView(FontStr, item.Font);
+    assignView(EffectsStr, item.Effects);
+    if (item.Text.size() <= 1) assignView(TextStr, item.Text.isEmpty() ? QStringView() : item.Text[0]);
+    else TextStr = item.JoinedText();
+    return n;
+}
+
+QString TLargeIniFile::TItemViews::JoinedText() const
+{
+    if (Text.isEmpty()) return QString();
+    qsizetype size = 2 * (Text.size() - 1);
+    for (QStringView t : Text) size += t.size();
+    QString out(size, Qt::Uninitialized);
+    QChar *p = out.data();
+    for (qsizetype k = 0; k < Text.size(); ++k) {
+        if (k > 0) {
+            *p++ = u'\r';
+            *p++ = u'\n';
+        }
+        if (!Text[k].isEmpty()) std::memcpy(p, Text[k].data(), std::size_t(Text[k].size()) * sizeof(QChar));
+        p += Text[k].size();
+    }
+    return out;
+}
+
+int TLargeIniFile::GetNextItem(const QString &BaseName, TItemViews &Item)
+{
+    Item.Font = Item.Effects = QStringView();
+    Item.Text.clear();
     int pos = fCurrentPosition;
     const int count = LineCount();
     if (pos < 0 || pos >= count) return -1;
@@ -1492,23 +1513,18 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
         return std::pair(true, unquoted(valueAfterEquals(line)));
     };
     if (const auto [is, value] = keyValue(Line(pos), u"Font"); is) {
-        assignView(FontStr, value);
+        Item.Font = value;
         ++pos;
     }
     if (pos >= count) return -1;
     if (const auto [is, value] = keyValue(Line(pos), u"Effects"); is) {
-        assignView(EffectsStr, value);
+        Item.Effects = value;
         ++pos;
     }
     for (int k = 0; pos < count; ++k) {
         const auto [is, value] = keyValue(Line(pos), u"Text", kText.set(k));
         if (!is) break;
-        if (k == 0) {
-            assignView(TextStr, value);
-        } else {
-            TextStr += u"\r\n";
-            TextStr += value;
-        }
+        Item.Text.append(value);
         ++pos;
     }
     // A line that looks like an item but holds none of its keys (such as
@@ -1520,13 +1536,23 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, QString &FontStr, QStrin
 
 int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
 {
+    QStringView v;
+    const int n = GetNextString(BaseName, v);
+    assignView(dataStr, v);
+    return n;
+}
+
+int TLargeIniFile::GetNextString(const QString &BaseName, QStringView &dataStr)
+{
+    dataStr = QStringView();
     const int count = LineCount();
     if (fCurrentPosition < 0 || fCurrentPosition >= count) return -1;
     const QStringView line = Line(fCurrentPosition);
     int n = -1;
     if (hasPrefix(line, BaseName)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > BaseName.size()) n = StrToIntDef(line.mid(BaseName.size(), eq - BaseName.size()), -1);
+        const qsizetype eq = findUnit(line.data(), u'=', 0, line.size());
+        if (eq < line.size() && eq > BaseName.size())
+            n = StrToIntDef(line.mid(BaseName.size(), eq - BaseName.size()), -1);
     }
     if (n < 0) return -1;
     // A key that does not spell its number plainly ("T01") is not consumed;
@@ -1536,7 +1562,7 @@ int TLargeIniFile::GetNextString(const QString &BaseName, QString &dataStr)
     QStringView v = valueAfterEquals(line);
     if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"') v = v.mid(1, v.size() - 2);
     else if (v.size() == 1 && v.front() == u'"') v = {};
-    assignView(dataStr, v);
+    dataStr = v;
     ++fCurrentPosition;
     return n;
 }

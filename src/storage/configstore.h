@@ -258,7 +258,19 @@ public:
     // Cursor operations for numbered items, in file order.
     bool FindPartialName(const QString &Ident);
     int GetNextItem(const QString &BaseName, QString &FontStr, QString &EffectsStr, QString &TextStr);
+    // The same item as views into the store's lines (valid until it is next
+    // changed): the Font and Effects values (empty when missing) and the
+    // value of each text line, without joining them.
+    struct TItemViews {
+        QStringView Font, Effects;
+        QVarLengthArray<QStringView, 8> Text;
+        // The text as GetNextItem gives it: the lines joined by CR LF.
+        QString JoinedText() const;
+    };
+    int GetNextItem(const QString &BaseName, TItemViews &item);
     int GetNextString(const QString &BaseName, QString &dataStr);
+    // The same value as a view into the store's line (valid until it is next changed).
+    int GetNextString(const QString &BaseName, QStringView &dataStr);
     int CurrentPosition() const { return fCurrentPosition; }
     // Called after a list was read with GetNextItem or GetNextString: when a
     // later line of the current section still begins with BaseName, the list

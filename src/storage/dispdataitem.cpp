@@ -157,6 +157,11 @@ QStringList TDispDataItem::TextLines() const { return TIniList::SplitLines(fText
 
 void TDispDataItem::LoadFromStrings(const QString &FontStr, const QString &EffectsStr, const QString &TextStr)
 {
+    LoadFromViews(FontStr, EffectsStr, TextStr);
+}
+
+void TDispDataItem::LoadFromViews(QStringView FontStr, QStringView EffectsStr, const QString &TextStr)
+{
     if (!FontStr.isEmpty()) {
         TFieldViews f;
         SplitFieldViews(FontStr, u',', f);
@@ -360,25 +365,25 @@ void TDispDataList::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QString &B
     // One working item for the whole list: a block without Font or Effects
     // keeps the values of the block decoded before it.
     TDispDataItem work;
-    QString font, effects, text;
+    TLargeIniFile::TItemViews item;
     // Decoding a value again changes nothing: items mostly share them.
     QString lastFont, lastEffects;
-    auto fresh = [](const QString &value, QString &last) {
-        if (value.isEmpty() || value == last) return QString();
+    auto fresh = [](QStringView value, QString &last) {
+        if (value.isEmpty() || value == last) return QStringView();
         last.resize(0);
-        last.append(value); // a copy, so value's buffer stays its own
+        last.append(value);
         return value;
     };
     int beyond = -1; // the first item numbered past the list's places
     for (;;) {
-        const int n = ConfigIni.GetNextItem(BaseName, font, effects, text);
+        const int n = ConfigIni.GetNextItem(BaseName, item);
         if (n < 0) break;
-        if (text.isEmpty()) continue;
+        if (item.Text.isEmpty() || (item.Text.size() == 1 && item.Text[0].isEmpty())) continue;
         if (n >= fCount) {
             if (beyond < 0) beyond = n;
             continue;
         }
-        work.LoadFromStrings(fresh(font, lastFont), fresh(effects, lastEffects), text);
+        work.LoadFromViews(fresh(item.Font, lastFont), fresh(item.Effects, lastEffects), item.JoinedText());
         fData[n] = std::make_unique<TDispDataItem>(work);
     }
     if (beyond >= 0) ConfigIni.NoteListBeyondCapacity(BaseName, beyond, fCount);

@@ -63,6 +63,7 @@ public:
     // Applies the encoded Font and Effects values (an empty one leaves its
     // fields as they are); the text becomes TextStr.
     void LoadFromStrings(const QString &FontStr, const QString &EffectsStr, const QString &TextStr);
+    void LoadFromViews(QStringView FontStr, QStringView EffectsStr, const QString &TextStr);
     // BaseName + "Font", BaseName + "Effects", BaseName + "Text0".. in the
     // store's current section.
     void SaveToConfigIni(TLargeIniFile &ConfigIni, const QString &BaseName) const;

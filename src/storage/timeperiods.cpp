@@ -191,7 +191,7 @@ QString TimePeriodToText(const TimePeriodRecord &rec)
     return s.text();
 }
 
-TimePeriodRecord TextToTimePeriod(const QString &text)
+TimePeriodRecord TextToTimePeriod(QStringView text)
 {
     TFieldViews f;
     SplitFieldViews(text, u',', f);
@@ -273,7 +273,7 @@ int TTimePeriodCollection::LoadFromConfigIni(TLargeIniFile &ConfigIni, const QSt
     Clear();
     int last = -1;
     if (ConfigIni.FindPartialName(BaseName)) {
-        QString value;
+        QStringView value;
         int beyond = -1; // the first period numbered past the collection's places
         for (;;) {
             const int n = ConfigIni.GetNextString(BaseName, value);

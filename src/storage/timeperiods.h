@@ -49,7 +49,8 @@ QString TimePeriodToText(const TimePeriodRecord &rec);
 // or non-numeric ValidDirection gives 3. ActiveDays, DisplayFor and
 // TimeMessNum must be decimal integers: otherwise EUserError (its text names
 // the value).
-TimePeriodRecord TextToTimePeriod(const QString &text);
+TimePeriodRecord TextToTimePeriod(QStringView text);
+inline TimePeriodRecord TextToTimePeriod(const QString &text) { return TextToTimePeriod(QStringView(text)); }
 
 class TTimePeriodCollection {
 public:
