@@ -55,6 +55,7 @@ const std::vector<TRow> kRows = {
     {"BM_RenderThreeFlashItemsWarm", "BM_FloorRenderThreePngItems", ratio(1.5)},
     {"BM_DiffLargeLayouts", "BM_FloorCmpLargeLayouts", {}},
     {"BM_ReplaceTextInHundredLayouts", "BM_FloorSedHundredLayouts", {}},
+    {"BM_CheckLargeLayout", "BM_FloorQSettingsReadLargeLayout", ratio(1.0)},
 };
 
 struct TResult {
