@@ -92,7 +92,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bench-summary: cannot read %s\n", argv[i]);
             return 1;
         }
-        const QJsonArray runs = QJsonDocument::fromJson(f.readAll()).object().value("benchmarks").toArray();
+        // Google Benchmark writes NaN for a counter's spread when it is 0/0,
+        // which is no JSON: such values are read as null.
+        QByteArray text = f.readAll();
+        text.replace(": NaN", ": null").replace(": -nan", ": null").replace(": nan", ": null");
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+        if (doc.isNull()) {
+            std::fprintf(stderr, "bench-summary: %s is not JSON: %s\n", argv[i], qPrintable(error.errorString()));
+            return 1;
+        }
+        const QJsonArray runs = doc.object().value("benchmarks").toArray();
         for (const QJsonValue &v : runs) {
             const QJsonObject o = v.toObject();
             if (o.contains("error_occurred") && o.value("error_occurred").toBool()) continue;
