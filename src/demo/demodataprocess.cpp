@@ -226,8 +226,7 @@ void TDemoDataProcess::timerCall(bool fromTimer)
     }
     if (fNewDynamicText != fOldDynamicText) sendDynamicText();
 
-    if (fAnythingSent && fDisplayPanel)
-        fDisplayPanel->RequestRepaint(QRect(0, 0, fDisplayPanel->Width(), fDisplayPanel->Height()));
+    // Each element asks for its own repaint when what it shows changed.
     fAnythingSent = false;
 }
 

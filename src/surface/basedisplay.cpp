@@ -323,6 +323,20 @@ void TBaseDisplay::HandleMessage(TLiveDataMessage &Message)
 
 // ---- Painting ------------------------------------------------------------------------
 
+bool TBaseDisplay::PaintsMovingPicture() const
+{
+    const TQVPictObj *obj = fQVPicture ? fQVPicture->QVPictObj() : nullptr;
+    return obj && obj->ClassType() != &TPictureQVPictObj::ClassInfo;
+}
+
+void TBaseDisplay::SetElementName(const QString &value)
+{
+    if (value == fElementName)
+        return;
+    fElementName = value;
+    Invalidate(); // layout state shows the name of an element with nothing else to show
+}
+
 void TBaseDisplay::Paint(QPainter &p)
 {
     if (!fVisible)

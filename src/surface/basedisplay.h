@@ -70,6 +70,9 @@ public:
     // the dashed outline in layout state; at (Left, Top) in the painter's
     // coordinates.
     void Paint(QPainter &p) override;
+    // True when a paint may show something new without a change being
+    // reported (a movie, stream or Flash movie picks its frame as it paints).
+    virtual bool PaintsMovingPicture() const;
 
     // ---- Item and text ----
     void GetDispDataItem(TDispDataItem *Item) const;
@@ -87,7 +90,7 @@ public:
     int CarNumber() const { return fCarNumber; }
     void SetCarNumber(int value) { fCarNumber = value; }
     QString ElementName() const { return fElementName; }
-    void SetElementName(const QString &value) { fElementName = value; }
+    void SetElementName(const QString &value);
     int Magnifier() const { return fMagnifier; }
     int Layer() const { return fLayer; }
     void SetLayer(int value) { fLayer = value; }

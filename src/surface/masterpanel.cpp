@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 
 #include <algorithm>
@@ -568,14 +569,72 @@ void TMasterPanel::SaveConfigData(TLargeIniFile &ConfigIni)
 void TMasterPanel::Paint(QPainter &p)
 {
     TFlagGuard painting(fInWMPaint);
+    if (p.transform().type() > QTransform::TxTranslate || fWidth <= 0 || fHeight <= 0) {
+        PaintArea(p, QRect(0, 0, fWidth, fHeight), nullptr);
+        return;
+    }
+    UpdateFrame();
+    if (fFrame.isNull()) { // too large to keep
+        PaintArea(p, QRect(0, 0, fWidth, fHeight), nullptr);
+        return;
+    }
+    const QPainter::CompositionMode mode = p.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver)
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(0, 0, fFrame);
+    if (mode != QPainter::CompositionMode_SourceOver)
+        p.setCompositionMode(mode);
+}
+
+void TMasterPanel::PaintArea(QPainter &p, const QRect &area, const QRegion *clip)
+{
     const QRect client(0, 0, fWidth, fHeight);
     if (fBackGround.Width() > 0 && fBackGround.Height() > 0)
         fBackGround.Draw(p, client);
     else
-        p.fillRect(client, toQColor(fColor));
-    for (const auto &c : fChildren)
-        if (c->Visible())
-            c->Paint(p);
+        p.fillRect(clip ? area : client, toQColor(fColor));
+    for (const auto &c : fChildren) {
+        if (!c->Visible())
+            continue;
+        const QRect b = c->BoundsRect();
+        if (clip && !(b.intersects(area) && clip->intersects(b)))
+            continue;
+        c->Paint(p);
+    }
+}
+
+void TMasterPanel::UpdateFrame()
+{
+    const QRect client(0, 0, fWidth, fHeight);
+    if (fFrame.size() != client.size()) {
+        fFrame = QImage(client.size(), QImage::Format_RGB32);
+        fAllDirty = true;
+        if (fFrame.isNull())
+            return;
+    }
+    // Movies, streams and Flash show a new picture at every paint.
+    if (!fAllDirty)
+        for (const auto &c : fChildren)
+            if (c->Visible() && c->PaintsMovingPicture())
+                fDirty.push_back(c->BoundsRect());
+    QRegion region;
+    QRect area;
+    if (fAllDirty) {
+        area = client;
+    } else {
+        for (const QRect &r : fDirty)
+            region += r.intersected(client);
+        area = region.boundingRect();
+    }
+    fDirty.clear();
+    const bool whole = fAllDirty || area == client;
+    fAllDirty = false;
+    if (area.isEmpty())
+        return;
+    QPainter fp(&fFrame);
+    if (!whole)
+        fp.setClipRegion(region);
+    PaintArea(fp, area, whole ? nullptr : &region);
 }
 
 QImage TMasterPanel::RenderImage()
@@ -587,14 +646,25 @@ QImage TMasterPanel::RenderImage()
         return image;
     image.fill(toQColor(fColor));
     QPainter p(&image);
-    Paint(p);
+    {
+        TFlagGuard painting(fInWMPaint);
+        PaintArea(p, QRect(0, 0, fWidth, fHeight), nullptr);
+    }
     p.end();
     return image;
 }
 
 void TMasterPanel::RequestRepaint(const QRect &rect)
 {
-    if (fRepaint && !rect.isEmpty())
+    if (rect.isEmpty())
+        return;
+    if (!fAllDirty) {
+        if (fDirty.size() >= 64)
+            fAllDirty = true;
+        else
+            fDirty.push_back(rect);
+    }
+    if (fRepaint)
         fRepaint(rect);
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QPainter;
+class QRegion;
 
 namespace zp {
 
@@ -195,24 +196,39 @@ public:
 
     // The colour shown where there is no background picture (0x00BBGGRR).
     std::uint32_t Color() const { return fColor; }
-    void SetColor(std::uint32_t c) { fColor = c; }
+    void SetColor(std::uint32_t c)
+    {
+        if (c == fColor)
+            return;
+        fColor = c;
+        RequestRepaint(QRect(0, 0, fWidth, fHeight));
+    }
 
     // ---- Painting ----
 
     // The background stretched over (0, 0, Width, Height) and every visible
-    // element in child order, into any device; panel coordinates.
+    // element in child order, into any device; panel coordinates. An
+    // unmagnified painter gets a kept frame in which only the areas asked
+    // for through RequestRepaint (and elements that play media) are drawn
+    // again.
     void Paint(QPainter &p);
-    // The design at its size as an RGB32 image.
+    // The design at its size as an RGB32 image, drawn afresh.
     QImage RenderImage();
 
     // Called with the panel rectangle that must be drawn again.
     using TRepaintHandler = std::function<void(const QRect &)>;
     void SetRepaintHandler(TRepaintHandler handler) { fRepaint = std::move(handler); }
+    // Every change of what the design shows comes through here: the area is
+    // drawn again in the kept frame and the handler is told.
     void RequestRepaint(const QRect &rect);
 
 private:
     void ApplyTrafficHook(bool hook);
     void ApplyMask(const std::vector<TBaseDisplay *> &elements, std::uint32_t mask);
+    // Background and the elements that meet `area`, drawn within it.
+    void PaintArea(QPainter &p, const QRect &area, const QRegion *clip);
+    // Brings the kept frame up to date.
+    void UpdateFrame();
 
     TPicture fBackGround;
     QString fBkgrdFilename;
@@ -243,6 +259,11 @@ private:
     QSize fParentClientSize;
     std::uint32_t fColor = 0x000000;
     TRepaintHandler fRepaint;
+    // The kept frame and what of it is out of date (all of it when the list
+    // grows long: one large area draws faster than many overlapping ones).
+    QImage fFrame;
+    std::vector<QRect> fDirty;
+    bool fAllDirty = true;
 };
 
 } // namespace zp

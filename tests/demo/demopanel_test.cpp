@@ -103,7 +103,9 @@ TEST_F(DemoOnPanel, ElementsReceiveWhatTheSimulatorSends)
     for (const auto &m : sent) kinds.insert(m.Msg);
     EXPECT_EQ(kinds, (std::set<std::uint32_t>{wmCarPacket, wmTimeDate, wmTemperature}));
     EXPECT_EQ(recorder->timerPasses, 600);
-    EXPECT_GT(fullRepaints, 10);
+    // Repaints are left to the elements whose data changed: the whole design
+    // drawn again on every tick is what made a running view slow.
+    EXPECT_EQ(fullRepaints, 0);
 }
 
 TEST_F(DemoOnPanel, ViewStartMakesTheCarsAfreshAndRunsThem)
