@@ -102,6 +102,7 @@ void TQVPictObj::RepaintOwner() const
 QString TPictureQVPictObj::LoadText(const QString &value)
 {
     fPictureLoaded = false;
+    fFitted = QImage();
     fFullFileName = PictureReference::Path(value);
     QString result = PictureReference::Caption(value);
 
@@ -131,7 +132,22 @@ void TPictureQVPictObj::PaintPict(QPainter &canvas, TDisplayState, const QRect &
 {
     if (!fPictureLoaded)
         return;
-    fPicture.Draw(canvas, FitPictureRect(clientRect, fPicture.Width(), fPicture.Height(), true));
+    const QRect fit = FitPictureRect(clientRect, fPicture.Width(), fPicture.Height(), true);
+    if (canvas.transform().type() > QTransform::TxTranslate || fit.isEmpty()) {
+        fPicture.Draw(canvas, fit); // magnified: drawn at the painter's scale
+        return;
+    }
+    if (fFitted.size() != fit.size()) {
+        fFitted = QImage(fit.size(), QImage::Format_ARGB32_Premultiplied);
+        if (fFitted.isNull()) {
+            fPicture.Draw(canvas, fit);
+            return;
+        }
+        fFitted.fill(Qt::transparent);
+        QPainter p(&fFitted);
+        fPicture.Draw(p, QRect(QPoint(0, 0), fit.size()));
+    }
+    canvas.drawImage(fit.topLeft(), fFitted);
 }
 
 void TPictureQVPictObj::RegisterFileFormats()

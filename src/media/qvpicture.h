@@ -5,6 +5,7 @@
 #include "media/displaystate.h"
 #include "media/graphic.h"
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -123,6 +124,9 @@ protected:
     TPicture fPicture;
 
 private:
+    // The picture at the size it was last drawn at: stretching it again on
+    // every paint costs more than the rest of the frame.
+    QImage fFitted;
     // Lets a reload of an unchanged file skip decoding it again.
     QString fDecodedPath;
     qint64 fDecodedSize = -1;
