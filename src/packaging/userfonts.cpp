@@ -2,6 +2,7 @@
 
 #include "platform/ansicodec.h"
 #include "platform/errors.h"
+#include "render/effectlabel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -326,6 +327,7 @@ QStringList addFolderFonts(TUserFonts &fonts, const QString &folder)
             if (id >= 0) {
                 fonts.applicationIds.insert(file, id);
                 added.append(file);
+                ForgetComposedLabels(); // a name may now draw in this font
             }
         }
         fonts.list.append(a + ';' + QDir::toNativeSeparators(file) + ';' + b);
@@ -339,6 +341,7 @@ void removeFolderFonts(TUserFonts &fonts, const QString &folder)
     for (auto it = fonts.applicationIds.begin(); it != fonts.applicationIds.end();) {
         if (it.key().startsWith(base) && it.key().mid(base.size()).indexOf('/') < 0) {
             QFontDatabase::removeApplicationFont(it.value());
+            ForgetComposedLabels();
             it = fonts.applicationIds.erase(it);
         } else {
             ++it;
@@ -388,6 +391,7 @@ TCollectionLayoutFonts::~TCollectionLayoutFonts()
         const auto it = fonts.applicationIds.constFind(file);
         if (it != fonts.applicationIds.cend()) {
             QFontDatabase::removeApplicationFont(it.value());
+            ForgetComposedLabels();
             fonts.applicationIds.remove(file);
         }
     }

@@ -2,9 +2,12 @@
 
 #include "render/textpaint.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <cmath>
 #include <algorithm>
+#include <list>
 
 namespace zp {
 
@@ -119,7 +122,88 @@ void effectPass(QImage &work, const TPassGeometry &g, int depth, TEffectDirectio
     }
 }
 
+// Everything a composition depends on.
+struct TComposeKey {
+    QString caption;
+    TItemFont font;
+    int alignment, width, height;
+    int depthHighlight, depthShadow, directionHighlight, directionShadow;
+    TColor colourHighlight, colourShadow;
+    int styleHighlight, styleShadow;
+    qreal scale;
+    bool operator==(const TComposeKey &) const = default;
+};
+
+size_t qHash(const TComposeKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.caption, k.font.name, k.font.size, k.font.colour, k.font.style, k.alignment, k.width,
+                      k.height, k.depthHighlight, k.depthShadow, k.directionHighlight, k.directionShadow,
+                      k.colourHighlight, k.colourShadow, k.styleHighlight, k.styleShadow, k.scale);
+}
+
+// The shared compositions, least recently used dropped first, bounded by
+// their pixels.
+class TComposedLabels {
+public:
+    bool find(const TComposeKey &key, QImage &image, QPoint &offset)
+    {
+        QMutexLocker lock(&fMutex);
+        const auto it = fIndex.find(key);
+        if (it == fIndex.end())
+            return false;
+        fOrder.splice(fOrder.begin(), fOrder, it.value());
+        image = it.value()->image;
+        offset = it.value()->offset;
+        return true;
+    }
+    void add(const TComposeKey &key, const QImage &image, QPoint offset)
+    {
+        const qint64 bytes = image.sizeInBytes();
+        if (bytes > kMaxBytes / 8)
+            return;
+        QMutexLocker lock(&fMutex);
+        if (fIndex.contains(key))
+            return;
+        fOrder.push_front({key, image, offset});
+        fIndex.insert(key, fOrder.begin());
+        fBytes += bytes;
+        while ((fBytes > kMaxBytes || fOrder.size() > kMaxEntries) && !fOrder.empty()) {
+            fBytes -= fOrder.back().image.sizeInBytes();
+            fIndex.remove(fOrder.back().key);
+            fOrder.pop_back();
+        }
+    }
+    void clear()
+    {
+        QMutexLocker lock(&fMutex);
+        fIndex.clear();
+        fOrder.clear();
+        fBytes = 0;
+    }
+
+private:
+    static constexpr qint64 kMaxBytes = 64ll << 20;
+    static constexpr std::size_t kMaxEntries = 4096;
+    struct TEntry {
+        TComposeKey key;
+        QImage image;
+        QPoint offset;
+    };
+    QMutex fMutex;
+    std::list<TEntry> fOrder;
+    QHash<TComposeKey, std::list<TEntry>::iterator> fIndex;
+    qint64 fBytes = 0;
+};
+
+TComposedLabels &composedLabels()
+{
+    static TComposedLabels labels;
+    return labels;
+}
+
 } // namespace
+
+void ForgetComposedLabels() { composedLabels().clear(); }
 
 QPoint effectStep(TEffectDirection direction)
 {
@@ -227,6 +311,17 @@ void TLabelEffect::ComposeAt(qreal scale, QImage &image, QPoint &offset)
     ++fCompositionCount;
     if (fCaption.isEmpty() || fWidth <= 0 || fHeight <= 0)
         return;
+    const TComposeKey key{fCaption, fFont, int(fAlignment), fWidth, fHeight,
+                          int(fDepthHighlight), int(fDepthShadow), int(fDirectionHighlight), int(fDirectionShadow),
+                          fColourHighlight, fColourShadow, int(fStyleHighlight), int(fStyleShadow), scale};
+    if (composedLabels().find(key, image, offset))
+        return;
+    ComposeFresh(scale, image, offset);
+    composedLabels().add(key, image, offset);
+}
+
+void TLabelEffect::ComposeFresh(qreal scale, QImage &image, QPoint &offset)
+{
 
     const TLabelText text(fCaption, toQFont(fFont), fAlignment, QSize(fWidth, fHeight));
     const TPassGeometry g{scale, MinOffset(), AlignmentShift(), &text};

@@ -17,6 +17,12 @@ namespace zp {
 // the enumeration (a damaged layout) has no offset, like edNone.
 QPoint effectStep(TEffectDirection direction);
 
+// Composed texts are shared between labels that compose the same text with
+// the same font, size and effects (a floor display cycling through its floor
+// names, the same display repeated for every car). Registering or removing a
+// font changes what a name draws: the shared compositions are dropped then.
+void ForgetComposedLabels();
+
 class TLabelEffect
 {
 public:
@@ -95,7 +101,9 @@ public:
     const QImage &ComposedImage();
     QPoint ComposedOffset();
 
-    // How many times the text has been composed (for tests and benchmarks).
+    // How many times the label needed its text composed after a change (for
+    // tests and benchmarks); a composition shared with an identical label
+    // counts too.
     std::uint64_t GetCompositionCount() const { return fCompositionCount; }
 
     // Offsets of the current effects: the smallest and largest of the four
@@ -119,6 +127,7 @@ private:
     // The composed text at `scale` device pixels per unit: image and its
     // offset in device pixels from the label's top left.
     void ComposeAt(qreal scale, QImage &image, QPoint &offset);
+    void ComposeFresh(qreal scale, QImage &image, QPoint &offset);
 
     QString fCaption;
     TItemFont fFont;
