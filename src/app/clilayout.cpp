@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -95,20 +96,25 @@ QStringList pictureProblems(TLargeIniFile &ini, const QString &folder)
         sectionsSeen.insert(folded);
         ini.SetCurSubKey(section);
         const int header = ini.FindSectionHeader(section);
+        // The lines are looked at in place: a copy of each (or of every
+        // value) would cost more than the rest of the walk.
         for (int i = header + 1; i >= 1 && i < ini.LineCount(); ++i) {
-            const QString &line = ini.Lines()[i];
-            if (line.startsWith(QLatin1Char('[')))
+            const QStringView line = ini.Line(i);
+            if (line.startsWith(u'['))
                 break;
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq <= 0)
+            const qsizetype eq = std::find(line.begin(), line.end(), u'=') - line.begin();
+            if (eq <= 0 || eq == line.size())
                 continue;
-            const QString value = UnquoteValue(QStringView(line).mid(eq + 1));
+            const QStringView unquoted = UnquotedView(line.mid(eq + 1));
+            if (!unquoted.startsWith(u'~')) // no reference begins otherwise
+                continue;
+            const QString value = unquoted.toString();
             if (!PictureReference::IsReference(value))
                 continue;
             const QString ref = PictureReference::Path(value);
             if (ref.isEmpty())
                 continue;
-            const QString where = QStringLiteral("[%1] %2: \"%3\"").arg(section, line.left(eq), ref);
+            const QString where = QStringLiteral("[%1] %2: \"%3\"").arg(section, line.left(eq).toString(), ref);
             const QString file = ResolvePicturePath(ref, folder);
             if (!QFileInfo(file).isFile()) {
                 // A FIFO or a device is there but never opened: reading it would hang.

@@ -398,6 +398,7 @@ QStringView unquoted(QStringView value)
 } // namespace
 
 QString UnquoteValue(QStringView value) { return unquoted(value).toString(); }
+QStringView UnquotedView(QStringView value) { return unquoted(value); }
 
 QString AsciiUpper(QStringView text)
 {

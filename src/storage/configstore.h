@@ -99,6 +99,8 @@ private:
 // does not end with one is trimmed; then one that begins and ends with a
 // double quote loses both.
 QString UnquoteValue(QStringView value);
+// The same value as a view into value.
+QStringView UnquotedView(QStringView value);
 // ASCII-only upper case, as keys and headers are compared.
 QString AsciiUpper(QStringView text);
 
