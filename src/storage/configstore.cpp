@@ -24,15 +24,29 @@ namespace {
 
 constexpr char16_t foldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
+// The n units at a and b are alike. Keys are short: compared in place, four
+// units at a time, which costs less than calling the library.
+inline bool sameChars(const QChar *a, const QChar *b, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool equalsFolded(QStringView a, QStringView b)
 {
     if (a.size() != b.size()) return false;
-    // An empty view may have no data at all, and memcmp takes no null pointer.
-    if (a.isEmpty()) return true;
     const QChar *pa = a.data();
     const QChar *pb = b.data();
     // Keys are nearly always spelled alike: the plain comparison first.
-    if (std::memcmp(pa, pb, std::size_t(a.size()) * sizeof(QChar)) == 0) return true;
+    if (sameChars(pa, pb, a.size())) return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (foldAscii(pa[i].unicode()) != foldAscii(pb[i].unicode())) return false;
     return true;
@@ -170,10 +184,36 @@ void cutLines(qsizetype n, Find find, Line line)
     if (start < n) line(start, n - start);
 }
 
-qsizetype findByte(const char *p, char16_t c, qsizetype from, qsizetype to)
+// The place of the first CR or LF byte in [from, to), or to.
+inline qsizetype findLineEndByte(const char *p, qsizetype from, qsizetype to)
 {
-    const void *hit = std::memchr(p + from, int(c), std::size_t(to - from));
-    return hit ? static_cast<const char *>(hit) - p : to;
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const auto m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        if (m != 0) return i + __builtin_ctz(m);
+    }
+#endif
+    for (; i < to; ++i)
+        if (p[i] == '\r' || p[i] == '\n') return i;
+    return to;
+}
+
+// cutLines over n bytes, in one pass for both line-end bytes.
+template <typename Line>
+void cutByteLines(const char *p, qsizetype n, Line line)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = findLineEndByte(p, start, n);
+        if (end >= n) break;
+        line(start, end - start);
+        start = end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+    }
+    if (start < n) line(start, n - start);
 }
 
 // Short runs are searched in place: the library's search costs more to call.
@@ -388,11 +428,11 @@ namespace {
 QStringView unquoted(QStringView value)
 {
     if (!value.isEmpty() && value.front() == u'"' && value.back() != u'"') {
-        while (!value.isEmpty() && isBlankOrControl(value.front())) value = value.mid(1);
+        while (!value.isEmpty() && isBlankOrControl(value.front())) value = value.sliced(1);
         while (!value.isEmpty() && isBlankOrControl(value.back())) value.chop(1);
     }
     if (!value.isEmpty() && value.front() == u'"' && value.back() == u'"')
-        return value.size() >= 2 ? value.mid(1, value.size() - 2) : QStringView();
+        return value.size() >= 2 ? value.sliced(1, value.size() - 2) : QStringView();
     return value;
 }
 } // namespace
@@ -510,8 +550,7 @@ struct TIniList::TIndex {
         const int k = lineKey[std::size_t(g)];
         if (k < 0 || keys[std::size_t(k)].len != key.size() || prevSame[std::size_t(g)] > Header) return -1;
         const QStringView line = (*lines)[std::size_t(g)];
-        if (!key.isEmpty() && std::memcmp(line.data(), key.data(), std::size_t(key.size()) * sizeof(QChar)) != 0)
-            return -1;
+        if (!sameChars(line.data(), key.data(), key.size())) return -1;
         return g;
     }
 
@@ -759,7 +798,15 @@ bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringVie
 TIniList::TIniList() = default;
 TIniList::~TIniList() = default;
 
-TIniList::TIndex &TIniList::Index() const
+// Every lookup asks for the index first: the common case costs no call.
+inline TIniList::TIndex &TIniList::Index() const
+{
+    if (fIndex && fIndex->valid) [[likely]]
+        return *fIndex;
+    return BuildIndex();
+}
+
+TIniList::TIndex &TIniList::BuildIndex() const
 {
     if (!fIndex) fIndex = std::make_unique<TIndex>();
     TIndex &ix = *fIndex;
@@ -791,8 +838,7 @@ void TIniList::AppendLineKeys(int first, int end, QStringList &list) const
                 continue;
             }
             const TIndex::TKey &e = ix.keys[std::size_t(k)];
-            if (e.len > 0 &&
-                std::memcmp(l.data(), ix.keyTexts.data() + e.text, std::size_t(e.len) * sizeof(QChar)) == 0) {
+            if (e.len > 0 && sameChars(l.data(), reinterpret_cast<const QChar *>(ix.keyTexts.data() + e.text), e.len)) {
                 if (ix.keyNames.size() <= std::size_t(k)) ix.keyNames.resize(ix.keys.size());
                 QString &name = ix.keyNames[std::size_t(k)];
                 if (name.isNull()) name = l.left(e.len).toString();
@@ -878,11 +924,9 @@ void TIniList::AdoptText(QString text, QByteArrayView bytes)
     fOwnedChars = fDeadChars = 0;
     fBase = std::move(text);
     const QChar *p = fBase.constData();
-    const char *b = bytes.data();
     fLines.reserve(std::size_t(bytes.size() / 32 + 1));
-    cutLines(
-        bytes.size(), [b](char16_t c, qsizetype from, qsizetype to) { return findByte(b, c, from, to); },
-        [this, p](qsizetype start, qsizetype len) { fLines.emplace_back(p + start, len); });
+    cutByteLines(bytes.data(), bytes.size(),
+                 [this, p](qsizetype start, qsizetype len) { fLines.emplace_back(p + start, len); });
     LinesChanged();
 }
 
@@ -1057,7 +1101,7 @@ QString TIniList::ReadString(const QString &Section, const QString &Ident, const
     if (h < 0) return Default;
     const int i = FindKeyLine(h, Ident);
     if (i < 0) return Default;
-    return UnquoteValue(Line(i).mid(Ident.size() + 1));
+    return UnquoteValue(Line(i).sliced(Ident.size() + 1));
 }
 
 int TIniList::ReadInteger(const QString &Section, const QString &Ident, int Default) const
@@ -1276,14 +1320,11 @@ void TLargeIniFile::CheckLineLengths(QByteArrayView bytes) const
     if (bytes.size() <= limit) return;
     // A line ends at a CR or an LF (a CR LF pair counts as one line end), as
     // the lines are cut when loaded.
-    const char *p = bytes.data();
     qsizetype line = 0, refused = 0;
-    cutLines(
-        bytes.size(), [p](char16_t c, qsizetype from, qsizetype to) { return findByte(p, c, from, to); },
-        [&](qsizetype, qsizetype len) {
-            ++line;
-            if (len > limit && refused == 0) refused = line;
-        });
+    cutByteLines(bytes.data(), bytes.size(), [&](qsizetype, qsizetype len) {
+        ++line;
+        if (len > limit && refused == 0) refused = line;
+    });
     if (refused > 0)
         throw lineTooLong(FFilename, refused);
 }
@@ -1308,12 +1349,11 @@ void TLargeIniFile::LoadBytes(const QByteArray &bytes)
     // Each line decoded on its own, as a broken sequence at a line's end
     // reads the same whether or not a line follows.
     const char *p = body.data();
-    const auto find = [p](char16_t c, qsizetype from, qsizetype to) { return findByte(p, c, from, to); };
     std::vector<std::pair<qsizetype, qsizetype>> places;
     places.reserve(std::size_t(body.size() / 32 + 1));
     QString text;
     text.reserve(body.size());
-    cutLines(body.size(), find, [&](qsizetype start, qsizetype len) {
+    cutByteLines(p, body.size(), [&](qsizetype start, qsizetype len) {
         places.emplace_back(text.size(), 0);
         text += QString::fromUtf8(p + start, len);
         places.back().second = text.size() - places.back().first;
@@ -1510,7 +1550,7 @@ int TLargeIniFile::GetNextItem(const QString &BaseName, TItemViews &Item)
             !sameUnits(line.utf16() + head.size() + name.size(), number.utf16(), number.size()))
             return std::pair(false, QStringView());
         if (headPlain && line.size() > keyLen && line[keyLen] == u'=')
-            return std::pair(true, unquoted(line.mid(keyLen + 1)));
+            return std::pair(true, unquoted(line.sliced(keyLen + 1)));
         return std::pair(true, unquoted(valueAfterEquals(line)));
     };
     if (const auto [is, value] = keyValue(Line(pos), u"Font"); is) {

@@ -189,6 +189,7 @@ private:
     struct TIndex;
     struct TAppend;
     TIndex &Index() const;
+    TIndex &BuildIndex() const;
     // A write that adds to the last section of a store filled from empty
     // (how a layout is saved); false when it has to take the general way.
     // plain: the line is Ident, "=" and the value unchanged.
