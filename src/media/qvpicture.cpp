@@ -133,8 +133,11 @@ void TPictureQVPictObj::PaintPict(QPainter &canvas, TDisplayState, const QRect &
     if (!fPictureLoaded)
         return;
     const QRect fit = FitPictureRect(clientRect, fPicture.Width(), fPicture.Height(), true);
-    if (canvas.transform().type() > QTransform::TxTranslate || fit.isEmpty()) {
-        fPicture.Draw(canvas, fit); // magnified: drawn at the painter's scale
+    // Only plain stills: a TGA blends with what lies beneath it, and a
+    // magnifying painter draws at its own scale.
+    if (canvas.transform().type() > QTransform::TxTranslate || fit.isEmpty() ||
+        !dynamic_cast<const TRasterGraphic *>(fPicture.Graphic())) {
+        fPicture.Draw(canvas, fit);
         return;
     }
     if (fFitted.size() != fit.size()) {
