@@ -239,6 +239,60 @@ QStringView valueAfterEquals(QStringView line)
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
+// Bytes in the ANSI code page decoded as decodeAnsi does, and the places of
+// their lines cut as cutByteLines does, in one pass over the bytes.
+QString decodeAnsiLines(QByteArrayView bytes, std::vector<std::pair<qsizetype, qsizetype>> &places)
+{
+    const qsizetype n = bytes.size();
+    const char *p = bytes.data();
+    QString text(n, Qt::Uninitialized);
+    auto *d = reinterpret_cast<char16_t *>(text.data());
+    places.reserve(std::size_t(n / 32 + 1));
+    qsizetype start = 0;
+    auto lineEnd = [&](qsizetype at) {
+        if (at < start) return; // the LF of a CR LF
+        places.emplace_back(start, at - start);
+        start = at + (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? 2 : 1);
+    };
+    bool c1 = false; // a byte 0x80..0x9F: the code page differs from Latin-1 there
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top3 = _mm_set1_epi8(char(0xE0));
+    const __m128i x80 = _mm_set1_epi8(char(0x80));
+    __m128i c1Seen = zero;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+        c1Seen = _mm_or_si128(c1Seen, _mm_cmpeq_epi8(_mm_and_si128(v, top3), x80));
+        auto m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        while (m != 0) {
+            lineEnd(i + __builtin_ctz(m));
+            m &= m - 1;
+        }
+    }
+    c1 = _mm_movemask_epi8(c1Seen) != 0;
+#endif
+    for (; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        d[i] = b;
+        c1 = c1 || (b & 0xE0) == 0x80;
+        if (b == '\r' || b == '\n') lineEnd(i);
+    }
+    if (start < n) places.emplace_back(start, n - start);
+    if (c1) {
+        char high[32];
+        for (int k = 0; k < 32; ++k) high[k] = char(0x80 + k);
+        const QString decoded = decodeAnsi(QByteArrayView(high, 32));
+        for (qsizetype k = 0; k < n; ++k)
+            if (const auto b = static_cast<unsigned char>(p[k]); (b & 0xE0) == 0x80) d[k] = decoded[b - 0x80].unicode();
+    }
+    return text;
+}
+
 } // namespace
 
 namespace {
@@ -1343,7 +1397,9 @@ void TLargeIniFile::LoadBytes(const QByteArray &bytes)
     if (!utf8) {
         // One byte, one character: the lines sit at the same places in the
         // text decoded as a whole.
-        AdoptText(decodeAnsi(body), body);
+        std::vector<std::pair<qsizetype, qsizetype>> places;
+        QString text = decodeAnsiLines(body, places);
+        AdoptText(std::move(text), places);
         return;
     }
     // Each line decoded on its own, as a broken sequence at a line's end
