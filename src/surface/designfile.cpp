@@ -10,10 +10,67 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QImageWriter>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace zp {
 
 namespace {
+
+// An opaque frame as an 8-bit RGB PNG, rows filtered by their left
+// neighbour and deflated at zlib's fast level. Qt's writer tries every row
+// filter and deflates at the default level: three quarters of a render of a
+// full-HD design went there. Empty when zlib fails.
+QByteArray encodeOpaquePng(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    const qsizetype stride = qsizetype(w) * 3 + 1;
+    QByteArray raw(stride * h, Qt::Uninitialized);
+    for (int y = 0; y < h; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = reinterpret_cast<uchar *>(raw.data()) + y * stride;
+        *out++ = 1; // Sub
+        int pr = 0, pg = 0, pb = 0;
+        for (int x = 0; x < w; ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            *out++ = uchar(r - pr);
+            *out++ = uchar(g - pg);
+            *out++ = uchar(b - pb);
+            pr = r;
+            pg = g;
+            pb = b;
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    packed.truncate(qsizetype(packedSize));
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&png](const char *type, const QByteArray &data) {
+        char be[4];
+        qToBigEndian<quint32>(quint32(data.size()), be);
+        png.append(be, 4);
+        const qsizetype start = png.size();
+        png.append(type, 4);
+        png.append(data);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(png.constData() + start), uInt(png.size() - start));
+        qToBigEndian<quint32>(quint32(crc), be);
+        png.append(be, 4);
+    };
+    QByteArray header(13, 0);
+    qToBigEndian<quint32>(quint32(w), header.data());
+    qToBigEndian<quint32>(quint32(h), header.data() + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 2; // RGB
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", QByteArray());
+    return png;
+}
 
 void PrepareForSaving(TMasterPanel &panel) { panel.SetDesignerVersion(TMasterPanel::ProgramVersionText()); }
 
@@ -114,6 +171,13 @@ QImage PaintDesign(TMasterPanel &panel)
 
 void WriteImageFile(const QImage &image, const QString &path, TImageFileFormat format)
 {
+    if (format == TImageFileFormat::ifPng && image.format() == QImage::Format_RGB32 && !image.isNull()) {
+        const QByteArray png = encodeOpaquePng(image);
+        if (!png.isEmpty()) {
+            writeFileAtomically(path, png);
+            return;
+        }
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -87,6 +87,47 @@ TEST(DesignFile, PictureFilesHaveTheDesignsSizeInEachFormat)
     }
 }
 
+// Every pixel comes back as written, whatever the size and the content (the
+// rows are stored as differences to their left neighbour).
+TEST(DesignFile, PngFilesHoldTheExactPixels)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QImage image;
+    };
+    auto noise = [](int w, int h, QImage::Format format) {
+        QImage img(w, h, format);
+        quint32 seed = 12345;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                img.setPixel(x, y, format == QImage::Format_RGB32 ? (seed >> 8) | 0xFF000000u : seed);
+            }
+        return img;
+    };
+    QImage gradient(640, 3, QImage::Format_RGB32);
+    for (int x = 0; x < 640; ++x)
+        for (int y = 0; y < 3; ++y)
+            gradient.setPixel(x, y, qRgb(x % 256, 255 - x % 256, (x * y) % 256));
+    const Case cases[] = {
+        {"one pixel", noise(1, 1, QImage::Format_RGB32)},
+        {"odd size noise", noise(257, 31, QImage::Format_RGB32)},
+        {"wrapping differences", gradient},
+        {"translucent (alpha kept)", noise(33, 17, QImage::Format_ARGB32)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("p.png"));
+        WriteImageFile(c.image, path, TImageFileFormat::ifPng);
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray("png"));
+        const QImage back = reader.read();
+        ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(back.convertToFormat(c.image.format()), c.image);
+    }
+}
+
 TEST(DesignFile, OpeningPresetEndsAtTheLowestFloor)
 {
     std::unique_ptr<TMasterPanel> panel = PanelFrom(kTwoElements);
