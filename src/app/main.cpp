@@ -20,6 +20,9 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     // purpose, as root.
     if (message == QLatin1String("Sandboxing disabled by user."))
         return;
+    // Nor does it find a GPU to draw with: it draws in software on purpose.
+    if (message.startsWith(QLatin1String("No suitable graphics backend found")))
+        return;
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
     else
@@ -35,7 +38,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     gPreviousHandler = qInstallMessageHandler(quietHandler);
-    zp::PrepareFlashRuntime();
+    zp::PrepareFlashRuntime(zp::TFlashUse::Frames);
     // Flash first frames are rendered by a hidden web view, a widget.
     QApplication app(argc, argv);
     zp::RegisterFlashGraphic(nullptr);

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
         std::fputs("zephra-designer: no display found. Run it on a desktop, or under xvfb-run.\n", stderr);
         return 1;
     }
-    zp::PrepareFlashRuntime();
+    zp::PrepareFlashRuntime(zp::TFlashUse::Live);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephra PI Designer"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zephra-designer")); // desktop entry and icon on Wayland

@@ -40,9 +40,21 @@ const TFlashWebApi *webApi(QString *why = nullptr)
 
 } // namespace
 
-void PrepareFlashRuntime()
+void PrepareFlashRuntime(TFlashUse use)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Ruffle is 14 MB of WebAssembly. Compiled whole before the first frame
+    // it was half of a cold start; compiled a function at its first call, only
+    // what a movie uses. A program that takes a few frames and ends has no use
+    // for the optimising compiler either: its work competed with the first
+    // frame for the cores. (A --js-flags the user set is left as it is.)
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--js-flags")) {
+        flags += flags.isEmpty() ? "" : " ";
+        flags += use == TFlashUse::Frames ? "--js-flags=--wasm-lazy-compilation,--liftoff-only"
+                                          : "--js-flags=--wasm-lazy-compilation";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     EnsureWebEngineEnvironment();
 }
 

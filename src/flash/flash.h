@@ -17,9 +17,13 @@ class QWidget;
 
 namespace zp {
 
+// How a program uses the player: the designer plays movies as they run;
+// zephra-cli takes a few frames of each and ends.
+enum class TFlashUse { Live, Frames };
+
 // Call before the application object exists: WebEngine wants shared OpenGL
 // contexts, and as root its sandbox must be off or the process aborts.
-void PrepareFlashRuntime();
+void PrepareFlashRuntime(TFlashUse use);
 
 // Chromium's switches and the sandbox, set once before WebEngine starts.
 void EnsureWebEngineEnvironment();
