@@ -576,7 +576,20 @@ struct TIniList::TIndex {
     {
         const int n = int(lines->size());
         lineKey.assign(std::size_t(n), -1);
-        for (int i = 0; i < n; ++i) lineKey[std::size_t(i)] = record(i);
+        // Sections of a layout list the same keys in the same order: each
+        // line is first tried with the key that followed its previous line's
+        // key last time, which costs a comparison instead of a hash.
+        std::vector<int> follows; // by key: the key of the line after its last line
+        int afterNone = -1;       // the key of the line after the last line without one
+        int previous = -1;
+        for (int i = 0; i < n; ++i) {
+            const int guess = previous < 0 ? afterNone : follows[std::size_t(previous)];
+            const int k = record(i, guess);
+            if (k >= 0 && follows.size() < keys.size()) follows.resize(keys.size() * 2, -1);
+            (previous < 0 ? afterNone : follows[std::size_t(previous)]) = k;
+            previous = k;
+            lineKey[std::size_t(i)] = k;
+        }
         start.assign(keys.size() + 1, 0);
         for (int k : lineKey)
             if (k >= 0) ++start[std::size_t(k) + 1];
@@ -641,7 +654,7 @@ struct TIniList::TIndex {
 
     // Notes line i's header or emptiness, and returns the number of its key
     // (a new key's first line is i), or -1 when it has no "=".
-    int record(int i)
+    int record(int i, int guess = -1)
     {
         const QStringView line = (*lines)[std::size_t(i)];
         if (line.isEmpty()) {
@@ -656,6 +669,14 @@ struct TIniList::TIndex {
             auto it = headers.find(upper);
             if (it == headers.end()) headers.insert(upper, i);
             else if (*it > i) *it = i;
+        }
+        if (guess >= 0) {
+            // A key holds no "=": a line holding the key's text and then "="
+            // has that key.
+            const TKey &e = keys[std::size_t(guess)];
+            if (line.size() > e.len && line[e.len] == u'=' &&
+                sameChars(line.data(), reinterpret_cast<const QChar *>(keyTexts.data() + e.text), e.len))
+                return guess;
         }
         qsizetype eq;
         const std::uint32_t h = hashLineKey(line, eq);
