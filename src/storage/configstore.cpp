@@ -239,19 +239,19 @@ QStringView valueAfterEquals(QStringView line)
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
-// Bytes in the ANSI code page decoded as decodeAnsi does, and the places of
-// their lines cut as cutByteLines does, in one pass over the bytes.
-QString decodeAnsiLines(QByteArrayView bytes, std::vector<std::pair<qsizetype, qsizetype>> &places)
+// Bytes in the ANSI code page decoded as decodeAnsi does, and their lines
+// (views into the text) cut as cutByteLines does, in one pass over the bytes.
+QString decodeAnsiLines(QByteArrayView bytes, std::vector<QStringView> &lines)
 {
     const qsizetype n = bytes.size();
     const char *p = bytes.data();
     QString text(n, Qt::Uninitialized);
     auto *d = reinterpret_cast<char16_t *>(text.data());
-    places.reserve(std::size_t(n / 32 + 1));
+    lines.reserve(std::size_t(n / 32 + 1));
     qsizetype start = 0;
     auto lineEnd = [&](qsizetype at) {
         if (at < start) return; // the LF of a CR LF
-        places.emplace_back(start, at - start);
+        lines.emplace_back(d + start, at - start);
         start = at + (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? 2 : 1);
     };
     bool c1 = false; // a byte 0x80..0x9F: the code page differs from Latin-1 there
@@ -282,7 +282,7 @@ QString decodeAnsiLines(QByteArrayView bytes, std::vector<std::pair<qsizetype, q
         c1 = c1 || (b & 0xE0) == 0x80;
         if (b == '\r' || b == '\n') lineEnd(i);
     }
-    if (start < n) places.emplace_back(start, n - start);
+    if (start < n) lines.emplace_back(d + start, n - start);
     if (c1) {
         char high[32];
         for (int k = 0; k < 32; ++k) high[k] = char(0x80 + k);
@@ -990,6 +990,17 @@ void TIniList::AdoptText(QString text, const std::vector<std::pair<qsizetype, qs
     LinesChanged();
 }
 
+void TIniList::AdoptLines(QString text, std::vector<QStringView> lines)
+{
+    fBlocks.clear();
+    fBlockFree = nullptr;
+    fBlockLeft = 0;
+    fOwnedChars = fDeadChars = 0;
+    fBase = std::move(text); // moving keeps the characters where the views point
+    fLines = std::move(lines);
+    LinesChanged();
+}
+
 void TIniList::AdoptText(QString text, QByteArrayView bytes)
 {
     fLines.clear();
@@ -1418,9 +1429,9 @@ void TLargeIniFile::LoadBytes(const QByteArray &bytes)
     if (!utf8) {
         // One byte, one character: the lines sit at the same places in the
         // text decoded as a whole.
-        std::vector<std::pair<qsizetype, qsizetype>> places;
-        QString text = decodeAnsiLines(body, places);
-        AdoptText(std::move(text), places);
+        std::vector<QStringView> lines;
+        QString text = decodeAnsiLines(body, lines);
+        AdoptLines(std::move(text), std::move(lines));
         return;
     }
     // Each line decoded on its own, as a broken sequence at a line's end

@@ -180,6 +180,8 @@ protected:
     // text is bytes decoded one unit per byte: its lines are cut where the
     // bytes' line ends are.
     void AdoptText(QString text, QByteArrayView bytes);
+    // lines are views into text, already cut.
+    void AdoptLines(QString text, std::vector<QStringView> lines);
 
     bool FChanged = false;
     bool fUnsaved = false; // written since the lines were last put on disk
