@@ -20,9 +20,6 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     // purpose, as root.
     if (message == QLatin1String("Sandboxing disabled by user."))
         return;
-    // Nor does it find a GPU to draw with: it draws in software on purpose.
-    if (message.startsWith(QLatin1String("No suitable graphics backend found")))
-        return;
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
     else

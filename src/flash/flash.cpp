@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
 
 namespace zp {
@@ -25,12 +26,32 @@ bool &flashRegistered()
     return registered;
 }
 
+QtMessageHandler gHandlerBeforeWebEngine = nullptr;
+
+// WebEngine's start-up lines about what is so on purpose here: no shared
+// OpenGL context and no GPU to draw with (it draws in software).
+void quietWebEngineStartLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")) ||
+        message.startsWith(QLatin1String("No suitable graphics backend found")))
+        return;
+    if (gHandlerBeforeWebEngine)
+        gHandlerBeforeWebEngine(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 // The WebEngine part, loaded once with the first movie and kept until the
 // program ends (its views and WebEngine itself live as long). Null when it
 // cannot be loaded; why says why.
 const TFlashWebApi *webApi(QString *why = nullptr)
 {
     static QString error;
+    static const bool quiet = [] {
+        gHandlerBeforeWebEngine = qInstallMessageHandler(quietWebEngineStartLines);
+        return true;
+    }();
+    (void)quiet;
     static const TFlashWebApi *const api = ModuleApi<TFlashWebApi>(
         FlashModulePath(), "zp_flashweb_api", kFlashWebApiVersion, QStringLiteral("The Flash player"), &error);
     if (!api && why)
@@ -42,7 +63,9 @@ const TFlashWebApi *webApi(QString *why = nullptr)
 
 void PrepareFlashRuntime(TFlashUse use)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: WebEngine draws in software here, and
+    // asking for a shared OpenGL context made every start of the designer load
+    // the OpenGL driver first, Flash or not (about 80 ms of a 100 ms start).
     // Ruffle is 14 MB of WebAssembly. Compiled whole before the first frame
     // it was half of a cold start; compiled a function at its first call, only
     // what a movie uses. A program that takes a few frames and ends has no use

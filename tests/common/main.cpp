@@ -18,8 +18,6 @@ int main(int argc, char **argv)
     // user's cache: every run starts cold, and leaves nothing behind.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    // WebEngine (the Flash tests) wants this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     zp::TManualClock clock;
     zp::setClock(&clock);
