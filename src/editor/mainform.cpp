@@ -442,8 +442,11 @@ void TMainForm::ConnectHistory()
         // A step that names no elements (an order, the design's settings)
         // keeps the selection, where its elements are still on the design.
         std::vector<TBaseDisplay *> shown;
+        QSet<const TBaseDisplay *> onPanel; // one pass, not a search per element
+        for (int i = 0; i < DisplayPanel()->ChildCount(); ++i)
+            onPanel.insert(DisplayPanel()->Child(i));
         for (TBaseDisplay *e : touched.empty() ? fSelectedBefore : touched)
-            if (DisplayPanel()->IndexOf(e) >= 0 && e->Visible())
+            if (onPanel.contains(e) && e->Visible())
                 shown.push_back(e);
         fSelectedBefore.clear();
         fSelection->SelectElements(shown);

@@ -373,16 +373,41 @@ void TBaseDisplay::DrawLayoutName(QPainter &p) const
 {
     if (GetWidth() <= 4 || GetHeight() <= 4)
         return;
-    p.save();
-    p.translate(GetLeft(), GetTop());
     const QRect room = ClientRect().adjusted(2, 2, -2, -2);
-    p.setClipRect(room, Qt::IntersectClip);
-    QFont font = p.font();
-    font.setPixelSize(std::clamp(GetHeight() / 4, 8, 14));
-    p.setFont(font);
-    p.setPen(QColor(160, 160, 160));
-    drawLabelText(p, room, taCenter, ElementName().isEmpty() ? ClassName() : ElementName());
-    p.restore();
+    const QString name = ElementName().isEmpty() ? ClassName() : ElementName();
+    auto nameFont = [&] {
+        QFont font = p.font();
+        font.setPixelSize(std::clamp(GetHeight() / 4, 8, 14));
+        return font;
+    };
+    if (p.transform().type() > QTransform::TxTranslate) { // magnified: drawn at the painter's scale
+        const QFont font = nameFont();
+        p.save();
+        p.translate(GetLeft(), GetTop());
+        p.setClipRect(room, Qt::IntersectClip);
+        p.setFont(font);
+        p.setPen(QColor(160, 160, 160));
+        drawLabelText(p, room, taCenter, name);
+        p.restore();
+        return;
+    }
+    // Laid out once: a large design shows hundreds of names on every full paint.
+    if (name != fLayoutNameText || room.size() != fLayoutNameImage.size() || p.font() != fLayoutNameFont) {
+        fLayoutNameText = name;
+        fLayoutNameFont = p.font();
+        fLayoutNameImage = QImage(room.size(), QImage::Format_ARGB32_Premultiplied);
+        fLayoutNameImage.fill(Qt::transparent);
+        QPainter np(&fLayoutNameImage);
+        np.setFont(nameFont());
+        np.setPen(QColor(160, 160, 160));
+        drawLabelText(np, QRect(QPoint(0, 0), room.size()), taCenter, name);
+    }
+    const QPainter::CompositionMode mode = p.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver)
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(QPoint(GetLeft(), GetTop()) + room.topLeft(), fLayoutNameImage);
+    if (mode != QPainter::CompositionMode_SourceOver)
+        p.setCompositionMode(mode);
 }
 
 void TBaseDisplay::DrawLayoutOutline(QPainter &p) const
@@ -394,6 +419,72 @@ void TBaseDisplay::DrawLayoutOutline(QPainter &p) const
     // twice restores the pixels. The pixels are walked once round the border
     // (clockwise from the top left) so no corner is inverted twice.
     const bool xorAvailable = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    auto *frame = p.device() && p.device()->devType() == QInternal::Image ? static_cast<QImage *>(p.device()) : nullptr;
+    if (frame && frame->format() == QImage::Format_RGB32 && !p.hasClipping() &&
+        p.transform().type() <= QTransform::TxTranslate) {
+        // An unclipped frame: the pixels are inverted in place, a dash at a
+        // time, without a painter call per dash.
+        const QPoint at = p.transform().map(QPoint(GetLeft(), GetTop()));
+        constexpr int dash = 6, gap = 3;
+        int along = 0;
+        const int fw = frame->width(), fh = frame->height();
+        auto run = [&](int x0, int y0, int dx, int dy, int count) {
+            for (int i = 0; i < count; ++i, ++along) {
+                if (along % (dash + gap) >= dash)
+                    continue;
+                const int x = at.x() + x0 + i * dx, y = at.y() + y0 + i * dy;
+                if (x >= 0 && y >= 0 && x < fw && y < fh)
+                    reinterpret_cast<QRgb *>(frame->scanLine(y))[x] ^= 0x00FFFFFFu;
+            }
+        };
+        if (h == 1) {
+            run(0, 0, 1, 0, w);
+        } else if (w == 1) {
+            run(0, 0, 0, 1, h);
+        } else {
+            run(0, 0, 1, 0, w);
+            run(w - 1, 1, 0, 1, h - 1);
+            run(w - 2, h - 1, -1, 0, w - 1);
+            run(0, h - 2, 0, -1, h - 2);
+        }
+        return;
+    }
+    if (xorAvailable && w > 2 && h > 2 && p.transform().type() <= QTransform::TxTranslate) {
+        // The same dashes as below, as four strips made once per size (black
+        // leaves a pixel alone under XOR): a full paint of a large design
+        // draws thousands of outlines.
+        if (fOutlineSize != QSize(w, h)) {
+            fOutlineSize = QSize(w, h);
+            fOutlineStrips[0] = QImage(w, 1, QImage::Format_RGB32);
+            fOutlineStrips[1] = QImage(1, h - 1, QImage::Format_RGB32);
+            fOutlineStrips[2] = QImage(w - 1, 1, QImage::Format_RGB32);
+            fOutlineStrips[3] = QImage(1, h - 2, QImage::Format_RGB32);
+            for (QImage &strip : fOutlineStrips)
+                strip.fill(Qt::black);
+            constexpr int dash = 6, gap = 3;
+            int along = 0;
+            auto run = [&](QImage &strip, int count, bool reversed) {
+                for (int i = 0; i < count; ++i, ++along)
+                    if (along % (dash + gap) < dash) {
+                        const int at = reversed ? count - 1 - i : i;
+                        strip.setPixel(strip.width() == 1 ? 0 : at, strip.width() == 1 ? at : 0, 0xFFFFFFFFu);
+                    }
+            };
+            run(fOutlineStrips[0], w, false);     // top, left to right
+            run(fOutlineStrips[1], h - 1, false); // right, downwards
+            run(fOutlineStrips[2], w - 1, true);  // bottom, right to left
+            run(fOutlineStrips[3], h - 2, true);  // left, upwards
+        }
+        const QPainter::CompositionMode mode = p.compositionMode();
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        const int x = GetLeft(), y = GetTop();
+        p.drawImage(QPoint(x, y), fOutlineStrips[0]);
+        p.drawImage(QPoint(x + w - 1, y + 1), fOutlineStrips[1]);
+        p.drawImage(QPoint(x, y + h - 1), fOutlineStrips[2]);
+        p.drawImage(QPoint(x, y + 1), fOutlineStrips[3]);
+        p.setCompositionMode(mode);
+        return;
+    }
     p.save();
     p.translate(GetLeft(), GetTop());
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -8,6 +8,8 @@
 #include "render/effectlabel.h"
 #include "surface/livedata.h"
 
+#include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -163,6 +165,13 @@ private:
     QString fLoadedSection;
     std::unique_ptr<TDispDataItem> fDesignLook;
     bool fShowingLive = false;
+    // The name layout state shows, drawn once for its text, font and room.
+    mutable QString fLayoutNameText;
+    mutable QFont fLayoutNameFont;
+    mutable QImage fLayoutNameImage;
+    // The dashed outline's four sides for the element's size.
+    mutable QSize fOutlineSize;
+    mutable QImage fOutlineStrips[4];
 };
 
 } // namespace zp
