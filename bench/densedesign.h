@@ -3,7 +3,11 @@
 // background and labels laid out five to a row, half with graduated depth-10
 // shadows, half translucent on both sides.
 #include "render/effectlabel.h"
+#include "surface/basedisplay.h"
+#include "surface/designfile.h"
+#include "surface/masterpanel.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -47,6 +51,36 @@ inline void styleDenseLabel(TLabelEffect &l, int i)
         l.SetDirectionHighlight(edUpLeft);
         l.SetStyleHighlight(eoReal);
     }
+}
+
+// The dense design at `count` elements as a layout file in `folder`: the
+// background beside it, 50 columns of 36 x 24 labels of the kinds a lobby
+// screen holds, styled as above with a small font. Returns the file's path.
+inline QRect denseCell(int i) { return QRect(5 + (i % 50) * 38, 5 + (i / 50) * 26, 36, 24); }
+
+inline QString writeDenseLayout(const QString &folder, int count, const QString &name)
+{
+    static const char *const kinds[] = {"TFloorDisplay", "TArrowDisplay", "TTimeDateDisplay", "TFMTDisplay",
+                                        "TTempDisplay"};
+    const QDir dir(folder);
+    if (!dir.exists(QStringLiteral("background.png")))
+        denseBackground().save(dir.filePath(QStringLiteral("background.png")));
+    TMasterPanel panel;
+    panel.SetPictureFolder(folder);
+    panel.SetBounds(0, 0, 1920, 1080);
+    panel.SetBackgroundFileName(QStringLiteral("background.png"));
+    for (int i = 0; i < count; ++i) {
+        const QRect r = denseCell(i);
+        TBaseDisplay *e = panel.PlaceElement(QLatin1String(kinds[i % 5]), r);
+        styleDenseLabel(*e, i);
+        e->SetBounds(r.x(), r.y(), r.width(), r.height());
+        TItemFont f = e->GetFont();
+        f.size = 9;
+        e->SetFont(f);
+    }
+    const QString path = dir.filePath(name);
+    SaveLayoutFile(panel, path);
+    return path;
 }
 
 } // namespace zp::bench
