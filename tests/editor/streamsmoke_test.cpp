@@ -77,12 +77,13 @@ TEST(DesignerStreams, ViewStateOnStreamsWithoutAUsableAddressKeepsRunning)
     QProcess run;
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(dir.path());
-    // Once the designer says "ready" (view state painted), screenshots are
-    // taken one after another until it ends; its own exit status is the script's.
+    // Once the designer says "ready" (view state painted), a screenshot is
+    // taken every half second until it ends (back to back, they kept a core
+    // busy for the whole run); its own exit status is the script's.
     const QString script = QStringLiteral(
         "mkfifo \"$4\" || exit 90; \"$1\" --smoke-view-seconds 15 \"$2\" >\"$4\" & pid=$!; exec 3<\"$4\"; "
         "read -r line <&3; n=0; while kill -0 $pid 2>/dev/null && [ $n -lt 200 ]; do "
-        "import -window root \"$3/shot-$n.png\" 2>/dev/null; n=$((n+1)); done; "
+        "import -window root \"$3/shot-$n.png\" 2>/dev/null; n=$((n+1)); sleep 0.5; done; "
         "cat <&3 >/dev/null; wait $pid");
     run.start(QStringLiteral("xvfb-run"),
               {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
