@@ -1,8 +1,8 @@
 // A view-state frame of a dense design through the master panel (1920 x 1080,
 // a background picture, 40 elements with graduated depth-10 and translucent
 // effects), against the floor of copying a finished frame of that size.
-// The elements' effect text is composed once per change, so a steady frame
-// only stretches the background and draws 40 cached images.
+// The panel keeps its last frame, so a steady frame is one copy of it; after a
+// change only the changed area is drawn again.
 #include "densedesign.h"
 #include "surface/basedisplay.h"
 #include "surface/masterpanel.h"
@@ -95,6 +95,24 @@ void BM_ViewFrameOneElementChanged(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ViewFrameOneElementChanged)->Unit(benchmark::kMicrosecond);
+
+// The same with a text never shown before on every frame, so no composition
+// kept from an earlier frame or another label can serve it.
+void BM_ViewFrameOneElementNewText(benchmark::State &state)
+{
+    TDenseDesign d;
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32);
+    TBaseDisplay *changing = d.panel.Child(0);
+    int n = 0;
+    for (auto _ : state) {
+        changing->SetText(QStringLiteral("New %1").arg(n++));
+        QPainter p(&frame);
+        d.panel.Paint(p);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_ViewFrameOneElementNewText)->Unit(benchmark::kMicrosecond);
 
 // Floor: copying a finished frame of the same size.
 void BM_FloorCopyFinishedFrame(benchmark::State &state)

@@ -41,6 +41,7 @@ const std::vector<TRow> kRows = {
     {"BM_DesignerStartToFirstFrame", "BM_FloorBareWindowStartToFirstFrame", ratio(1.1)},
     {"BM_ViewFrameDenseDesign", "BM_FloorCopyFinishedFrame", ratio(1.2)},
     {"BM_ViewFrameOneElementChanged", "BM_FloorCopyFinishedFrame", ratio(1.5)},
+    {"BM_ViewFrameOneElementNewText", "BM_FloorCopyFinishedFrame", {}},
     {"BM_CollectDesign", "BM_ZipFloor", {}},
     {"BM_FullSend24Cars", "BM_FloorBroadcast26Messages", {}},
     {"BM_SimulatorTick24Cars", "BM_FloorBroadcast26Messages", {}},
