@@ -607,6 +607,12 @@ void TMasterPanel::UpdateFrame()
 {
     const QRect client(0, 0, fWidth, fHeight);
     if (fFrame.size() != client.size()) {
+        // A frame is kept up to 4096 x 4096 (64 MB); larger designs are
+        // drawn afresh each time rather than holding that much.
+        if (qint64(client.width()) * client.height() > 4096ll * 4096) {
+            fFrame = QImage();
+            return;
+        }
         fFrame = QImage(client.size(), QImage::Format_RGB32);
         fAllDirty = true;
         if (fFrame.isNull())
