@@ -91,6 +91,24 @@ bool encodeAnsiTo(QStringView text, char *out)
             break;
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
     }
+    // An ASCII rest is packed as the last sixteen units (or, for a short
+    // text, the first and the last eight), overlapping what is done: most
+    // lines are ASCII and would otherwise end in a walk.
+    if (i < n && i + 16 > n && n >= 8) {
+        const bool whole = n >= 16;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + (whole ? n - 16 : 0)));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + n - 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high), _mm_setzero_si128())) ==
+            0xFFFF) {
+            if (whole) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n - 16), _mm_packus_epi16(a, b));
+            } else {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(a, a));
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n - 8), _mm_packus_epi16(b, b));
+            }
+            return good;
+        }
+    }
 #endif
     for (; i + 4 <= n; i += 4) {
         std::uint64_t w;

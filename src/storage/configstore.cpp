@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <QtDebug>
 
 #include <algorithm>
@@ -298,22 +299,38 @@ QString decodeAnsiLines(QByteArrayView bytes, std::vector<QStringView> &lines)
 namespace {
 // Copies n units to out; false when one of them is at most CR (NUL, CR or
 // LF among them), which the caller then has to copy with care.
-bool copyPlain(const char16_t *src, qsizetype n, char16_t *out)
+[[gnu::always_inline]] inline bool copyPlain(const char16_t *src, qsizetype n, char16_t *out)
 {
-    qsizetype i = 0;
 #ifdef __SSE2__
-    __m128i low = _mm_setzero_si128();
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
-        // A unit at most CR saturates to zero.
-        low = _mm_or_si128(low, _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), _mm_setzero_si128()));
+    if (n >= 8) {
+        __m128i low = _mm_setzero_si128();
+        const __m128i cr = _mm_set1_epi16(u'\r');
+        auto step = [&](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), v);
+            // A unit at most CR saturates to zero.
+            low = _mm_or_si128(low, _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), _mm_setzero_si128()));
+        };
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) step(i);
+        // The rest as the last eight units again, overlapping what is done.
+        if (i < n) step(n - 8);
+        return _mm_movemask_epi8(low) == 0;
     }
-    if (_mm_movemask_epi8(low) != 0) return false;
 #endif
+    if (n >= 4) {
+        // Four units a word, the last word overlapping the first; a lane
+        // below 14 (at most CR) sets its top bit.
+        std::uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + n - 4, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + n - 4, &b, 8);
+        constexpr std::uint64_t k14 = 0x000E000E000E000Eull, kTop = 0x8000800080008000ull;
+        return ((((a - k14) & ~a) | ((b - k14) & ~b)) & kTop) == 0;
+    }
     bool plain = true;
-    for (; i < n; ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         out[i] = src[i];
         plain = plain && src[i] > u'\r';
     }
@@ -766,60 +783,105 @@ struct TIniList::TIndex {
 // ---- Filling a fresh store -------------------------------------------------------
 
 struct TIniList::TAppend {
-    struct TSlot {
-        std::uint32_t hash = 0;
-        int len = 0;
-        int line = -1; // -1: free
+    // Every key written since the store was empty, each once (the first
+    // spelling kept): sections of a layout repeat the same keys in the same
+    // order, so a key is first tried against the one that followed the
+    // previous key last time, which costs a comparison instead of a hash.
+    struct TKey {
+        std::uint32_t hash;
+        int len;
+        int text;        // where its text is in keyTexts
+        int tail = -1;   // the section it was last written in (its header line)
+        int line = -1;   // its first line in that section
+        int follows = -1; // the key written after it last time
     };
     QHash<QString, int> headers; // upper-cased header line -> first index, as in the index
     int tail = -1;               // header line of the last section
     QString lastSection;         // the name that last found the last section
     bool lastValid = false;
-    std::vector<TSlot> keys; // the last section's keys, open addressing
-    int used = 0;
+    std::vector<TKey> keys;
+    std::vector<char16_t> keyTexts;
+    std::vector<int> table = std::vector<int>(1024, -1); // open addressing: key number or -1
+    int previous = -1;  // the key last written to the last section, -1 at its start
+    int firstKey = -1;  // the key a section began with last time
 
     void newTail(int header)
     {
         tail = header;
-        // Sections of a layout are alike: room for as many keys as the last
-        // one had, so the table is not grown step by step again.
-        std::size_t size = 64;
-        while (size < std::size_t(used) * 2 + 2) size *= 2;
-        keys.assign(size, TSlot{});
-        used = 0;
+        previous = -1;
     }
 
-    int find(const std::vector<QStringView> &lines, QStringView key, std::uint32_t h) const
+    // The key that usually comes next when it is key exactly, else -1.
+    int guess(QStringView key) const
     {
-        const std::size_t mask = keys.size() - 1;
-        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-            const TSlot &e = keys[s];
-            if (e.line < 0) return -1;
-            if (e.hash == h && e.len == key.size() && equalsFolded(lines[std::size_t(e.line)].left(e.len), key))
-                return e.line;
+        const int g = previous < 0 ? firstKey : keys[std::size_t(previous)].follows;
+        if (g < 0) return -1;
+        const TKey &e = keys[std::size_t(g)];
+        if (e.len != key.size() ||
+            !sameChars(reinterpret_cast<const QChar *>(keyTexts.data() + e.text), key.data(), key.size()))
+            return -1;
+        return g;
+    }
+
+    // The number of key (hash h), added when new.
+    int intern(QStringView key, std::uint32_t h)
+    {
+        const std::size_t mask = table.size() - 1;
+        std::size_t s = h & mask;
+        for (;; s = (s + 1) & mask) {
+            const int k = table[s];
+            if (k < 0) break;
+            const TKey &e = keys[std::size_t(k)];
+            if (e.hash == h && e.len == key.size() &&
+                equalsFolded(QStringView(keyTexts.data() + e.text, e.len), key))
+                return k;
         }
-    }
-
-    void add(std::uint32_t h, int len, int line)
-    {
-        if ((used + 1) * 2 > int(keys.size())) {
-            std::vector<TSlot> old(keys.size() * 2);
-            old.swap(keys);
-            for (const TSlot &e : old)
-                if (e.line >= 0) place(e);
+        keys.push_back(TKey{h, int(key.size()), int(keyTexts.size())});
+        keyTexts.insert(keyTexts.end(), key.utf16(), key.utf16() + key.size());
+        const int k = int(keys.size()) - 1;
+        if (keys.size() * 2 > table.size()) {
+            table.assign(table.size() * 2, -1);
+            const std::size_t m = table.size() - 1;
+            for (int j = 0; j <= k; ++j) {
+                std::size_t t = keys[std::size_t(j)].hash & m;
+                while (table[t] >= 0) t = (t + 1) & m;
+                table[t] = j;
+            }
+        } else {
+            table[s] = k;
         }
-        place(TSlot{h, len, line});
-        ++used;
+        return k;
     }
 
-    void place(const TSlot &e)
+    void written(int k)
     {
-        const std::size_t mask = keys.size() - 1;
-        std::size_t s = e.hash & mask;
-        while (keys[s].line >= 0) s = (s + 1) & mask;
-        keys[s] = e;
+        (previous < 0 ? firstKey : keys[std::size_t(previous)].follows) = k;
+        previous = k;
+    }
+
+    // Line of the last section now holding key k.
+    void place(int k, int line)
+    {
+        TKey &e = keys[std::size_t(k)];
+        if (e.tail == tail) return; // its first line there is the one a walk finds
+        e.tail = tail;
+        e.line = line;
     }
 };
+
+namespace {
+// Section names are usually the same shared string call after call.
+inline bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+} // namespace
+
+inline void TIniList::AppendLine(QStringView text)
+{
+    fLines.push_back(text);
+    fLinesCopyValid = false;
+}
 
 bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringView line, bool plain)
 {
@@ -828,11 +890,14 @@ bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringVie
     // open a section; keys holding "=" are matched by prefix. Those take the
     // general way.
     if (line.isEmpty() || line.front() == u'[') return false;
-    // The key's hash, and whether it holds "=", in one pass.
-    bool equals = false;
-    const std::uint32_t h = hashFolded(Ident, &equals);
-    if (equals) return false;
-    if (!a.lastValid || Section != a.lastSection) {
+    int k = a.guess(Ident); // a known key holds no "="
+    if (k < 0) {
+        bool equals = false;
+        const std::uint32_t h = hashFolded(Ident, &equals);
+        if (equals) return false;
+        k = a.intern(Ident, h);
+    }
+    if (!a.lastValid || !sameText(Section, a.lastSection)) {
         const QString header = AsciiUpper(QString(u'[' + Section + u']'));
         const auto it = a.headers.constFind(header);
         if (it == a.headers.constEnd()) {
@@ -852,19 +917,19 @@ bool TIniList::AppendWrite(const QString &Section, QStringView Ident, QStringVie
         a.lastSection = Section;
         a.lastValid = a.headers.value(header, -1) == a.tail;
     }
-    const int match = a.find(fLines, Ident, h);
-    if (match >= 0) {
-        ReplaceLine(match, line);
+    a.written(k);
+    if (const TAppend::TKey &e = a.keys[std::size_t(k)]; e.tail == a.tail) {
+        ReplaceLine(e.line, line);
         return true;
     }
     AppendLine(line);
     // The line's key is Ident unless a line break or NUL in it was changed.
     if (plain) {
-        a.add(h, int(Ident.size()), LineCount() - 1);
+        a.place(k, LineCount() - 1);
         return true;
     }
     const qsizetype eq = findUnit(line.data(), u'=', 0, line.size());
-    if (eq < line.size()) a.add(hashFolded(line.left(eq)), int(eq), LineCount() - 1);
+    if (eq < line.size()) a.place(a.intern(line.left(eq), hashFolded(line.left(eq))), LineCount() - 1);
     return true;
 }
 
@@ -1016,19 +1081,42 @@ void TIniList::AdoptText(QString text, QByteArrayView bytes)
     LinesChanged();
 }
 
+// Each owned line is followed in its block by CR LF, so lines written one
+// after another lie in the block as the file holds them and are encoded as
+// one run.
+void TIniList::NewBlock(qsizetype n)
+{
+    // Blocks never move: every view into them stays valid.
+    const qsizetype size = std::max<qsizetype>(n + 2, 64 * 1024);
+    fBlocks.emplace_back(new char16_t[std::size_t(size)]); // left unset: lines fill it
+    fBlockFree = fBlocks.back().get();
+    fBlockLeft = size;
+}
+
+inline char16_t *TIniList::LineRoom(qsizetype n)
+{
+    if (n + 2 > fBlockLeft) [[unlikely]]
+        NewBlock(n);
+    return fBlockFree;
+}
+
+inline QStringView TIniList::KeepLine(qsizetype len)
+{
+    char16_t *const line = fBlockFree;
+    line[len] = u'\r';
+    line[len + 1] = u'\n';
+    fBlockFree += len + 2;
+    fBlockLeft -= len + 2;
+    fOwnedChars += len;
+    return QStringView(line, len);
+}
+
 QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts, bool *plain)
 {
     if (plain) *plain = true;
     qsizetype n = 0;
     for (QStringView part : parts) n += part.size();
-    if (n > fBlockLeft) {
-        // Blocks never move: every view into them stays valid.
-        const qsizetype size = std::max<qsizetype>(n, 64 * 1024);
-        fBlocks.emplace_back(new char16_t[std::size_t(size)]); // left unset: lines fill it
-        fBlockFree = fBlocks.back().get();
-        fBlockLeft = size;
-    }
-    char16_t *const line = fBlockFree;
+    char16_t *const line = LineRoom(n);
     qsizetype len = 0;
     bool nul = false;
     for (QStringView part : parts) {
@@ -1051,16 +1139,18 @@ QStringView TIniList::OwnLine(std::initializer_list<QStringView> parts, bool *pl
         }
         if (nul) break;
     }
-    fBlockFree += len;
-    fBlockLeft -= len;
-    fOwnedChars += len;
-    return QStringView(line, len);
+    return KeepLine(len);
 }
 
-void TIniList::AppendLine(QStringView text)
+inline QStringView TIniList::OwnKeyLine(QStringView Ident, QStringView Value, bool &plain)
 {
-    fLines.push_back(text);
-    fLinesCopyValid = false;
+    const qsizetype n = Ident.size() + 1 + Value.size();
+    char16_t *const line = LineRoom(n);
+    plain = copyPlain(Ident.utf16(), Ident.size(), line);
+    line[Ident.size()] = u'=';
+    plain = copyPlain(Value.utf16(), Value.size(), line + Ident.size() + 1) && plain;
+    if (!plain) return OwnLine({Ident, u"=", Value}, &plain);
+    return KeepLine(n);
 }
 
 void TIniList::LinesChanged()
@@ -1078,12 +1168,13 @@ void TIniList::DropUnusedTexts()
     qsizetype total = 0;
     for (QStringView l : fLines) total += l.size();
     QString base;
-    base.reserve(total);
+    base.reserve(total + 2 * qsizetype(fLines.size()));
     std::vector<std::pair<qsizetype, qsizetype>> places;
     places.reserve(fLines.size());
     for (QStringView l : fLines) {
         places.emplace_back(base.size(), l.size());
         base += l;
+        base += QLatin1String("\r\n"); // as the file holds them: saved as one run
     }
     const bool indexValid = fIndex && fIndex->valid;
     const QStringList copy = fLinesCopy;
@@ -1252,7 +1343,7 @@ void TIniList::WriteStringView(const QString &Section, QStringView Ident, QStrin
     FChanged = true;
     fUnsaved = true;
     bool plain = false;
-    const QStringView line = OwnLine({Ident, u"=", Value}, &plain);
+    const QStringView line = OwnKeyLine(Ident, Value, plain);
     if (!fAppend && fLines.empty()) {
         InvalidateIndex();
         fAppend = std::make_unique<TAppend>();
@@ -1326,47 +1417,82 @@ QString TLargeIniFile::DecodeBytes(const QByteArray &bytes, TTextEncoding *encod
     return text;
 }
 
+namespace {
+// True when b begins right after a and the CR LF that follows it: loaded
+// CR LF text and lines written one after another lie so.
+inline bool followsWithCrLf(QStringView a, QStringView b)
+{
+    const char16_t *end = a.utf16() + a.size();
+    return a.utf16() != nullptr &&
+           reinterpret_cast<std::uintptr_t>(b.utf16()) == reinterpret_cast<std::uintptr_t>(end) + 2 * sizeof(char16_t) &&
+           end[0] == u'\r' && end[1] == u'\n';
+}
+
+// Calls run(text) for each run of lines lying one after another with CR LF
+// between them; the run's own final CR LF is the caller's to add.
+template <typename Run>
+void forEachRun(const std::vector<QStringView> &lines, Run run)
+{
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        // A run is cut after some thousands of units, so it is encoded while
+        // its text is still in the cache the search brought it to.
+        qsizetype size = lines[i].size();
+        while (j + 1 < n && size < 4096 && followsWithCrLf(lines[j], lines[j + 1])) size += lines[++j].size() + 2;
+        if (j == i) {
+            run(lines[i]);
+        } else {
+            const char16_t *begin = lines[i].utf16();
+            run(QStringView(begin, lines[j].utf16() + lines[j].size() - begin));
+        }
+        i = j + 1;
+    }
+}
+} // namespace
+
 QByteArray TLargeIniFile::EncodedBytes() const
 {
-    if (fEncoding == TTextEncoding::teAnsi) {
-        // Straight from the lines: one character, one byte.
-        qsizetype total = 0;
-        for (QStringView l : fLines) total += l.size() + 2;
+    qsizetype total = 0;
+    for (QStringView l : fLines) total += l.size() + 2;
+    switch (fEncoding) {
+    case TTextEncoding::teAnsi: {
+        // One character, one byte.
         QByteArray b(total, Qt::Uninitialized);
         char *out = b.data();
         bool ok = true;
-        for (QStringView l : fLines) {
-            ok = encodeAnsiTo(l, out) && ok;
-            out += l.size();
+        forEachRun(fLines, [&](QStringView run) {
+            ok = encodeAnsiTo(run, out) && ok;
+            out += run.size();
             *out++ = '\r';
             *out++ = '\n';
-        }
+        });
         fLostCharacters = !ok;
         return b;
     }
-    const QString text = Text();
-    switch (fEncoding) {
-    case TTextEncoding::teAnsi:
-        break;
-    case TTextEncoding::teUtf8:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TTextEncoding::teUtf8: {
+        QByteArray b("\xEF\xBB\xBF");
+        const QString text = Text();
+        return b + text.toUtf8();
+    }
     case TTextEncoding::teUtf16LE:
     case TTextEncoding::teUtf16BE: {
+        // Two bytes a unit, in the file's order, straight from the lines.
         const bool le = fEncoding == TTextEncoding::teUtf16LE;
-        QByteArray b;
-        b.reserve(2 + text.size() * 2);
-        b.append(le ? "\xFF\xFE" : "\xFE\xFF", 2);
-        for (QChar c : text) {
-            const char lo = char(c.unicode() & 0xFF);
-            const char hi = char(c.unicode() >> 8);
-            if (le) {
-                b.append(lo);
-                b.append(hi);
-            } else {
-                b.append(hi);
-                b.append(lo);
-            }
-        }
+        QByteArray b(2 + total * 2, Qt::Uninitialized);
+        char *out = b.data();
+        std::memcpy(out, le ? "\xFF\xFE" : "\xFE\xFF", 2);
+        out += 2;
+        static const char16_t crLf[2] = {u'\r', u'\n'};
+        auto put = [&](const char16_t *units, qsizetype count) {
+            if (le) qToLittleEndian<char16_t>(units, count, out);
+            else qToBigEndian<char16_t>(units, count, out);
+            out += 2 * count;
+        };
+        forEachRun(fLines, [&](QStringView run) {
+            put(run.utf16(), run.size());
+            put(crLf, 2);
+        });
         return b;
     }
     }

@@ -168,6 +168,8 @@ protected:
     // would split it in two when read back, and could forge a header).
     // plain, when given, tells whether the parts went in unchanged.
     QStringView OwnLine(std::initializer_list<QStringView> parts, bool *plain = nullptr);
+    // Ident "=" Value as OwnLine makes it.
+    QStringView OwnKeyLine(QStringView Ident, QStringView Value, bool &plain);
     void RemoveLeadingEmptyLines();
     void InvalidateIndex();
     // Lines beginning with "[", ascending.
@@ -200,6 +202,9 @@ private:
     int WriteWalkEnd(int Header) const;
     void LinesChanged();
     void DropUnusedTexts();
+    char16_t *LineRoom(qsizetype n);
+    void NewBlock(qsizetype n);
+    QStringView KeepLine(qsizetype len);
 
     QString fBase; // the text the lines were cut from
     // Lines written since, packed in large blocks.

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <random>
 
 using namespace zp;
@@ -598,6 +600,66 @@ TEST(ConfigStore, EncodingsRoundTripWithTheirByteOrderMarks)
     }
     // the bytes of the ANSI case are Windows-1252: "º" 0xBA, "é" 0xE9
     EXPECT_TRUE(readBytes(dir.filePath("ansi.zyn")).contains("N\xBA 5 caf\xE9"));
+}
+
+TEST(ConfigStore, SavedBytesAreEachLineEncodedAndEndedByCrLfInEveryEncoding)
+{
+    // Lines saved as they were read go out in long runs straight from the
+    // loaded text, lines written since from where the writes put them: in
+    // every encoding, whatever line ends the file had and whatever was
+    // edited, the bytes are the plain walk's lines, each encoded and ended
+    // by CR LF.
+    QStringList lines{"[Master]", QString::fromUtf8("Name=caf\u00E9 \u20AC 5"), "", "[A]"};
+    for (int i = 0; i < 300; ++i) lines << QString("Key%1=value of line %1").arg(i); // runs past the cut
+    lines << "Long=" + QString(5000, u'v') << "" << "[B]" << "k=1" << "";
+    struct TEncoding {
+        const char *name;
+        QByteArray bom;
+        std::function<QByteArray(const QString &)> encode;
+    };
+    const std::vector<TEncoding> encodings{
+        {"ansi", {}, [](const QString &t) { return encodeAnsi(t); }},
+        {"utf8", "\xEF\xBB\xBF", [](const QString &t) { return t.toUtf8(); }},
+        {"utf16le", QByteArray("\xFF\xFE", 2),
+         [](const QString &t) { return QByteArray(reinterpret_cast<const char *>(t.utf16()), t.size() * 2); }},
+        {"utf16be", QByteArray("\xFE\xFF", 2),
+         [](const QString &t) {
+             QByteArray b;
+             for (QChar c : t) b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+             return b;
+         }},
+    };
+    struct TEdit {
+        const char *name;
+        std::vector<std::array<const char *, 3>> writes; // section, key, value
+    };
+    const std::vector<TEdit> edits{
+        {"unchanged", {}},
+        {"a middle line replaced", {{"A", "Key150", "new"}}},
+        {"first and last lines replaced", {{"Master", "Name", "x"}, {"B", "k", "2"}}},
+        {"keys added to sections", {{"A", "Added", "1"}, {"Master", "More", "\xC3\xA9"}, {"B", "z", "9"}}},
+        {"a new section", {{"C", "c", "3"}}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e.zyn");
+    for (const TEncoding &e : encodings) {
+        for (const char *lineEnd : {"\r\n", "\n", "\r"}) {
+            for (const TEdit &edit : edits) {
+                const std::string what = std::string(e.name) + " / " + edit.name + " / " +
+                                         QByteArray(lineEnd).toHex().toStdString();
+                writeBytes(path, e.bom + e.encode(lines.join(QString::fromLatin1(lineEnd)) + lineEnd));
+                QStringList ref = lines;
+                TLargeIniFile s(path);
+                for (const auto &[section, key, value] : edit.writes) {
+                    s.WriteString(section, key, QString::fromUtf8(value));
+                    refWrite(ref, section, key, QString::fromUtf8(value));
+                }
+                s.SaveNow();
+                EXPECT_EQ(readBytes(path), e.bom + e.encode(ref.join("\r\n") + "\r\n")) << what;
+                EXPECT_FALSE(s.LastWriteLostCharacters()) << what;
+            }
+        }
+    }
 }
 
 TEST(ConfigStore, AnsiCannotHoldEveryCharacterAndSaysSo)
