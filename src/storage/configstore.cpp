@@ -1018,11 +1018,37 @@ void TIniList::SetText(const QString &text) { AdoptText(text); }
 
 void TIniList::SplitLineViews(QStringView text, TFieldViews &lines)
 {
+    // One pass looking for any unit at most CR: item texts are short and
+    // most have no line break at all.
     lines.clear();
-    const QChar *p = text.data();
-    cutLines(
-        text.size(), [p](char16_t c, qsizetype from, qsizetype to) { return findUnit(p, c, from, to); },
-        [&lines, p](qsizetype start, qsizetype len) { lines.append(QStringView(p + start, len)); });
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    for (;;) {
+#ifdef __SSE2__
+        const __m128i cr = _mm_set1_epi16(u'\r');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const auto m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, cr), _mm_setzero_si128())));
+            if (m != 0) {
+                i += __builtin_ctz(m) / 2;
+                break;
+            }
+        }
+#endif
+        while (i < n && p[i] > u'\r') ++i;
+        if (i >= n) break;
+        const char16_t c = p[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(QStringView(p + start, i - start));
+            i += (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) lines.append(QStringView(p + start, n - start));
 }
 
 void TIniList::AdoptText(QString text)
@@ -1471,9 +1497,16 @@ QByteArray TLargeIniFile::EncodedBytes() const
         return b;
     }
     case TTextEncoding::teUtf8: {
-        QByteArray b("\xEF\xBB\xBF");
-        const QString text = Text();
-        return b + text.toUtf8();
+        // Run by run: a run ends where the whole text has a CR, and a lone
+        // surrogate before a CR or at the end of a run becomes the same "?".
+        QByteArray b;
+        b.reserve(3 + total + total / 8);
+        b.append("\xEF\xBB\xBF");
+        forEachRun(fLines, [&](QStringView run) {
+            b.append(run.toUtf8());
+            b.append("\r\n", 2);
+        });
+        return b;
     }
     case TTextEncoding::teUtf16LE:
     case TTextEncoding::teUtf16BE: {

@@ -383,6 +383,24 @@ void refWriteLine(QStringList &l, const QString &section, const QString &ident, 
     l << line;
 }
 
+TEST(ConfigStore, TextsAreCutIntoLinesAtCrLfCrOrLf)
+{
+    // The views an item's text is saved from are the lines SplitLines gives:
+    // NUL and TAB are no line ends, a final break gives no extra line.
+    const QString nul(QChar(0));
+    const QStringList texts{"", "a", "a\r\nb", "a\rb\nc", "a\n\rb", "a\r\n", "\r\n\r\n", "\r\r\n\n",
+                            "one line longer than sixteen units\r\nand a second one as long as it\n",
+                            "tab\tand" + nul + "nul, then a break after nine\runits",
+                            "0123456\r\n89abcdef\r\n", QString(40, u'x') + "\r"};
+    for (const QString &t : texts) {
+        TFieldViews views;
+        TIniList::SplitLineViews(t, views);
+        QStringList got;
+        for (QStringView v : views) got << v.toString();
+        EXPECT_EQ(got, TIniList::SplitLines(t)) << QString(t).replace('\r', "<CR>").replace('\n', "<LF>").toStdString();
+    }
+}
+
 TEST(ConfigStore, AFreshStoreFilledSectionBySectionWritesThePlainWalksLines)
 {
     // Saving fills an empty store section by section; the writes that only
