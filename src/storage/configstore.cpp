@@ -1518,6 +1518,8 @@ QByteArray TLargeIniFile::EncodedBytes() const
         out += 2;
         static const char16_t crLf[2] = {u'\r', u'\n'};
         auto put = [&](const char16_t *units, qsizetype count) {
+            if (count == 0)
+                return; // an empty line's view may have no data (memcpy takes no null)
             if (le) qToLittleEndian<char16_t>(units, count, out);
             else qToBigEndian<char16_t>(units, count, out);
             out += 2 * count;
