@@ -60,8 +60,9 @@ TEST_F(KeptViewTest, TheViewShowsEveryEditAsAFreshRenderWould)
         edit.make();
         Click(QPoint(630, 470)); // nothing selected: no grips over the design
         const QImage shown = Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (edit.differs)
+        if (edit.differs) {
             EXPECT_NE(shown, before) << "the edit shows";
+        }
         EXPECT_EQ(shown, Panel().RenderImage());
     }
 }
