@@ -1710,19 +1710,10 @@ struct TNumberText {
     }
 };
 
-// The n units at a and b are alike; four at a time.
+// The n units at a and b are alike.
 inline bool sameUnits(const char16_t *a, const char16_t *b, qsizetype n)
 {
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return sameChars(reinterpret_cast<const QChar *>(a), reinterpret_cast<const QChar *>(b), n);
 }
 
 // line begins with a + b + c + d (case-sensitive)
