@@ -1,15 +1,14 @@
 // zephra-cli render of the dense design at 2000 elements, as a process, from
 // start to the PNG written; floor in the same run: the same program rendering
 // the same design with only its background.
+#include "benchprocess.h"
 #include "densedesign.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 using namespace zp;
 
@@ -32,18 +31,10 @@ QString layout(int count)
 // Seconds one render takes; < 0 when it failed.
 double render(const QString &path)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto t0 = std::chrono::steady_clock::now();
-    p.start(QStringLiteral(ZP_CLI_PROGRAM),
-            {QStringLiteral("render"), path, QStringLiteral("-o"), work().filePath(QStringLiteral("out.png"))});
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? s : -1;
+    return bench::timedProcess(bench::cliProgram(),
+                               {QStringLiteral("render"), path, QStringLiteral("-o"),
+                                work().filePath(QStringLiteral("out.png"))},
+                               {0}, QProcessEnvironment::systemEnvironment(), true);
 }
 
 void run(benchmark::State &state, int count)

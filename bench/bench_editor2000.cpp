@@ -152,18 +152,10 @@ void BM_EditorDragAll2000PerMove(benchmark::State &state)
 BENCHMARK(BM_EditorDragAll2000PerMove)->Unit(benchmark::kMillisecond);
 
 // Undo (or redo) of that drag, to the repaint.
-void undoRedoOfDrag(benchmark::State &state, bool undo)
+// Times the undo (or redo) of the one step on the stack, to the repaint;
+// the step is put back (or taken back) untimed each round.
+void timeUndoOrRedo(benchmark::State &state, TEditor &ed, QUndoStack &stack, bool undo)
 {
-    TEditor ed;
-    ed.SelectAll();
-    if (!selectedAll(state, ed))
-        return;
-    ed.DragAllBy10();
-    QUndoStack &stack = ed.form.History().Stack();
-    if (stack.count() != 1 || ed.form.DisplayPanel()->Child(0)->GetLeft() != place(0).x() + 10) {
-        state.SkipWithError("the drag made no step");
-        return;
-    }
     for (auto _ : state) {
         if (!undo) {
             state.PauseTiming();
@@ -180,6 +172,21 @@ void undoRedoOfDrag(benchmark::State &state, bool undo)
             state.ResumeTiming();
         }
     }
+}
+
+void undoRedoOfDrag(benchmark::State &state, bool undo)
+{
+    TEditor ed;
+    ed.SelectAll();
+    if (!selectedAll(state, ed))
+        return;
+    ed.DragAllBy10();
+    QUndoStack &stack = ed.form.History().Stack();
+    if (stack.count() != 1 || ed.form.DisplayPanel()->Child(0)->GetLeft() != place(0).x() + 10) {
+        state.SkipWithError("the drag made no step");
+        return;
+    }
+    timeUndoOrRedo(state, ed, stack, undo);
 }
 void BM_EditorUndoDragAll2000(benchmark::State &state) { undoRedoOfDrag(state, true); }
 void BM_EditorRedoDragAll2000(benchmark::State &state) { undoRedoOfDrag(state, false); }
@@ -199,22 +206,7 @@ void undoRedoOfDesignSetup(benchmark::State &state, bool undo)
         state.SkipWithError("the design setup step was not made");
         return;
     }
-    for (auto _ : state) {
-        if (!undo) {
-            state.PauseTiming();
-            stack.undo();
-            ed.Frame();
-            state.ResumeTiming();
-        }
-        undo ? stack.undo() : stack.redo();
-        ed.Frame();
-        if (undo) {
-            state.PauseTiming();
-            stack.redo();
-            ed.Frame();
-            state.ResumeTiming();
-        }
-    }
+    timeUndoOrRedo(state, ed, stack, undo);
     state.counters["elements"] = ed.form.DisplayPanel()->ChildCount();
 }
 void BM_EditorUndoDesignSetup2000(benchmark::State &state) { undoRedoOfDesignSetup(state, true); }

@@ -4,17 +4,15 @@
 // run: render of the same design with the items as PNG stills of the same
 // size. Each render is a fresh process; its wall time is what is counted.
 #include "../tests/common/swfwriter.h"
+#include "benchprocess.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -78,33 +76,16 @@ void prepare()
     }
 }
 
-// The built zephra-cli, or another build named by ZP_BENCH_CLI (to compare).
-QString program()
-{
-    const QString other = qEnvironmentVariable("ZP_BENCH_CLI");
-    return other.isEmpty() ? QStringLiteral(ZP_CLI_PROGRAM) : other;
-}
-
 // Seconds one render takes, as a process; < 0 when it failed.
 double render(const QString &layout, const QString &cache)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto t0 = std::chrono::steady_clock::now();
-    p.start(program(), {QStringLiteral("render"), layout, QStringLiteral("-o"),
-                                             work().filePath(QStringLiteral("out.png")), QStringLiteral("--state"),
-                                             QStringLiteral("view"), QStringLiteral("--at"),
-                                             QStringLiteral("2026-01-01 12:00")});
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? s : -1;
+    return zp::bench::timedProcess(zp::bench::cliProgram(),
+                                   {QStringLiteral("render"), layout, QStringLiteral("-o"),
+                                    work().filePath(QStringLiteral("out.png")), QStringLiteral("--state"),
+                                    QStringLiteral("view"), QStringLiteral("--at"), QStringLiteral("2026-01-01 12:00")},
+                                   {0}, env, true);
 }
 
 void run(benchmark::State &state, int count, const QString &ext, bool warm)

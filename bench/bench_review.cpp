@@ -3,14 +3,13 @@
 // diff of two versions of the large layout (about 98 000 lines, a few
 // elements changed near the end) against cmp -s of the two files, and
 // replace of a text across 100 layouts against sed -i over the same files.
+#include "benchprocess.h"
 #include "largelayout.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 namespace {
 
@@ -18,35 +17,6 @@ QTemporaryDir &work()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-// The built zephra-cli, or another build named by ZP_BENCH_CLI (to compare).
-QString cli()
-{
-    const QString other = qEnvironmentVariable("ZP_BENCH_CLI");
-    return other.isEmpty() ? QStringLiteral(ZP_CLI_PROGRAM) : other;
-}
-
-// Seconds the program takes as a process; < 0 when it did not end with one of okCodes.
-double timed(const QString &program, const QStringList &args, std::initializer_list<int> okCodes)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    const auto t0 = std::chrono::steady_clock::now();
-    p.start(program, args);
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    for (int code : okCodes)
-        if (p.exitCode() == code)
-            return s;
-    return -1;
 }
 
 struct TVersions {
@@ -78,7 +48,7 @@ const TVersions &versions()
 void run(benchmark::State &state, const QString &program, const QStringList &args, std::initializer_list<int> ok)
 {
     for (auto _ : state) {
-        const double s = timed(program, args, ok);
+        const double s = zp::bench::timedProcess(program, args, ok);
         if (s < 0) {
             state.SkipWithError(qPrintable(program + QStringLiteral(" failed")));
             return;
@@ -90,7 +60,7 @@ void run(benchmark::State &state, const QString &program, const QStringList &arg
 void BM_DiffLargeLayouts(benchmark::State &state)
 {
     const TVersions &v = versions();
-    run(state, cli(), {QStringLiteral("diff"), v.older, v.newer}, {1});
+    run(state, zp::bench::cliProgram(), {QStringLiteral("diff"), v.older, v.newer}, {1});
 }
 BENCHMARK(BM_DiffLargeLayouts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -139,7 +109,7 @@ void BM_ReplaceTextInHundredLayouts(benchmark::State &state)
         const QStringList change = forth ? QStringList{QStringLiteral("--text"), QStringLiteral("Please hold"), QStringLiteral("Kindly hold")}
                                          : QStringList{QStringLiteral("--text"), QStringLiteral("Kindly hold"), QStringLiteral("Please hold")};
         forth = !forth;
-        const double s = timed(cli(), QStringList{QStringLiteral("replace")} + layouts + change, {0});
+        const double s = zp::bench::timedProcess(zp::bench::cliProgram(), QStringList{QStringLiteral("replace")} + layouts + change, {0});
         if (s < 0) {
             state.SkipWithError("zephra-cli replace failed");
             return;
@@ -157,7 +127,7 @@ void BM_FloorSedHundredLayouts(benchmark::State &state)
     for (auto _ : state) {
         const QString script = forth ? QStringLiteral("s/Please hold/Kindly hold/") : QStringLiteral("s/Kindly hold/Please hold/");
         forth = !forth;
-        const double s = timed(QStringLiteral("sed"), QStringList{QStringLiteral("-i"), script} + layouts, {0});
+        const double s = zp::bench::timedProcess(QStringLiteral("sed"), QStringList{QStringLiteral("-i"), script} + layouts, {0});
         if (s < 0) {
             state.SkipWithError("sed failed");
             return;
